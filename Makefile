@@ -1,0 +1,20 @@
+# Thin wrapper: the two set-up commands of the README, and the benchmarks.
+.PHONY: play test bench deps
+
+deps:
+	./scripts/install-deps
+
+play: deps
+	cmake --preset release
+	cmake --build --preset release --target streetcrew
+	./build/release/streetcrew $(ARGS)
+
+test: deps
+	cmake --preset debug
+	cmake --build --preset debug
+	ctest --preset debug
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release
+	for b in build/release/bench_*; do $$b; done
