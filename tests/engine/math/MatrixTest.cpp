@@ -82,6 +82,11 @@ TEST(Matrix4x4, CameraSpaceMapsLeftHandedViewToGlClip) {
     const Matrix4x4 ortho = Matrix4x4::Ortho(-2, 2, -1, 1, 0.5f, 10);
     ExpectNear((ortho * Matrix4x4::WorldToCameraGL(Matrix4x4::identity())).MultiplyPoint(Vector3(2, 1, 10)),
                Vector3(1, 1, 1));
+    // Same as glm's; degenerate frustums (a minimised window) give the zero matrix, not a crash.
+    ExpectNear(proj, Matrix4x4(glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 100.0f)));
+    ExpectNear(ortho, Matrix4x4(glm::ortho(-2.0f, 2.0f, -1.0f, 1.0f, 0.5f, 10.0f)));
+    EXPECT_EQ(Matrix4x4::Perspective(60.0f, 0.0f, 0.3f, 1000.0f), Matrix4x4::zero());
+    EXPECT_EQ(Matrix4x4::Ortho(0, 0, -1, 1, 0.1f, 10), Matrix4x4::zero());
     // LookAt places an object at from with +z towards to.
     const Matrix4x4 look = Matrix4x4::LookAt(Vector3(1, 0, 0), Vector3(1, 0, 5));
     ExpectNear(look.MultiplyPoint3x4(Vector3::forward()), Vector3(1, 0, 1));
