@@ -1,8 +1,8 @@
 #include "game/network/ConfigResource.h"
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
+
+#include "engine/assets/Resources.h"
 
 namespace Modules::Config {
 
@@ -19,12 +19,9 @@ SourceHolder& Holder() {
 }
 
 std::optional<std::string> FromEngineResources(const std::string& path) {
-    // TEMP until engine resources land.
-    std::ifstream file("assets/Resources/" + path + ".json", std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    const auto asset = engine::Resources::Load<engine::TextAsset>(path);
+    if (!asset) return std::nullopt;
+    return asset->text();
 }
 
 }  // namespace
