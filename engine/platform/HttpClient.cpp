@@ -6,6 +6,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 
@@ -304,3 +305,11 @@ void HttpClient::Wait(std::chrono::milliseconds atMost) {
 }
 
 }  // namespace engine
+
+namespace {
+// Requests advance once a frame, after rendering.
+const bool pollHook = [] {
+    engine::Engine::AddHook(engine::FramePhase::Network, [] { engine::HttpClient::Poll(); });
+    return true;
+}();
+}  // namespace
