@@ -134,3 +134,32 @@ TEST_F(UiFixture, DragStartsPastTheThreshold) {
 }
 
 }  // namespace
+
+#include "engine/ui/Joystick.h"
+
+namespace {
+
+TEST_F(UiFixture, FloatingJoystickReadsTheThumbOffsetClampedToItsRim) {
+    GameObject* area = UiObject("JoystickArea", canvasGo);
+    static_cast<RectTransform*>(area->transform())->StretchToParent();
+    area->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+    GameObject* bg = UiObject("Background", area);
+    static_cast<RectTransform*>(bg->transform())->sizeDelta = Vector2(200, 200);
+    auto* stick = area->AddComponent<Joystick>();
+    stick->background = static_cast<RectTransform*>(bg->transform());
+    app.Step();
+    EXPECT_FALSE(bg->activeSelf());
+    EventSystem::PointerDown(0, Vector2(100, 100));
+    EXPECT_TRUE(bg->activeSelf());
+    // 200 canvas units across at half scale: a 50-pixel radius on screen.
+    EventSystem::PointerMove(0, Vector2(125, 100));
+    EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-4);
+    EXPECT_NEAR(stick->Vertical(), 0.0f, 1e-4);
+    EventSystem::PointerMove(0, Vector2(100, 0));
+    EXPECT_NEAR(stick->Vertical(), -1.0f, 1e-4);
+    EventSystem::PointerUp(0, Vector2(100, 0));
+    EXPECT_EQ(stick->Vertical(), 0);
+    EXPECT_FALSE(bg->activeSelf());
+}
+
+}  // namespace
