@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "game/network/ConfigResource.h"
 #include "game/network/DebugExt.h"
-#include "game/platform/DataFolder.h"
+#include <filesystem>
+
+#include "engine/platform/Application.h"
 
 namespace Modules::Config {
 
@@ -34,7 +36,7 @@ std::vector<std::string> NetworkConfigLoader::GetBackUpServerDomain() const {
 
 std::string NetworkConfigLoader::SecretKey() const {
     if (const char* value = std::getenv(SECRET_KEY_ENV); value && *value) return value;
-    const auto folder = Modules::Utilities::DataFolder::Path();
+    const auto folder = std::filesystem::path(engine::Application::persistentDataPath());
     if (!folder.empty()) {
         std::ifstream file(folder / SECRET_KEY_FILE);
         std::string line;

@@ -1,12 +1,6 @@
 #include "game/persistence/CommonDataCollection.h"
 
-#include <sys/utsname.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <algorithm>
-#include <cctype>
-#include <ctime>
+#include "game/platform/DeviceFacts.h"
 
 namespace Data::DBCollection {
 
@@ -141,57 +135,21 @@ void CommonDataCollection::SetUserRId(const std::optional<std::string>& value) {
 std::string CommonDataCollection::NetworkCountry() { return Read<std::string>(CommonDataKey::NetworkCountry, std::string(std::string())); }
 void CommonDataCollection::SetNetworkCountry(const std::string& value) { Write(CommonDataKey::NetworkCountry, value, false); }
 
-std::string CommonDataCollection::AppPkg() { return "com.streetcrew.game"; }
-std::string CommonDataCollection::AppId() { return std::string(); }
-std::string CommonDataCollection::AppVersion() { return "0.1.0"; }
-std::string CommonDataCollection::IDFA() { return std::string(); }
-std::string CommonDataCollection::IDFV() { return std::string(); }
-std::string CommonDataCollection::AndroidID() { return IDFV(); }
-// The non-Android answer of the device helpers.
-std::string CommonDataCollection::Country() { return "CN"; }
-std::string CommonDataCollection::Platform() { return "Android"; }
-
-std::string CommonDataCollection::Language() {
-    // The two-letter code of the user's locale, upper case; English when none is set.
-    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    for (const char* name : names) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || value[0] == '\0' || std::string(value) == "C" || std::string(value) == "POSIX") continue;
-        std::string code(value, std::min<size_t>(2, std::string(value).size()));
-        if (code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
-            std::isalpha(static_cast<unsigned char>(code[1]))) {
-            for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return code;
-        }
-    }
-    return "EN";
-}
-
-int32_t CommonDataCollection::TimeZone() {
-    tzset();
-    // `timezone` is the standard offset in seconds west of UTC.
-    return static_cast<int32_t>(-::timezone / 3600);
-}
-
-std::string CommonDataCollection::MCCMNC() { return std::string(); }
-std::string CommonDataCollection::Carrier() { return std::string(); }
-
-std::string CommonDataCollection::OsVersion() {
-    utsname name{};
-    if (uname(&name) != 0) return "Linux";
-    return std::string(name.sysname) + " " + name.release;
-}
-
-std::string CommonDataCollection::DeviceModel() {
-    utsname name{};
-    if (uname(&name) != 0) return "desktop";
-    return name.machine;
-}
-
-std::string CommonDataCollection::DeviceName() {
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) != 0) return "desktop";
-    return host;
-}
+// Device and app facts come from the platform layer.
+std::string CommonDataCollection::AppPkg() { return Modules::Utilities::DeviceFacts::AppPkg(); }
+std::string CommonDataCollection::AppId() { return Modules::Utilities::DeviceFacts::AppId(); }
+std::string CommonDataCollection::AppVersion() { return Modules::Utilities::DeviceFacts::AppVersion(); }
+std::string CommonDataCollection::IDFA() { return Modules::Utilities::DeviceFacts::IDFA(); }
+std::string CommonDataCollection::IDFV() { return Modules::Utilities::DeviceFacts::IDFV(); }
+std::string CommonDataCollection::AndroidID() { return Modules::Utilities::DeviceFacts::AndroidID(); }
+std::string CommonDataCollection::Country() { return Modules::Utilities::DeviceFacts::Country(); }
+std::string CommonDataCollection::Platform() { return Modules::Utilities::DeviceFacts::Platform(); }
+std::string CommonDataCollection::Language() { return Modules::Utilities::DeviceFacts::Language(); }
+int32_t CommonDataCollection::TimeZone() { return Modules::Utilities::DeviceFacts::TimeZone(); }
+std::string CommonDataCollection::MCCMNC() { return Modules::Utilities::DeviceFacts::MCCMNC(); }
+std::string CommonDataCollection::Carrier() { return Modules::Utilities::DeviceFacts::Carrier(); }
+std::string CommonDataCollection::OsVersion() { return Modules::Utilities::DeviceFacts::OsVersion(); }
+std::string CommonDataCollection::DeviceModel() { return Modules::Utilities::DeviceFacts::DeviceModel(); }
+std::string CommonDataCollection::DeviceName() { return Modules::Utilities::DeviceFacts::DeviceName(); }
 
 }  // namespace Data::DBCollection

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "game/platform/DataFolder.h"
+#include "engine/platform/Application.h"
 
 namespace Modules::Utilities {
 
@@ -64,7 +64,7 @@ namespace {
 const std::pair<std::string, std::string>& Ids() {
     static std::once_flag once;
     static std::pair<std::string, std::string> ids;
-    std::call_once(once, [] { ids = AttributionIds::LoadOrCreate(DataFolder::Path()); });
+    std::call_once(once, [] { ids = AttributionIds::LoadOrCreate(std::filesystem::path(engine::Application::persistentDataPath())); });
     return ids;
 }
 
