@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "engine/core/Exceptions.h"
@@ -107,6 +108,23 @@ CSVRecord CSVLoader::CreateRecord(const std::vector<std::string>& headers,
     record.LineNumber = lineNumber;
     for (std::size_t i = 0; i < headers.size(); ++i) record.AddField(headers[i], cells[i]);
     return record;
+}
+
+CSVTable CSVLoader::LoadCSV(const std::string& path) {
+    const std::shared_ptr<engine::TextAsset> asset = engine::Resources::Load<engine::TextAsset>(path);
+    if (!asset) {
+        throw engine::MissingObjectException("The text resource '" + path + "' does not exist under " +
+                                             engine::Resources::root());
+    }
+    return LoadCSVText(asset->text(), path);
+}
+
+CSVTable CSVLoader::LoadCSV(const engine::TextAsset* asset) {
+    if (asset == nullptr) {
+        throw engine::MissingObjectException("Object reference not set to an instance of an object: no text resource to parse");
+    }
+    const std::string source = engine::Resources::PathOf(asset);
+    return LoadCSVText(asset->text(), source.empty() ? asset->name() : source);
 }
 
 CSVTable CSVLoader::LoadCSVText(const std::string& text, const std::string& source) {

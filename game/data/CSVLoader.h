@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "game/data/CSVRecord.h"
 #include "game/data/CSVTable.h"
 
@@ -16,6 +17,12 @@ namespace Modules::CSV {
 
 class CSVLoader {
 public:
+    // Loads the text resource at `path` (for example "CSV/level") and parses it; a missing
+    // resource is a missing-object error.
+    static CSVTable LoadCSV(const std::string& path);
+    // Parses an already loaded text resource; none is a missing-object error.
+    static CSVTable LoadCSV(const engine::TextAsset* asset);
+
     // Parses already loaded table text. `source` names the table in error messages (the
     // resource path, for example "CSV/level").
     static CSVTable LoadCSVText(const std::string& text, const std::string& source);
