@@ -29,7 +29,7 @@ TEST_F(UpgradeData, NeverBoughtIsLevelZeroAtBasePriceAndStoresNothing) {
     EXPECT_EQ(data.ItemId, 1005);
     EXPECT_EQ(data.Level, 0);
     EXPECT_FALSE(GeneralUpgradeDataCollection::Instance().Contains("1005"));
-    EXPECT_TRUE(upgrades.GetItemCost(1005, 0).Equals(N("1.5K")));
+    EXPECT_EQ(upgrades.GetItemCost(1005, 0).CompareTo(N("1.5K")), 0);
     EXPECT_THROW(upgrades.GetItemCost(1004, 0), engine::KeyNotFoundException);
     EXPECT_THROW(upgrades.GetItemBonusValue(1004, 0), engine::KeyNotFoundException);
 }
