@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "DataTestSupport.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Exceptions.h"
 
 using Modules::CSV::CSVLoader;
@@ -108,6 +110,27 @@ TEST(CSVLoader, RecordAndTableAccessors) {
     built.AddField("a", "ignored");
     EXPECT_EQ(built.GetField("a"), std::optional<std::string>("1"));
     EXPECT_THROW(CSVLoader::CreateRecord({"a", "b"}, {"1"}), engine::ArgumentOutOfRangeException);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CSVLoader, LoadsTextResourcesByPathOrAsLoaded) {
+    DataTest::TempContent content;
+    content.Write("CSV/small", "id,name\r\n-\r\n3,x\r\n");
+    const CSVTable byPath = CSVLoader::LoadCSV("CSV/small");
+    EXPECT_EQ(byPath.Source, "CSV/small");
+    ASSERT_EQ(byPath.Records().size(), 1u);
+
+    const auto asset = engine::Resources::Load<engine::TextAsset>("CSV/small");
+    const CSVTable loaded = CSVLoader::LoadCSV(asset.get());
+    EXPECT_EQ(Rows(loaded), Rows(byPath));
+    EXPECT_EQ(loaded.Source, "CSV/small");
+
+    EXPECT_THROW(CSVLoader::LoadCSV("CSV/none"), engine::MissingObjectException);
+    EXPECT_THROW(CSVLoader::LoadCSV(static_cast<const engine::TextAsset*>(nullptr)),
+                 engine::MissingObjectException);
 }
 
 }  // namespace
