@@ -176,6 +176,7 @@ public:
 
 private:
     friend class BigNumber;
+    struct Impl;  // arithmetic kernels, in the source file
 
     union Rep {
         uint64_t w[2];  // small form: two's complement 128-bit integer, low word first
@@ -200,6 +201,9 @@ private:
     BigDecimal ScaleInteger(int64_t k) const;
     // The value divided by 10^k with the division's rules (minimal decimals, cut after 100).
     BigDecimal DividePow10(int64_t k) const;
+    // (a times 10^-extraA) +/- (b times 10^-extraB), the alignment of BigNumber's sums.
+    static BigDecimal AddShifted(const BigDecimal& a, int64_t extraA, const BigDecimal& b, int64_t extraB,
+                                 bool subtract);
 
     Rep rep_;
     int32_t count_;
