@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -77,6 +81,26 @@ TEST_F(ShippedTables, HoldEveryIdTheGameUses) {
     }
     EXPECT_EQ(prefabs.size(), levels.size());
     EXPECT_EQ(tables.GetLevelConfig(static_cast<int>(levels.size()) + 1).id, 1);
+}
+
+// Every enemy placed in a shipped template names a row of the characters table.
+TEST_F(ShippedTables, EnemiesPlacedInTemplatesHaveARow) {
+    namespace fs = std::filesystem;
+    const fs::path prefabs = fs::path(STREETCREW_SOURCE_DIR) / "assets" / "Resources" / "Prefabs";
+    if (!fs::exists(prefabs)) GTEST_SKIP() << "no templates shipped yet";
+    const auto& enemies = tables.CharactersCSVAutoModelDic();
+    const std::regex enemyId("\"_EnemyId\"\\s*:\\s*(-?\\d+)");
+    for (const auto& entry : fs::recursive_directory_iterator(prefabs)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string content = text.str();
+        for (std::sregex_iterator it(content.begin(), content.end(), enemyId), end; it != end; ++it) {
+            const int id = std::stoi((*it)[1].str());
+            EXPECT_TRUE(enemies.Contains(id)) << entry.path() << " places enemy " << id;
+        }
+    }
 }
 
 TEST_F(ShippedTables, ReadTheSameUnderADecimalCommaLocale) {
