@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/MessageBus.h"
+#include "game/core/Messages.h"
 #include "game/data/AutoCsvReaderManager.h"
+#include "game/data/CurrencyDataManager.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
 #include "game/data/HQUpgradeDataCollection.h"
 #include "game/data/NumberUtils.h"
@@ -39,6 +42,14 @@ GeneralUpgradeData UpgradeDataManager::UpgradeGeneralItemLv(int32_t itemId) {
     data.Level = SaturateInt32(static_cast<int64_t>(data.Level) + 1);
     GeneralUpgradeDataCollection::Instance().SetAndSave(std::to_string(itemId), data);
     return data;
+}
+
+bool UpgradeDataManager::BuyGeneralItemLv(int32_t itemId) {
+    const BigNumber price = GetItemCost(itemId, GetLevel(itemId));
+    if (!CurrencyDataManager::Instance().CoinsChange(price, true)) return false;
+    UpgradeGeneralItemLv(itemId);
+    Modules::Patterns::MessageBus::Instance().Publish(Messages::GeneralItemUpgrade{itemId});
+    return true;
 }
 
 BigNumber UpgradeDataManager::GetBagCapacity() const {

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "EconomyFixture.h"
 #include "engine/core/Exceptions.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
+#include "game/core/MessageBus.h"
+#include "game/core/Messages.h"
 #include "game/data/HQUpgradeDataCollection.h"
+#include "game/persistence/CommonDataCollection.h"
 
 using Data::DBCollection::GeneralUpgradeDataCollection;
 using Data::DBCollection::HQUpgradeDataCollection;
@@ -73,6 +79,25 @@ TEST_F(UpgradeData, LevelsAreSavedAtOnce) {
     EXPECT_EQ(stored.Get("1003").Level, 2);
     EXPECT_EQ(stored.Get("1003").ItemId, 1003);
     EXPECT_EQ(upgrades.GetUpgradeData(1003).Level, 2);
+}
+
+TEST_F(UpgradeData, BuyingPaysFirstAndActsOnlyWhenPaid) {
+    using Data::DBCollection::CommonDataCollection;
+    std::vector<int> bought;
+    auto& bus = Modules::Patterns::MessageBus::Instance();
+    bus.Subscribe<Messages::GeneralItemUpgrade>(
+        this, [&](const Messages::GeneralItemUpgrade& m, const std::string&) { bought.push_back(m.ItemId); });
+    CommonDataCollection::SetCoins(N("39"));
+    EXPECT_TRUE(upgrades.BuyGeneralItemLv(1002));   // price 20
+    EXPECT_FALSE(upgrades.BuyGeneralItemLv(1002));  // price 40 with 19 left
+    EXPECT_EQ(upgrades.GetUpgradeData(1002).Level, 1);
+    EXPECT_EQ(CommonDataCollection::Coins().CompareTo(N("19")), 0);
+    CommonDataCollection::SetCoins(N("40"));
+    EXPECT_TRUE(upgrades.BuyGeneralItemLv(1002));  // exactly the price
+    EXPECT_TRUE(CommonDataCollection::Coins().IsZero());
+    EXPECT_EQ(upgrades.GetUpgradeData(1002).Level, 2);
+    EXPECT_EQ(bought, (std::vector<int>{1002, 1002}));
+    bus.Unsubscribe<Messages::GeneralItemUpgrade>(this);
 }
 
 TEST_F(UpgradeData, BarAndMembers) {
