@@ -29,7 +29,6 @@ public:
     }
 
     bool Contains(int32_t id) const { return index.count(id) != 0; }
-    bool contains(int32_t id) const { return Contains(id); }
 
     // The model of `id`, or none.
     const TModel* Find(int32_t id) const {
