@@ -186,8 +186,14 @@ void PrefsStore::CloseDatabase() {
 void PrefsStore::SetAside(const std::string& reason) {
     std::filesystem::path target;
     for (int i = 0;; ++i) {
+        std::string suffix = ".damaged-";
+        suffix += Stamp();
+        if (i > 0) {
+            suffix += '-';
+            suffix += std::to_string(i);
+        }
         target = file_;
-        target += ".damaged-" + Stamp() + (i == 0 ? "" : "-" + std::to_string(i));
+        target += suffix;
         std::error_code ec;
         if (!std::filesystem::exists(target, ec)) break;
     }
