@@ -12,10 +12,6 @@ constexpr char kMagic[4] = {'S', 'C', 'G', 'G'};
 constexpr std::size_t kHeaderSize = 4 + 4 + 6 * 4;
 constexpr std::size_t kNodeSize = 5;
 
-void PutU32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 std::uint32_t GetU32(std::span<const std::uint8_t> b, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(b[at + i]) << (8 * i);
@@ -159,15 +155,18 @@ int GridGraph::NearestWalkable(double worldX, double worldZ) const {
 }
 
 std::vector<std::uint8_t> GridGraph::ToBytes() const {
-    std::vector<std::uint8_t> b;
-    b.reserve(kHeaderSize + walkable_.size() * kNodeSize);
-    b.insert(b.end(), kMagic, kMagic + 4);
-    PutU32(b, kVersion);
+    std::vector<std::uint8_t> b(kHeaderSize + walkable_.size() * kNodeSize);
+    std::size_t at = 0;
+    auto put = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at++] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    for (char c : kMagic) b[at++] = static_cast<std::uint8_t>(c);
+    put(kVersion);
     for (std::int32_t v : {width_, depth_, nodeSize_, origin_.x, origin_.y, origin_.z})
-        PutU32(b, static_cast<std::uint32_t>(v));
+        put(static_cast<std::uint32_t>(v));
     for (std::size_t i = 0; i < walkable_.size(); ++i) {
-        b.push_back(walkable_[i]);
-        PutU32(b, static_cast<std::uint32_t>(height_[i]));
+        b[at++] = walkable_[i];
+        put(static_cast<std::uint32_t>(height_[i]));
     }
     return b;
 }

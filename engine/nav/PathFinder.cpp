@@ -15,9 +15,6 @@ std::int64_t Octile(int dx, int dz) {
     return kDiagonal * lo + kStraight * (hi - lo);
 }
 
-// Min-heap on f; on equal f the deeper node (larger g) first, which expands fewer nodes.
-bool Later(const auto& a, const auto& b) { return a.f != b.f ? a.f > b.f : a.g < b.g; }
-
 }  // namespace
 
 bool PathFinder::FindPath(const GridGraph& graph, int start, int goal, std::vector<int>& path) {
@@ -41,18 +38,26 @@ bool PathFinder::FindPath(const GridGraph& graph, int start, int goal, std::vect
     }
     const int w = graph.width();
     const int gx = graph.XOf(goal), gz = graph.ZOf(goal);
-    heap_.clear();
+    if (buckets_.empty()) buckets_.resize(kBuckets);
+    for (auto& b : buckets_) b.clear();
     g_[start] = 0;
     parent_[start] = -1;
     seen_[start] = stamp_;
-    heap_.push_back({Octile(graph.XOf(start) - gx, graph.ZOf(start) - gz), 0, start});
-    auto later = [](const Open& a, const Open& b) { return Later(a, b); };
+    std::int64_t f = Octile(graph.XOf(start) - gx, graph.ZOf(start) - gz);
+    buckets_[f & (kBuckets - 1)].push_back({0, start});
+    std::int64_t pending = 1;
     static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    while (!heap_.empty()) {
-        std::pop_heap(heap_.begin(), heap_.end(), later);
-        const Open cur = heap_.back();
-        heap_.pop_back();
+    while (pending > 0) {
+        auto& bucket = buckets_[f & (kBuckets - 1)];
+        if (bucket.empty()) {
+            ++f;
+            continue;
+        }
+        // Last in, first out within a bucket: the newest entry is usually the deepest.
+        const Open cur = bucket.back();
+        bucket.pop_back();
+        --pending;
         if (closed_[cur.node] == stamp_ || cur.g != g_[cur.node]) continue;
         closed_[cur.node] = stamp_;
         ++expanded_;
@@ -80,8 +85,8 @@ bool PathFinder::FindPath(const GridGraph& graph, int start, int goal, std::vect
             seen_[ni] = stamp_;
             g_[ni] = ng;
             parent_[ni] = cur.node;
-            heap_.push_back({ng + Octile(nx - gx, nz - gz), ng, ni});
-            std::push_heap(heap_.begin(), heap_.end(), later);
+            buckets_[(ng + Octile(nx - gx, nz - gz)) & (kBuckets - 1)].push_back({ng, ni});
+            ++pending;
         }
     }
     return false;

@@ -1,7 +1,9 @@
 #pragma once
 // A* over a grid graph with 8-neighbour moves. A diagonal move needs both orthogonal
 // neighbours walkable, so paths never cut a blocked corner. Costs: 1000 per straight step,
-// 1414 per diagonal; the octile heuristic keeps the search exact.
+// 1414 per diagonal; the octile heuristic keeps the search exact. Costs are integers and the
+// heuristic is consistent, so the open list is a ring of buckets by f (pushes land at most
+// two diagonal steps above the current f): constant-time pushes and pops.
 #include <cstdint>
 #include <vector>
 
@@ -19,13 +21,14 @@ public:
 
 private:
     struct Open {
-        std::int64_t f, g;
+        std::int64_t g;
         int node;
     };
+    static constexpr int kBuckets = 4096;   // > 2 * 1414, a power of two
     std::vector<std::int64_t> g_;
     std::vector<int> parent_;
     std::vector<std::uint32_t> seen_, closed_;
-    std::vector<Open> heap_;
+    std::vector<std::vector<Open>> buckets_;
     std::uint32_t stamp_ = 0;
     int expanded_ = 0;
 };

@@ -4,12 +4,6 @@
 
 namespace engine::physics {
 
-double PhysicsWorld::Margin(const Aabb& b) {
-    // Enough slack for a few frames of walking at the game's speeds, never more than 5 cm.
-    const Vec3d e = b.max - b.min;
-    return std::clamp(0.25 * std::max({e.x, e.y, e.z}), 0.002, 0.05);
-}
-
 int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64_t order, void* user) {
     int id;
     if (!free_.empty()) {
@@ -22,13 +16,13 @@ int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64
     Proxy& p = proxies_[id];
     p = Proxy{};
     p.shape = shape;
+    p.bounds = shape.Bounds();
     p.order = order;
     p.user = user;
     p.layer = layer & 31;
     p.isTrigger = isTrigger;
     p.live = true;
-    const Aabb b = shape.Bounds();
-    p.treeLeaf = tree_.Insert(b, id, Margin(b));
+    grid_.Insert(id, p.bounds);
     ++live_;
     return id;
 }
@@ -36,7 +30,7 @@ int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64
 void PhysicsWorld::Remove(int proxy) {
     Proxy& p = proxies_[proxy];
     if (!p.live) return;
-    if (p.treeLeaf != AabbTree::kNull) tree_.Remove(p.treeLeaf);
+    grid_.Remove(proxy);
     p = Proxy{};
     free_.push_back(proxy);
     --live_;
@@ -45,45 +39,39 @@ void PhysicsWorld::Remove(int proxy) {
 void PhysicsWorld::SetShape(int proxy, const Shape& shape) {
     Proxy& p = proxies_[proxy];
     p.shape = shape;
-    if (p.treeLeaf != AabbTree::kNull) {
-        const Aabb b = shape.Bounds();
-        tree_.Move(p.treeLeaf, b, Margin(b));
-    }
+    p.bounds = shape.Bounds();
+    if (grid_.Contains(proxy)) grid_.Move(proxy, p.bounds);
 }
 
 void PhysicsWorld::SetLayer(int proxy, int layer) { proxies_[proxy].layer = layer & 31; }
 
 void PhysicsWorld::SetActive(int proxy, bool active) {
     Proxy& p = proxies_[proxy];
-    if (active == (p.treeLeaf != AabbTree::kNull)) return;
-    if (active) {
-        const Aabb b = p.shape.Bounds();
-        p.treeLeaf = tree_.Insert(b, proxy, Margin(b));
-    } else {
-        tree_.Remove(p.treeLeaf);
-        p.treeLeaf = AabbTree::kNull;
-    }
+    if (!p.live || active == grid_.Contains(proxy)) return;
+    if (active) grid_.Insert(proxy, p.bounds);
+    else grid_.Remove(proxy);
 }
 
 void PhysicsWorld::Overlap(const Shape& query, std::uint32_t mask, bool includeTriggers,
                            std::vector<int>& out) const {
     out.clear();
     const Aabb qb = query.Bounds().Expanded(kContactTolerance);
-    tree_.Query(qb, [&](int id) {
+    grid_.Query(qb, [&](int id) {
         const Proxy& p = proxies_[id];
-        if (Accepts(p, mask, includeTriggers) && Overlaps(query, p.shape)) out.push_back(id);
+        if (Accepts(p, mask, includeTriggers) && qb.Overlaps(p.bounds) && Overlaps(query, p.shape))
+            out.push_back(id);
     });
     std::sort(out.begin(), out.end(), [&](int a, int b) { return proxies_[a].order < proxies_[b].order; });
 }
 
 bool PhysicsWorld::Any(const Shape& query, std::uint32_t mask, bool includeTriggers) const {
-    // The tree has no early exit; a hit only skips the exact tests that would follow.
+    // The grid walk has no early exit; a hit only skips the exact tests that would follow.
     bool found = false;
     const Aabb qb = query.Bounds().Expanded(kContactTolerance);
-    tree_.Query(qb, [&](int id) {
+    grid_.Query(qb, [&](int id) {
         if (found) return;
         const Proxy& p = proxies_[id];
-        found = Accepts(p, mask, includeTriggers) && Overlaps(query, p.shape);
+        found = Accepts(p, mask, includeTriggers) && qb.Overlaps(p.bounds) && Overlaps(query, p.shape);
     });
     return found;
 }
@@ -93,7 +81,7 @@ bool PhysicsWorld::Raycast(const Vec3d& origin, const Vec3d& dir, double maxDist
     bool found = false;
     std::uint64_t bestOrder = 0;
     double bestT = maxDistance;
-    tree_.RayQuery(origin, dir, maxDistance, [&](int id) {
+    grid_.RayQuery(origin, dir, maxDistance, [&](int id) {
         const Proxy& p = proxies_[id];
         ShapeRayHit h;
         if (Accepts(p, mask, includeTriggers) && RaycastShape(p.shape, origin, dir, bestT, h)) {
@@ -112,7 +100,7 @@ bool PhysicsWorld::Raycast(const Vec3d& origin, const Vec3d& dir, double maxDist
 void PhysicsWorld::RaycastAll(const Vec3d& origin, const Vec3d& dir, double maxDistance, std::uint32_t mask,
                               bool includeTriggers, std::vector<WorldRayHit>& out) const {
     out.clear();
-    tree_.RayQuery(origin, dir, maxDistance, [&](int id) {
+    grid_.RayQuery(origin, dir, maxDistance, [&](int id) {
         const Proxy& p = proxies_[id];
         ShapeRayHit h;
         if (Accepts(p, mask, includeTriggers) && RaycastShape(p.shape, origin, dir, maxDistance, h))

@@ -1,12 +1,12 @@
 #pragma once
 // The collision world without any scene objects: proxies with a world shape, a layer, a
-// trigger flag and a creation order, kept in a bounding-volume tree. The engine's colliders
+// trigger flag and a creation order, kept in a uniform grid. The engine's colliders
 // feed it; tools and benchmarks may use it directly.
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "engine/physics/AabbTree.h"
+#include "engine/physics/SpatialGrid.h"
 #include "engine/physics/Collision.h"
 
 namespace engine::physics {
@@ -29,13 +29,13 @@ public:
     void SetShape(int proxy, const Shape& shape);
     void SetLayer(int proxy, int layer);
     void SetTrigger(int proxy, bool isTrigger) { proxies_[proxy].isTrigger = isTrigger; }
-    // Inactive proxies leave the tree and take part in nothing.
+    // Inactive proxies leave the grid and take part in nothing.
     void SetActive(int proxy, bool active);
 
     const Shape& shape(int proxy) const { return proxies_[proxy].shape; }
     void* user(int proxy) const { return proxies_[proxy].user; }
     bool isTrigger(int proxy) const { return proxies_[proxy].isTrigger; }
-    bool active(int proxy) const { return proxies_[proxy].treeLeaf != AabbTree::kNull; }
+    bool active(int proxy) const { return grid_.Contains(proxy); }
     int layer(int proxy) const { return proxies_[proxy].layer; }
     int count() const { return live_; }
 
@@ -52,10 +52,10 @@ public:
 private:
     struct Proxy {
         Shape shape;
+        Aabb bounds;
         std::uint64_t order = 0;
         void* user = nullptr;
         int layer = 0;
-        int treeLeaf = AabbTree::kNull;
         bool isTrigger = false;
         bool live = false;
     };
@@ -63,11 +63,10 @@ private:
     bool Accepts(const Proxy& p, std::uint32_t mask, bool includeTriggers) const {
         return (mask >> p.layer & 1u) != 0 && (includeTriggers || !p.isTrigger);
     }
-    static double Margin(const Aabb& b);
 
     std::vector<Proxy> proxies_;
     std::vector<int> free_;
-    AabbTree tree_;
+    SpatialGrid grid_;
     int live_ = 0;
 };
 

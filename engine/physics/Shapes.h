@@ -24,11 +24,6 @@ struct Aabb {
         return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
                 {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
     }
-    // Half the surface area: the insertion cost of the bounding tree.
-    double Area() const {
-        const Vec3d d = max - min;
-        return d.x * d.y + d.y * d.z + d.z * d.x;
-    }
 };
 
 enum class ShapeType : std::uint8_t { Sphere, Capsule, Box };

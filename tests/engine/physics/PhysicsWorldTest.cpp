@@ -93,5 +93,24 @@ TEST(PhysicsWorldTest, BroadPhaseAgreesWithBruteForceWhileThingsMove) {
                 if ((i % 4 == 0 || i % 4 == 2) && Overlaps(q, shapes[i])) want.push_back(ids[i]);
             ASSERT_EQ(out, want) << "round " << round;
         }
+        for (int k = 0; k < 20; ++k) {
+            const Vec3d o{pos(rng) * 1.5, pos(rng) * 0.05, pos(rng) * 1.5};
+            const Vec3d d = Vec3d{pos(rng), pos(rng) * 0.01, pos(rng)}.Normalized();
+            WorldRayHit hit;
+            const bool got = w.Raycast(o, d, PhysicsWorld::kInfinity, ~0u, true, hit);
+            double best = PhysicsWorld::kInfinity;
+            int bestId = -1;
+            for (int i = 0; i < 3000; ++i) {
+                ShapeRayHit h;
+                if (RaycastShape(shapes[i], o, d, PhysicsWorld::kInfinity, h) && h.distance < best) {
+                    best = h.distance;
+                    bestId = ids[i];
+                }
+            }
+            ASSERT_EQ(got, bestId >= 0) << "ray " << k;
+            if (got) {
+                ASSERT_EQ(hit.proxy, bestId);
+            }
+        }
     }
 }
