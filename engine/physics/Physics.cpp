@@ -125,6 +125,8 @@ physics::PhysicsWorld& Physics::world() { return S().world; }
 
 int Physics::colliderCount() { return static_cast<int>(S().active.size()); }
 
+const std::vector<Collider*>& Physics::activeColliders() { return S().active; }
+
 void Physics::Install() {
     State& s = S();
     if (s.installed) return;
