@@ -53,9 +53,10 @@ struct State {
     }
 };
 
+// Never destroyed: scenes torn down at exit still unregister their colliders.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
