@@ -9,8 +9,9 @@ struct State {
     AudioMixer mixer;
     std::unique_ptr<AudioDevice> device = std::make_unique<NullAudioDevice>();
 };
+// Never destroyed: assets cached in other statics may still release handles at exit.
 State& S() {
-    static State s;
+    static State& s = *new State;
     return s;
 }
 }  // namespace

@@ -18,9 +18,11 @@ struct State {
     bool headless = true;
     uint64_t nextFrame = 0;
     int pacedRate = -1;
+    uint64_t generation = 1;
 };
+// Never destroyed: assets cached in other statics may still release handles at exit.
 State& S() {
-    static State s;
+    static State& s = *new State;
     return s;
 }
 void EnsureDefaults() {
@@ -49,6 +51,7 @@ void Display::Initialize(DisplayMode mode, int width, int height, const std::str
 
 void Display::Shutdown() {
     State& s = S();
+    ++s.generation;
     s.backend.reset();
     s.window.reset();
     s.headless = true;
@@ -56,6 +59,8 @@ void Display::Shutdown() {
 }
 
 bool Display::headless() { return S().headless; }
+
+uint64_t Display::generation() { return S().generation; }
 
 Window& Display::window() {
     EnsureDefaults();

@@ -2,6 +2,7 @@
 // Picks and owns the window and the graphics backend: SDL + OpenGL for the desktop game, or
 // the null pair for headless runs and tests. Before Initialize, a null window of the default
 // size answers, so screen facts are always available.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
                            const std::string& title = "Street Crew");
     static void Shutdown();
     static bool headless();
+    // Rises with every Initialize/Shutdown: GPU handles of an older generation are void.
+    static uint64_t generation();
 
     static Window& window();
     static render::Backend& backend();
