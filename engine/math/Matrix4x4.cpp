@@ -6,7 +6,6 @@
 #include <ostream>
 #include <stdexcept>
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
@@ -143,12 +142,31 @@ Matrix4x4 Matrix4x4::LookAt(const Vector3& from, const Vector3& to, const Vector
     return TRS(from, Quaternion::LookRotation(to - from, up), Vector3::one());
 }
 
+// Both projections are written out rather than taken from glm: glm asserts on a zero aspect,
+// which a minimised window produces. A degenerate frustum gives the zero matrix (draws nothing).
 Matrix4x4 Matrix4x4::Perspective(float fovDegrees, float aspect, float zNear, float zFar) {
-    return Matrix4x4(glm::perspective(fovDegrees * Mathf::Deg2Rad, aspect, zNear, zFar));
+    const float tanHalf = std::tan(fovDegrees * Mathf::Deg2Rad * 0.5f);
+    if (aspect == 0.0f || tanHalf == 0.0f || zNear == zFar || !std::isfinite(tanHalf)) return zero();
+    const float f = 1.0f / tanHalf;
+    Matrix4x4 r = zero();
+    r(0, 0) = f / aspect;
+    r(1, 1) = f;
+    r(2, 2) = -(zFar + zNear) / (zFar - zNear);
+    r(2, 3) = -2.0f * zFar * zNear / (zFar - zNear);
+    r(3, 2) = -1.0f;
+    return r;
 }
 
 Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
-    return Matrix4x4(glm::ortho(left, right, bottom, top, zNear, zFar));
+    if (left == right || bottom == top || zNear == zFar) return zero();
+    Matrix4x4 r;
+    r(0, 0) = 2.0f / (right - left);
+    r(1, 1) = 2.0f / (top - bottom);
+    r(2, 2) = -2.0f / (zFar - zNear);
+    r(0, 3) = -(right + left) / (right - left);
+    r(1, 3) = -(top + bottom) / (top - bottom);
+    r(2, 3) = -(zFar + zNear) / (zFar - zNear);
+    return r;
 }
 
 Matrix4x4 Matrix4x4::WorldToCameraGL(const Matrix4x4& cameraLocalToWorld) {

@@ -63,7 +63,8 @@ struct Matrix4x4 {
     static Matrix4x4 Scale(const Vector3& v);
     // Local-to-world matrix of an object at from whose +z looks at to.
     static Matrix4x4 LookAt(const Vector3& from, const Vector3& to, const Vector3& up = Vector3::up());
-    // GL projection (clip z in [-w, w]) for a view space looking along -z.
+    // GL projection (clip z in [-w, w]) for a view space looking along -z; the zero matrix when
+    // the frustum is degenerate (zero aspect, near == far, ...).
     static Matrix4x4 Perspective(float fovDegrees, float aspect, float zNear, float zFar);
     static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
     // View matrix for GL from a left-handed camera's local-to-world matrix (z flipped).

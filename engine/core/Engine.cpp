@@ -1,0 +1,509 @@
+#include "engine/core/Engine.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <typeinfo>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void ResetScenesForEngine();
+
+namespace {
+
+struct Tracked {
+    Behaviour* b;
+    std::shared_ptr<detail::Handle> h;
+    bool alive() const { return h && h->target; }
+};
+
+struct TrackedMono {
+    MonoBehaviour* b;
+    std::shared_ptr<detail::Handle> h;
+    bool alive() const { return h && h->target; }
+};
+
+struct Doomed {
+    Object* o;
+    std::shared_ptr<detail::Handle> h;
+    double due;
+};
+
+struct HookEntry {
+    int token;
+    FramePhase phase;
+    int order;
+    int seq;
+    Engine::Hook fn;
+};
+
+struct EngineState {
+    std::vector<Behaviour*> live;
+    size_t holes = 0;
+    std::vector<Tracked> pendingStart;
+    std::vector<TrackedMono> scheduled;
+    std::vector<Doomed> doomed;
+    std::vector<HookEntry> hooks;
+    int nextToken = 1;
+    int seq = 0;
+    bool virtualClock = true;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+EngineState& E() {
+    static EngineState state;
+    return state;
+}
+
+std::string Describe(const Object* o) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*o).name(), nullptr, nullptr, &status);
+    std::string type = status == 0 && demangled ? demangled : typeid(*o).name();
+    std::free(demangled);
+    if (auto* c = dynamic_cast<const Component*>(o); c && c->gameObject())
+        return type + " on '" + c->gameObject()->GetName() + "'";
+    return type + " '" + o->GetName() + "'";
+}
+
+template <class F>
+void Guarded(Object* o, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Exception(e, Describe(o));
+    }
+}
+
+void RunHooks(FramePhase phase) {
+    // Hooks may add hooks; iterate a snapshot of this phase's entries.
+    std::vector<Engine::Hook*> todo;
+    for (auto& h : E().hooks)
+        if (h.phase == phase) todo.push_back(&h.fn);
+    std::vector<Engine::Hook> copies;
+    copies.reserve(todo.size());
+    for (auto* f : todo) copies.push_back(*f);
+    for (auto& f : copies) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            Log::Exception(e, "frame hook");
+        }
+    }
+}
+
+bool Usable(Behaviour* b) { return b && b->isActiveAndEnabled() && !b->IsDestroyed(); }
+
+enum class RoutinePhase { Frame, Fixed, End };
+
+bool Ready(const detail::RoutineTask& t, RoutinePhase phase) {
+    const int frame = Time::frameCount();
+    switch (t.wait) {
+        case WaitKind::Seconds:
+            return phase == RoutinePhase::Frame && t.waitFrame < frame && Time::timeAsDouble() + 1e-6 >= t.wakeAt;
+        case WaitKind::Realtime:
+            return phase == RoutinePhase::Frame && t.waitFrame < frame &&
+                   Time::realtimeSinceStartup() + 1e-6 >= t.wakeAt;
+        case WaitKind::NextFrame: return phase == RoutinePhase::Frame && t.waitFrame < frame;
+        case WaitKind::NextFixedStep: return phase == RoutinePhase::Fixed && t.waitFrame < Time::fixedStepCount();
+        case WaitKind::EndOfFrame: return phase == RoutinePhase::End;
+        case WaitKind::None: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Routine and invoke processing needs MonoBehaviour's private lists.
+struct EngineAccess {
+    static void ResumeRoutines(RoutinePhase phase) {
+        auto& list = E().scheduled;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].alive()) continue;
+            MonoBehaviour* mb = list[i].b;
+            if (mb->IsDestroyed()) continue;
+            for (auto it = mb->routines_.begin(); it != mb->routines_.end(); ++it) {
+                detail::RoutineTask& t = **it;
+                if (t.cancelled || t.done || !Ready(t, phase)) continue;
+                t.wait = WaitKind::None;
+                t.current.resume();
+                if (t.done || t.root.done()) {
+                    t.done = true;
+                    if (auto err = t.root.promise().error) {
+                        try {
+                            std::rethrow_exception(err);
+                        } catch (const std::exception& e) {
+                            Log::Exception(e, Describe(mb));
+                        }
+                    }
+                }
+                if (!list[i].alive() || mb->IsDestroyed()) break;
+            }
+            if (list[i].alive()) Sweep(mb);
+        }
+    }
+
+    static void RunInvokes() {
+        auto& list = E().scheduled;
+        const double now = Time::timeAsDouble();
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].alive()) continue;
+            MonoBehaviour* mb = list[i].b;
+            if (mb->IsDestroyed()) continue;
+            for (auto it = mb->invokes_.begin(); it != mb->invokes_.end(); ++it) {
+                auto& s = *it;
+                if (s.cancelled || s.due > now + 1e-6) continue;
+                if (s.rate < 0)
+                    s.cancelled = true;
+                else
+                    s.due = s.rate > 0 ? s.due + s.rate : now + 1e-4;
+                auto call = s.call;
+                Guarded(mb, [&] { call(); });
+                if (!list[i].alive() || mb->IsDestroyed()) break;
+            }
+            if (list[i].alive()) Sweep(mb);
+        }
+    }
+
+    static void Sweep(MonoBehaviour* mb) {
+        mb->routines_.remove_if([](auto& t) { return t->cancelled || t->done; });
+        mb->invokes_.remove_if([](auto& s) { return s.cancelled; });
+    }
+
+    static void SweepScheduledList() {
+        auto& list = E().scheduled;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](TrackedMono& t) {
+                                      if (!t.alive()) return true;
+                                      if (t.b->routines_.empty() && t.b->invokes_.empty()) {
+                                          t.b->scheduledListed_ = false;
+                                          return true;
+                                      }
+                                      return false;
+                                  }),
+                   list.end());
+    }
+
+
+    static void RunPendingStarts() {
+        auto& pending = E().pendingStart;
+        // Starts queued by a Start run in the same pass.
+        while (!pending.empty()) {
+            std::vector<Tracked> batch;
+            batch.swap(pending);
+            for (auto& t : batch) {
+                if (!t.alive()) continue;
+                Behaviour* b = t.b;
+                b->startQueued_ = false;
+                if (b->started_ || !Usable(b)) continue;  // a later OnEnable queues it again
+                b->started_ = true;
+                Guarded(b, [&] { b->Start(); });
+            }
+        }
+    }
+
+    static void ForEachLive(void (Behaviour::*hook)()) {
+        auto& live = E().live;
+        const size_t n = live.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = live[i];
+            if (!b || !b->started_ || b->IsDestroyed()) continue;
+            Guarded(b, [&] { (b->*hook)(); });
+        }
+    }
+
+    static void Live(Behaviour* b) {
+        GameObject* go = b->gameObject();
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            Guarded(b, [&] { b->Awake(); });
+        }
+        if (!go->activeInHierarchy() || !b->enabled_ || b->live_ || b->IsDestroyed()) return;
+        b->live_ = true;
+        b->liveIndex_ = static_cast<int>(E().live.size());
+        E().live.push_back(b);
+        Guarded(b, [&] { b->OnEnable(); });
+        if (b->live_ && !b->started_ && !b->startQueued_) Queue(b);
+    }
+
+    static void Queue(Behaviour* b) {
+        b->startQueued_ = true;
+        E().pendingStart.push_back({b, b->handle()});
+    }
+
+    static void Dead(Behaviour* b) {
+        if (b->live_) {
+            b->live_ = false;
+            if (b->liveIndex_ >= 0 && b->liveIndex_ < static_cast<int>(E().live.size()) &&
+                E().live[b->liveIndex_] == b) {
+                E().live[b->liveIndex_] = nullptr;
+                ++E().holes;
+            }
+            b->liveIndex_ = -1;
+            Guarded(b, [&] { b->OnDisable(); });
+        }
+        GameObject* go = b->gameObject();
+        if (go && !go->activeInHierarchy()) b->StopScheduled();
+    }
+
+    static void Compact() {
+        auto& live = E().live;
+        if (E().holes == 0) return;
+        size_t w = 0;
+        for (size_t r = 0; r < live.size(); ++r) {
+            if (!live[r]) continue;
+            live[r]->liveIndex_ = static_cast<int>(w);
+            live[w++] = live[r];
+        }
+        live.resize(w);
+        E().holes = 0;
+    }
+
+    static void MarkDestroyed(GameObject* go) {
+        go->destroyRequested_ = true;
+        for (auto& c : go->components_) c->destroyRequested_ = true;
+        for (auto& child : go->children_) MarkDestroyed(child.get());
+    }
+
+    static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+        out.push_back(go);
+        for (auto& child : go->children_) CollectSubtree(child.get(), out);
+    }
+
+    static void DestroyNow(Object* o) {
+        if (auto* go = dynamic_cast<GameObject*>(o)) {
+            MarkDestroyed(go);
+            std::vector<GameObject*> subtree;
+            CollectSubtree(go, subtree);
+            // Leaving the hierarchy: OnDisable for whatever was live, parents first.
+            for (GameObject* g : subtree) g->activeInHierarchy_ = false;
+            for (GameObject* g : subtree)
+                for (size_t i = 0; i < g->components_.size(); ++i)
+                    if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) Dead(b);
+            for (GameObject* g : subtree)
+                for (size_t i = 0; i < g->components_.size(); ++i)
+                    if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_) {
+                        b->awoken_ = false;
+                        Guarded(b, [&] { b->OnDestroy(); });
+                    }
+            // Free it: out of its parent's children or its scene's roots.
+            if (GameObject* p = go->parent_) {
+                auto& list = p->children_;
+                auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == go; });
+                if (it != list.end()) {
+                    auto owned = std::move(*it);
+                    list.erase(it);
+                }
+            } else if (Scene* s = go->scene_) {
+                auto owned = s->TakeRoot(go);
+            } else {
+                delete go;  // a detached build
+            }
+            return;
+        }
+        auto* c = dynamic_cast<Component*>(o);
+        if (!c) {
+            delete o;
+            return;
+        }
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("Destroying a Transform is not allowed; destroy its GameObject instead.");
+            c->destroyRequested_ = false;
+            return;
+        }
+        c->destroyRequested_ = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            Dead(b);
+            b->StopScheduled();
+            if (b->awoken_) {
+                b->awoken_ = false;
+                Guarded(b, [&] { b->OnDestroy(); });
+            }
+        }
+        GameObject* go = c->gameObject();
+        auto& comps = go->components_;
+        auto it = std::find_if(comps.begin(), comps.end(), [&](auto& x) { return x.get() == c; });
+        if (it != comps.end()) {
+            auto owned = std::move(*it);
+            comps.erase(it);
+        }
+    }
+
+    static void FlushDestroyed() {
+        auto& doomed = E().doomed;
+        const double now = Time::timeAsDouble();
+        bool any = true;
+        while (any) {
+            any = false;
+            std::vector<Doomed> ready;
+            for (auto it = doomed.begin(); it != doomed.end();) {
+                if (it->due <= now + 1e-6) {
+                    ready.push_back(*it);
+                    it = doomed.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (auto& d : ready) {
+                if (!d.h->target) continue;
+                any = true;
+                DestroyNow(d.o);
+            }
+        }
+    }
+};
+
+void Engine::OnBehaviourLive(Behaviour* b) {
+    if (b) EngineAccess::Live(b);
+}
+void Engine::OnBehaviourDead(Behaviour* b) {
+    if (b) EngineAccess::Dead(b);
+}
+void Engine::QueueStart(Behaviour* b) {
+    if (b && !b->startQueued_) EngineAccess::Queue(b);
+}
+
+void Engine::QueueDestroy(Object* obj, float delay) {
+    if (!obj) return;
+    if (delay <= 0) {
+        if (auto* go = dynamic_cast<GameObject*>(obj))
+            EngineAccess::MarkDestroyed(go);
+        else if (!dynamic_cast<Transform*>(obj))
+            obj->destroyRequested_ = true;
+        E().doomed.push_back({obj, obj->handle(), -1e300});
+    } else {
+        E().doomed.push_back({obj, obj->handle(), Time::timeAsDouble() + delay});
+    }
+}
+
+void Object::DestroyImmediate(Object* obj) {
+    if (obj) EngineAccess::DestroyNow(obj);
+}
+
+void Engine::ListScheduled(MonoBehaviour* b) {
+    if (!b || b->scheduledListed_) return;
+    b->scheduledListed_ = true;
+    E().scheduled.push_back({b, b->handle()});
+}
+
+void Engine::FlushDestroyed() { EngineAccess::FlushDestroyed(); }
+
+int Engine::liveBehaviourCount() { return static_cast<int>(E().live.size() - E().holes); }
+
+int Engine::AddHook(FramePhase phase, Hook hook, int order) {
+    auto& st = E();
+    int token = st.nextToken++;
+    st.hooks.push_back({token, phase, order, st.seq++, std::move(hook)});
+    std::stable_sort(st.hooks.begin(), st.hooks.end(), [](const HookEntry& a, const HookEntry& b) {
+        if (a.phase != b.phase) return a.phase < b.phase;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+    return token;
+}
+
+void Engine::RemoveHook(int token) {
+    auto& h = E().hooks;
+    h.erase(std::remove_if(h.begin(), h.end(), [&](const HookEntry& e) { return e.token == token; }), h.end());
+}
+
+void Engine::UseVirtualClock(bool virtualClock) {
+    E().virtualClock = virtualClock;
+    E().start = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(Time::s.realtime));
+}
+
+bool Engine::usesVirtualClock() { return E().virtualClock; }
+
+void Engine::Step(float unscaledDeltaTime) {
+    auto& t = Time::s;
+    const float dt = unscaledDeltaTime > 0 ? unscaledDeltaTime : 0;
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += dt;
+    if (E().virtualClock)
+        t.realtime += dt;
+    else
+        t.realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - E().start).count();
+    ++t.frameCount;
+
+    RunHooks(FramePhase::Input);
+    EngineAccess::RunPendingStarts();
+
+    t.fixedAccumulator += t.deltaTime;
+    while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        ++t.fixedStepCount;
+        t.inFixed = true;
+        EngineAccess::ForEachLive(&Behaviour::FixedUpdate);
+        RunHooks(FramePhase::Physics);
+        EngineAccess::ResumeRoutines(RoutinePhase::Fixed);
+        RunHooks(FramePhase::FixedLate);
+        t.inFixed = false;
+    }
+
+    EngineAccess::ForEachLive(&Behaviour::Update);
+    EngineAccess::ResumeRoutines(RoutinePhase::Frame);
+    EngineAccess::RunInvokes();
+    RunHooks(FramePhase::Animators);
+    RunHooks(FramePhase::Tweens);
+    EngineAccess::ForEachLive(&Behaviour::LateUpdate);
+    RunHooks(FramePhase::Render);
+    EngineAccess::ResumeRoutines(RoutinePhase::End);
+    RunHooks(FramePhase::Network);
+    RunHooks(FramePhase::FrameEnd);
+    EngineAccess::FlushDestroyed();
+    EngineAccess::SweepScheduledList();
+    EngineAccess::Compact();
+}
+
+void Engine::RunFor(float seconds, float dt) {
+    if (dt <= 0) dt = 1.0f / 45.0f;
+    int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4));
+    for (int i = 0; i < frames && !quitRequested_; ++i) Step(dt);
+}
+
+void Engine::Reset() {
+    ResetScenesForEngine();
+    auto& st = E();
+    st.live.clear();
+    st.holes = 0;
+    st.pendingStart.clear();
+    st.scheduled.clear();
+    st.doomed.clear();
+    Time::s = Time::State{};
+    quitRequested_ = false;
+    st.start = std::chrono::steady_clock::now();
+}
+
+namespace {
+template <class F>
+void ForEachLiveCopy(F&& f) {
+    std::vector<Tracked> copy;
+    for (Behaviour* b : E().live)
+        if (b) copy.push_back({b, b->handle()});
+    for (auto& t : copy)
+        if (t.alive() && !t.b->IsDestroyed()) Guarded(t.b, [&] { f(t.b); });
+}
+}  // namespace
+
+void Engine::SendApplicationPause(bool paused) {
+    ForEachLiveCopy([&](Behaviour* b) { b->OnApplicationPause(paused); });
+}
+void Engine::SendApplicationFocus(bool focused) {
+    ForEachLiveCopy([&](Behaviour* b) { b->OnApplicationFocus(focused); });
+}
+void Engine::SendApplicationQuit() {
+    ForEachLiveCopy([&](Behaviour* b) { b->OnApplicationQuit(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/core/HeadlessApp.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+HeadlessApp::HeadlessApp() {
+    Engine::Reset();
+    Engine::UseVirtualClock(true);
+}
+
+HeadlessApp::~HeadlessApp() { Engine::Reset(); }
+
+float HeadlessApp::frameStep() const {
+    int fps = Time::targetFrameRate();
+    return fps > 0 ? 1.0f / static_cast<float>(fps) : 1.0f / 45.0f;
+}
+
+void HeadlessApp::Step(float dt) { Engine::Step(dt > 0 ? dt : frameStep()); }
+
+void HeadlessApp::RunFor(float seconds, float dt) { Engine::RunFor(seconds, dt > 0 ? dt : frameStep()); }
+
+void HeadlessApp::RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames && !Engine::quitRequested(); ++i) Step(dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// Placement in the hierarchy: local position, rotation and scale relative to the parent, with
+// the world placement derived and cached.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Vector3 position() const;
+    void SetPosition(const Vector3& world);
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& local);
+
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& world);
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& local);
+
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
+
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& scale);
+    Vector3 lossyScale() const;
+
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void SetForward(const Vector3& direction);
+
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 TransformVector(const Vector3& v) const;
+    Vector3 TransformDirection(const Vector3& d) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformVector(const Vector3& v) const;
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+
+    // Moves along the given offset in this transform's own axes (self space).
+    void Translate(const Vector3& offset);
+    void TranslateWorld(const Vector3& offset);
+    // Rotates by Euler degrees in self space.
+    void Rotate(const Vector3& eulers);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up());
+
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+
+    Transform* parent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Child path by names, "Body/Head"; nullptr when absent.
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform* other) const;
+
+    // Rises whenever the world placement of this transform changes.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+
+    // Called by the hierarchy when an ancestor moves.
+    void MarkWorldDirty();
+
+private:
+    void RecomputeWorld() const;
+
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_{1, 1, 1};
+    mutable Matrix4x4 world_ = Matrix4x4::identity();
+    mutable Quaternion worldRotation_ = Quaternion::identity();
+    mutable bool worldDirty_ = true;
+    std::uint64_t changeStamp_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/platform/Application.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#ifndef STREETCREW_VERSION
+#define STREETCREW_VERSION "0.1.0"
+#endif
+
+namespace engine {
+namespace {
+std::string& DataDirOverride() {
+    static std::string dir;
+    return dir;
+}
+std::string& AssetsDir() {
+    static std::string dir;
+    return dir;
+}
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+}  // namespace
+
+bool Application::runInBackground = true;
+
+std::string Application::version() { return STREETCREW_VERSION; }
+std::string Application::engineVersion() { return "streetcrew-engine " STREETCREW_VERSION; }
+
+std::string Application::persistentDataPath() {
+    std::string dir = DataDirOverride();
+    if (dir.empty()) {
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+            dir = std::string(xdg) + "/streetcrew";
+        else if (const char* home = std::getenv("HOME"); home && *home)
+            dir = std::string(home) + "/.local/share/streetcrew";
+        else
+            dir = "./streetcrew-data";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) Log::Error("Cannot create the data folder " + dir + ": " + ec.message());
+    return dir;
+}
+
+void Application::SetPersistentDataPath(const std::string& path) { DataDirOverride() = path; }
+
+std::string Application::dataPath() {
+    if (!AssetsDir().empty()) return AssetsDir();
+    std::error_code ec;
+    // Next to the executable first, then the working folder.
+    for (const std::string& candidate : {ExecutableDir() + "/assets", std::string("assets")}) {
+        if (std::filesystem::is_directory(candidate + "/Resources", ec)) return candidate;
+    }
+#ifdef STREETCREW_SOURCE_ASSETS
+    return STREETCREW_SOURCE_ASSETS;
+#else
+    return ExecutableDir() + "/assets";
+#endif
+}
+
+void Application::SetDataPath(const std::string& path) { AssetsDir() = path; }
+
+NetworkReachability Application::internetReachability() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool up = false;
+    for (ifaddrs* i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || !(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK)) continue;
+        int family = i->ifa_addr->sa_family;
+        if (family == AF_INET || family == AF_INET6) up = true;
+    }
+    freeifaddrs(list);
+    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void Application::NotifyFocus(bool focused) {
+    if (focused_ == focused) return;
+    focused_ = focused;
+    Engine::SendApplicationFocus(focused);
+}
+
+void Application::NotifyPause(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    Engine::SendApplicationPause(paused);
+}
+
+void Application::Quit() { Engine::RequestQuit(); }
+
+}  // namespace engine
