@@ -401,7 +401,9 @@ struct BigDecimal::Impl {
 
     // Removes up to maxStrip trailing decimal zeros from z; returns how many were removed.
     static int64_t StripZeros(mpz_ptr z, int64_t maxStrip) {
-        if (maxStrip <= 0 || mpz_sgn(z) == 0 || !mpz_divisible_ui_p(z, 10)) return 0;
+        if (maxStrip <= 0) return 0;
+        if (mpz_sgn(z) == 0) return maxStrip;  // zero trims to no decimals at all
+        if (!mpz_divisible_ui_p(z, 10)) return 0;
         mpz_class ten(10);
         const auto removed = static_cast<int64_t>(mpz_remove(z, z, ten.get_mpz_t()));
         if (removed > maxStrip) {
