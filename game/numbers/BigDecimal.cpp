@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -186,7 +187,40 @@ private:
     mpz_srcptr ptr_;
 };
 
-bool FitsI128(mpz_srcptr z) { return mpz_sizeinbase(z, 2) <= 127; }
+bool FitsI128(mpz_srcptr z) {
+    const int n = std::abs(z->_mp_size);
+    return n <= 1 || (n == 2 && (z->_mp_d[1] >> 63) == 0);
+}
+
+// a * b when it stays below 2^127, without a library call.
+inline bool MulU127(u128 a, u128 b, u128& out) {
+    const auto ah = static_cast<uint64_t>(a >> 64), bh = static_cast<uint64_t>(b >> 64);
+    if (ah != 0 && bh != 0) return a == 0 || b == 0 ? (out = 0, true) : false;
+    u128 r;
+    if (ah == 0 && bh == 0) {
+        r = static_cast<u128>(static_cast<uint64_t>(a)) * static_cast<uint64_t>(b);
+    } else {
+        const u128 big = ah != 0 ? a : b;
+        const auto small = static_cast<uint64_t>(ah != 0 ? b : a);
+        const u128 lo = static_cast<u128>(static_cast<uint64_t>(big)) * small;
+        const u128 hi = static_cast<u128>(static_cast<uint64_t>(big >> 64)) * small + (lo >> 64);
+        if ((hi >> 63) != 0) return false;
+        r = (hi << 64) | static_cast<uint64_t>(lo);
+    }
+    if ((r >> 127) != 0) return false;
+    out = r;
+    return true;
+}
+
+inline bool MulI127(i128 a, i128 b, i128& out) {
+    u128 m;
+    if (!MulU127(Magnitude(a), Magnitude(b), m)) return false;
+    out = ((a < 0) != (b < 0)) ? -static_cast<i128>(m) : static_cast<i128>(m);
+    return true;
+}
+
+// floor(log10(|z|)) of a non-zero GMP integer.
+int64_t FloorLog10(mpz_srcptr z);
 
 i128 ToI128(mpz_srcptr z) {
     const mp_size_t n = std::abs(z->_mp_size);
@@ -263,8 +297,8 @@ struct BigDecimal::Impl {
         return static_cast<i128>((static_cast<u128>(v.rep_.w[1]) << 64) | v.rep_.w[0]);
     }
 
-    static BigDecimal MakeSmall(i128 v, int32_t count) {
-        if (v == kI128Min) {
+    static inline __attribute__((always_inline)) BigDecimal MakeSmall(i128 v, int32_t count) {
+        if (v == kI128Min) [[unlikely]] {
             mpz_t z;
             mpz_init_set_ui(z, 1);
             mpz_mul_2exp(z, z, 127);
@@ -309,18 +343,12 @@ struct BigDecimal::Impl {
     static bool ScaleSmall(i128& x, uint64_t k) {
         if (k == 0 || x == 0) return true;
         if (k > 38) return false;
-        i128 r;
-        if (__builtin_mul_overflow(x, static_cast<i128>(kPow10[k]), &r) || r == kI128Min) return false;
-        x = r;
-        return true;
+        return MulI127(x, static_cast<i128>(kPow10[k]), x);
     }
     static bool ScaleU(u128& x, uint64_t k) {
         if (k == 0 || x == 0) return true;
         if (k > 38) return false;
-        u128 r;
-        if (__builtin_mul_overflow(x, kPow10[k], &r) || (r >> 127) != 0) return false;
-        x = r;
-        return true;
+        return MulU127(x, kPow10[k], x);
     }
 
     // z = v * 10^k
@@ -379,8 +407,14 @@ struct BigDecimal::Impl {
         const auto shift = static_cast<uint64_t>(aLess ? static_cast<int64_t>(b.count_) - a.count_
                                                        : static_cast<int64_t>(a.count_) - b.count_);
         if (!a.big_ && !b.big_) {
-            i128 x = Small(a), y = Small(b);
-            if (ScaleSmall(aLess ? x : y, shift)) return x < y ? -1 : (x > y ? 1 : 0);
+            // Orders of magnitude first; when they agree the scaled integer has no more digits
+            // than the other one, so it fits.
+            u128 x = Magnitude(Small(a)), y = Magnitude(Small(b));
+            const int64_t ea = FloorLog10(x) - static_cast<int64_t>(a.count_);
+            const int64_t eb = FloorLog10(y) - static_cast<int64_t>(b.count_);
+            const int sign = Small(a) < 0 ? -1 : 1;
+            if (ea != eb) return ea < eb ? -sign : sign;
+            if (ScaleU(aLess ? x : y, shift)) return x < y ? -sign : (x > y ? sign : 0);
         }
         // Orders of magnitude usually settle it without building the scaled integer.
         const int64_t ea = a.Exponent10(), eb = b.Exponent10();
@@ -416,7 +450,8 @@ struct BigDecimal::Impl {
 
     // a / b: the exact quotient with the fewest decimals when that is at most 100, else the
     // quotient cut toward zero after 100 decimals.
-    static BigDecimal Divide(const BigDecimal& a, const BigDecimal& b) {
+    // steal, when given, is &a and may donate its storage to the quotient.
+    static BigDecimal Divide(const BigDecimal& a, const BigDecimal& b, BigDecimal* steal = nullptr) {
         if (b.Sign() == 0) ThrowDivideByZero();
         if (a.Sign() == 0) return BigDecimal();
         const int64_t s = static_cast<int64_t>(b.count_) - a.count_;  // value = (na/nb) * 10^s
@@ -451,7 +486,7 @@ struct BigDecimal::Impl {
                     if (ok) m <<= (k - twos);
                     if (ok && k - fives > 0) {
                         ok = k - fives < static_cast<int>(kPow5.size()) &&
-                             !__builtin_mul_overflow(m, kPow5[static_cast<std::size_t>(k - fives)], &m) && (m >> 127) == 0;
+                             MulU127(m, kPow5[static_cast<std::size_t>(k - fives)], m);
                     }
                     if (ok) return MakeSmall(negative ? -static_cast<i128>(m) : static_cast<i128>(m), k);
                 }
@@ -460,9 +495,25 @@ struct BigDecimal::Impl {
         // q = trunc(na * 10^(s + 100) / nb)
         const int64_t e = s + kDivisionDigits;
         mpz_t q, r;
-        mpz_init(q);
         mpz_init(r);
-        const MpzView va = View(a), vb = View(b);
+        const MpzView vb = View(b);
+        std::optional<MpzView> viewA;
+        mpz_srcptr na;
+        if (steal != nullptr && steal->big_ && steal != &b) {
+            q[0] = steal->rep_.z;  // the quotient overwrites the dividend in place
+            steal->big_ = false;
+            steal->rep_.w[0] = steal->rep_.w[1] = 0;
+            na = q;
+        } else {
+            mpz_init(q);
+            if (a.big_) viewA.emplace(&a.rep_.z);
+            else viewA.emplace(Small(a));
+            na = viewA->get();
+        }
+        struct {
+            mpz_srcptr p;
+            mpz_srcptr get() const { return p; }
+        } va{na};
         if (e == 0) {
             if (std::abs(vb.get()->_mp_size) == 1) {
                 // One-limb divisor (the usual price or rate): only the remainder's being zero matters.
@@ -544,7 +595,7 @@ struct BigDecimal::Impl {
         if (e <= kDivisionDigits) {
             if (e < static_cast<int>(kPow5.size())) {
                 u128 v;
-                if (!__builtin_mul_overflow(static_cast<u128>(m), kPow5[static_cast<std::size_t>(e)], &v) && (v >> 127) == 0)
+                if (MulU127(static_cast<u128>(m), kPow5[static_cast<std::size_t>(e)], v))
                     return MakeSmall(negative ? -static_cast<i128>(v) : static_cast<i128>(v), e);
             }
             mpz_t z;
@@ -604,6 +655,19 @@ struct BigDecimal::Impl {
 // ---------------------------------------------------------------------------------------------
 
 void BigDecimal::Release() noexcept { mpz_clear(&rep_.z); }
+
+BigDecimal BigDecimal::DivideReusing(BigDecimal&& a, const BigDecimal& b) { return Impl::Divide(a, b, &a); }
+
+BigDecimal BigDecimal::MultiplyReusing(BigDecimal&& a, const BigDecimal& b) {
+    if (!a.big_ || &a == &b) return Multiply(a, b);
+    const int32_t count = CheckedCount(static_cast<int64_t>(a.count_) + b.count_);
+    mpz_t z;
+    z[0] = a.rep_.z;
+    a.big_ = false;
+    a.rep_.w[0] = a.rep_.w[1] = 0;
+    mpz_mul(z, z, Impl::View(b).get());
+    return Impl::TakeMpz(z, count);
+}
 
 BigDecimal::BigDecimal(const BigDecimal& other) : rep_(), count_(other.count_), big_(other.big_) {
     if (big_) {
@@ -787,12 +851,6 @@ void BigDecimal::GetObjectData(nlohmann::json* info) const {
     (*info)["DecimalCount"] = count_;
 }
 
-int BigDecimal::Sign() const noexcept {
-    if (big_) return mpz_sgn(&rep_.z);
-    if (static_cast<int64_t>(rep_.w[1]) < 0) return -1;
-    return (rep_.w[0] | rep_.w[1]) != 0 ? 1 : 0;
-}
-
 mpz_class BigDecimal::GetWholePart() const {
     mpz_class w;
     Impl::WholePart(*this, w.get_mpz_t());
@@ -818,7 +876,7 @@ BigDecimal BigDecimal::Multiply(const BigDecimal& a, const BigDecimal& b) {
     const int32_t count = CheckedCount(static_cast<int64_t>(a.count_) + b.count_);
     if (!a.big_ && !b.big_) {
         i128 r;
-        if (!__builtin_mul_overflow(Impl::Small(a), Impl::Small(b), &r)) return Impl::MakeSmall(r, count);
+        if (MulI127(Impl::Small(a), Impl::Small(b), r)) return Impl::MakeSmall(r, count);
     }
     mpz_t r;
     mpz_init(r);
@@ -1085,12 +1143,29 @@ BigDecimal::DoubleParts BigDecimal::SplitDoubleIntoParts(double value) {
 
 // --- helpers for BigNumber ------------------------------------------------------------------
 
+namespace {
+
+int64_t FloorLog10(mpz_srcptr z) {
+    // |z| lies in [2^(bits-1), 2^bits), so its floor(log10) is t or t - 1.
+    const int n = std::abs(z->_mp_size);
+    const int64_t bits = static_cast<int64_t>(n) * 64 - std::countl_zero(static_cast<uint64_t>(z->_mp_d[n - 1]));
+    constexpr double kLog2 = 0.30102999566398119521;
+    const double lo = static_cast<double>(bits - 1) * kLog2, hi = static_cast<double>(bits) * kLog2;
+    // Usually both ends of the range share their integer part and no comparison is needed.
+    const auto flo = static_cast<int64_t>(lo + 1e-7), fhi = static_cast<int64_t>(hi - 1e-7);
+    if (flo == fhi && static_cast<int64_t>(lo - 1e-7) == flo && static_cast<int64_t>(hi + 1e-7) == fhi) return flo;
+    auto t = static_cast<int64_t>(hi);
+    mpz_class scratch;
+    while (mpz_cmpabs(z, Pow10(static_cast<uint64_t>(t), scratch)) < 0) --t;
+    while (mpz_cmpabs(z, Pow10(static_cast<uint64_t>(t + 1), scratch)) >= 0) ++t;
+    return t;
+}
+
+}  // namespace
+
 int64_t BigDecimal::Exponent10() const {
     if (!big_) return FloorLog10(Magnitude(Impl::Small(*this))) - static_cast<int64_t>(count_);
-    auto digits = static_cast<int64_t>(mpz_sizeinbase(&rep_.z, 10));
-    mpz_class scratch;
-    if (mpz_cmpabs(&rep_.z, Pow10(static_cast<uint64_t>(digits - 1), scratch)) < 0) --digits;
-    return digits - 1 - count_;
+    return FloorLog10(&rep_.z) - count_;
 }
 
 BigDecimal BigDecimal::ShiftDecimals(int64_t k) const {

@@ -80,7 +80,11 @@ public:
     void GetObjectData(nlohmann::json* info) const;
 
     // --- queries ------------------------------------------------------------------------
-    int Sign() const noexcept;
+    int Sign() const noexcept {
+        if (big_) return rep_.z._mp_size < 0 ? -1 : 1;  // the big form is never zero
+        if (static_cast<int64_t>(rep_.w[1]) < 0) return -1;
+        return (rep_.w[0] | rep_.w[1]) != 0 ? 1 : 0;
+    }
     mpz_class GetWholePart() const;
     int32_t GetDecimalCount() const noexcept { return count_; }
     BigDecimal GetDecimals() const;
@@ -201,6 +205,9 @@ private:
     BigDecimal ScaleInteger(int64_t k) const;
     // The value divided by 10^k with the division's rules (minimal decimals, cut after 100).
     BigDecimal DividePow10(int64_t k) const;
+    // Multiply and Divide that may reuse the storage of a temporary first operand.
+    static BigDecimal MultiplyReusing(BigDecimal&& a, const BigDecimal& b);
+    static BigDecimal DivideReusing(BigDecimal&& a, const BigDecimal& b);
     // (a times 10^-extraA) +/- (b times 10^-extraB), the alignment of BigNumber's sums.
     static BigDecimal AddShifted(const BigDecimal& a, int64_t extraA, const BigDecimal& b, int64_t extraB,
                                  bool subtract);

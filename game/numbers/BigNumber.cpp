@@ -177,6 +177,24 @@ BigNumber BigNumber::Divide(const BigNumber& other) const {
     return r;
 }
 
+BigNumber BigNumber::MultiplyReusing(BigNumber&& a, const BigNumber& b) {
+    if (&a == &b) return a.Multiply(b);
+    BigNumber r;
+    r.digits = CheckedDigits(static_cast<int64_t>(a.digits) + b.digits);
+    r.number = BigDecimal::MultiplyReusing(std::move(a.number), b.number);
+    r.Normalise();
+    return r;
+}
+
+BigNumber BigNumber::DivideReusing(BigNumber&& a, const BigNumber& b) {
+    if (&a == &b) return a.Divide(b);
+    BigNumber r;
+    r.digits = CheckedDigits(static_cast<int64_t>(a.digits) - b.digits);
+    r.number = BigDecimal::DivideReusing(std::move(a.number), b.number);
+    r.Normalise();
+    return r;
+}
+
 BigNumber BigNumber::Divide(const BigNumber* other) const {
     if (other == nullptr) throw engine::DivideByZeroException("Attempted to divide by zero.");
     return Divide(*other);
