@@ -770,7 +770,8 @@ BigDecimal BigDecimal::Parse(std::string_view s) {
         negative = s[i] == '-';
         ++i;
     }
-    // At most one separator, either the locale's or "." (text saved under another locale).
+    // At most one separator: the locale's, "." or "," (text saved under another locale; the
+    // text form never groups thousands, so a comma can only be a decimal separator).
     u128 acc = 0;
     std::size_t digitCount = 0;
     int64_t decimals = -1;
@@ -789,7 +790,7 @@ BigDecimal BigDecimal::Parse(std::string_view s) {
             continue;
         }
         if (decimals < 0) {
-            if (c == '.') {
+            if (c == '.' || c == ',') {
                 decimals = 0;
                 ++p;
                 continue;

@@ -36,7 +36,7 @@ public:
     static constexpr int32_t DecimalSignMask = static_cast<int32_t>(0x80000000u);
 
     // The current locale's number decimal separator; written by ToString, read by Parse
-    // (Parse also accepts "." so text saved under another locale still reads).
+    // (Parse also accepts "." and "," so text saved under another locale still reads).
     static std::string DecimalSeparator();
 
     // --- construction -------------------------------------------------------------------
