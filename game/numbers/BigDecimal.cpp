@@ -334,6 +334,11 @@ struct BigDecimal::Impl {
         return TakeMpz(z, count);
     }
 
+    static bool FitsInt64(const BigDecimal& v) {
+        const i128 x = Small(v);
+        return x >= std::numeric_limits<int64_t>::min() && x <= std::numeric_limits<int64_t>::max();
+    }
+
     static MpzView View(const BigDecimal& v) {
         if (v.big_) return MpzView(&v.rep_.z);
         return MpzView(Small(v));
@@ -494,8 +499,7 @@ struct BigDecimal::Impl {
         }
         // q = trunc(na * 10^(s + 100) / nb)
         const int64_t e = s + kDivisionDigits;
-        mpz_t q, r;
-        mpz_init(r);
+        mpz_t q;
         const MpzView vb = View(b);
         std::optional<MpzView> viewA;
         mpz_srcptr na;
@@ -510,30 +514,29 @@ struct BigDecimal::Impl {
             else viewA.emplace(Small(a));
             na = viewA->get();
         }
-        struct {
-            mpz_srcptr p;
-            mpz_srcptr get() const { return p; }
-        } va{na};
-        if (e == 0) {
-            if (std::abs(vb.get()->_mp_size) == 1) {
-                // One-limb divisor (the usual price or rate): only the remainder's being zero matters.
-                if (mpz_tdiv_q_ui(q, va.get(), mpz_getlimbn(vb.get(), 0)) != 0) mpz_set_ui(r, 1);
-                if (mpz_sgn(vb.get()) < 0) mpz_neg(q, q);
-            } else {
-                mpz_tdiv_qr(q, r, va.get(), vb.get());
-            }
-        } else if (e > 0) {
-            mpz_class scratch, n;
-            mpz_mul(n.get_mpz_t(), va.get(), Pow10(static_cast<uint64_t>(e), scratch));
-            mpz_tdiv_qr(q, r, n.get_mpz_t(), vb.get());
+        mpz_class scratch, scaledDivisor;
+        mpz_srcptr num = na, den = vb.get();
+        if (e > 0) {
+            mpz_mul(q, na, Pow10(static_cast<uint64_t>(e), scratch));
+            num = q;
+        } else if (e < 0) {
+            mpz_mul(scaledDivisor.get_mpz_t(), vb.get(), Pow10(static_cast<uint64_t>(-e), scratch));
+            den = scaledDivisor.get_mpz_t();
+        }
+        bool exact;
+        if (std::abs(den->_mp_size) == 1) {
+            // One-limb divisor (the usual price or rate).
+            exact = mpz_tdiv_q_ui(q, num, mpz_getlimbn(den, 0)) == 0;
+            if (mpz_sgn(den) < 0) mpz_neg(q, q);
         } else {
-            mpz_class scratch, d;
-            mpz_mul(d.get_mpz_t(), vb.get(), Pow10(static_cast<uint64_t>(-e), scratch));
-            mpz_tdiv_qr(q, r, va.get(), d.get_mpz_t());
+            mpz_t r;
+            mpz_init(r);
+            mpz_tdiv_qr(q, r, num, den);
+            exact = mpz_sgn(r) == 0;
+            mpz_clear(r);
         }
         int64_t k = kDivisionDigits;
-        if (mpz_sgn(r) == 0) k -= StripZeros(q, kDivisionDigits);
-        mpz_clear(r);
+        if (exact) k -= StripZeros(q, kDivisionDigits);
         return TakeMpz(q, static_cast<int32_t>(k));
     }
 
@@ -665,7 +668,8 @@ BigDecimal BigDecimal::MultiplyReusing(BigDecimal&& a, const BigDecimal& b) {
     z[0] = a.rep_.z;
     a.big_ = false;
     a.rep_.w[0] = a.rep_.w[1] = 0;
-    mpz_mul(z, z, Impl::View(b).get());
+    if (!b.big_ && Impl::FitsInt64(b)) mpz_mul_si(z, z, static_cast<long>(Impl::Small(b)));
+    else mpz_mul(z, z, Impl::View(b).get());
     return Impl::TakeMpz(z, count);
 }
 
@@ -881,7 +885,9 @@ BigDecimal BigDecimal::Multiply(const BigDecimal& a, const BigDecimal& b) {
     }
     mpz_t r;
     mpz_init(r);
-    mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());
+    if (a.big_ && !b.big_ && Impl::FitsInt64(b)) mpz_mul_si(r, &a.rep_.z, static_cast<long>(Impl::Small(b)));
+    else if (b.big_ && !a.big_ && Impl::FitsInt64(a)) mpz_mul_si(r, &b.rep_.z, static_cast<long>(Impl::Small(a)));
+    else mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());
     return Impl::TakeMpz(r, count);
 }
 
