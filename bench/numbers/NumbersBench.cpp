@@ -32,7 +32,7 @@ int64_t Exponent10(const BigNumber& v) {
     int64_t e;
     if (x >= k100) e = 2;
     else if (x >= k10) e = 1;
-    else if (x >= k1) e = 0;
+    else if (v.digits > 0 || x >= k1) e = 0;  // a normalised mantissa with groups is at least 1
     else {
         e = -1;
         for (const BigDecimal& f : fractions) {
@@ -187,8 +187,11 @@ void PrintChecks() {
                 BigDecimal::Compare(exact, BigDecimal::Parse("1208745425417187.5")) == 0 ? "exact" : "MISMATCH");
     std::printf("W2 checksum: %lld (expected 6000000)\n", static_cast<long long>(W2Run()));
     const BigNumber y = W3Run();
-    std::printf("W3 result: %se+%lld (exponent10 %lld; expected ~1.735032586029993225e+4099)\n",
-                y.number.ToString().substr(0, 21).c_str(), 3LL * y.digits, static_cast<long long>(Exponent10(y)));
+    std::string significant;
+    for (const char c : y.number.ToString())
+        if (c >= '0' && c <= '9' && !(significant.empty() && c == '0')) significant.push_back(c);
+    std::printf("W3 result: %c.%se+%lld (expected ~1.735032586029993225e+4099)\n", significant[0],
+                significant.substr(1, 18).c_str(), static_cast<long long>(Exponent10(y)));
     std::printf("W4 checksum: %lld; texts k=0..3:", static_cast<long long>(W4Run()));
     for (std::size_t k = 0; k < 4; ++k) std::printf(" %s", W4Values()[k].ToString().c_str());
     std::printf("\nW5 checksum: %lld (expected 8200000)\n", static_cast<long long>(W5Run()));
