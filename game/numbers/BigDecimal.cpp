@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -944,9 +942,9 @@ int BigDecimal::Compare(const BigDecimal& r1, const BigDecimal& r2) {
     return Impl::CompareMagnitudeScaled(r1, r2);
 }
 
-int BigDecimal::CompareTo(const std::any& obj) const {
-    if (!obj.has_value()) return 1;
-    if (const auto* other = std::any_cast<BigDecimal>(&obj)) return Compare(*this, *other);
+int BigDecimal::CompareTo(const std::any* obj) const {
+    if (obj == nullptr || !obj->has_value()) return 1;
+    if (const auto* other = std::any_cast<BigDecimal>(obj)) return Compare(*this, *other);
     throw engine::ArgumentException("Argument must be of type BigDecimal");
 }
 
@@ -956,8 +954,8 @@ bool BigDecimal::Equals(const BigDecimal& other) const noexcept {
     return mpz_cmp(&rep_.z, &other.rep_.z) == 0;
 }
 
-bool BigDecimal::Equals(const std::any& obj) const {
-    const auto* other = std::any_cast<BigDecimal>(&obj);
+bool BigDecimal::Equals(const std::any* obj) const {
+    const auto* other = obj == nullptr ? nullptr : std::any_cast<BigDecimal>(obj);
     return other != nullptr && Equals(*other);
 }
 

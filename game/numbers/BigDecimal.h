@@ -129,12 +129,13 @@ public:
     // Value order: (15, 1) and (150, 2) compare as 0.
     static int Compare(const BigDecimal& r1, const BigDecimal& r2);
     int CompareTo(const BigDecimal& other) const { return Compare(*this, other); }
-    // An empty object compares below this value; any other type than BigDecimal is an
-    // argument error "Argument must be of type BigDecimal".
-    int CompareTo(const std::any& obj) const;
+    // Untyped forms take a pointer so that CompareTo(5) means the number 5. A missing or empty
+    // object compares below this value; any other type than BigDecimal is an argument error
+    // "Argument must be of type BigDecimal".
+    int CompareTo(const std::any* obj) const;
     // Representation equality: both the integers and the decimal counts are equal.
     bool Equals(const BigDecimal& other) const noexcept;
-    bool Equals(const std::any& obj) const;
+    bool Equals(const std::any* obj) const;
     std::size_t GetHashCode() const noexcept;
 
     friend bool operator==(const BigDecimal& a, const BigDecimal& b) noexcept { return a.Equals(b); }

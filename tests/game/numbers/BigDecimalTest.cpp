@@ -84,13 +84,16 @@ TEST(BigDecimal, EqualityIsRepresentationOrderIsValue) {
     EXPECT_LT(D("-1", 0), D("-999999999999999999999999999999999999999999", 42));
     EXPECT_EQ(BigDecimal::Compare(D("0", 5), BigDecimal::Zero), 0);
 
-    EXPECT_EQ(D("15", 1).CompareTo(std::any{}), 1);
-    EXPECT_EQ(D("15", 1).CompareTo(std::any{D("2", 0)}), -1);
-    EXPECT_EQ(MessageOf<engine::ArgumentException>([] { (void)D("15", 1).CompareTo(std::any{1.5}); }),
+    const std::any empty, two = D("2", 0), aDouble = 1.5, same = D("15", 1);
+    EXPECT_EQ(D("15", 1).CompareTo(nullptr), 1);
+    EXPECT_EQ(D("15", 1).CompareTo(&empty), 1);
+    EXPECT_EQ(D("15", 1).CompareTo(&two), -1);
+    EXPECT_EQ(D("15", 1).CompareTo(5), -1);  // the number 5, not an untyped object
+    EXPECT_EQ(MessageOf<engine::ArgumentException>([&] { (void)D("15", 1).CompareTo(&aDouble); }),
               "Argument must be of type BigDecimal");
-    EXPECT_FALSE(D("15", 1).Equals(std::any{}));
-    EXPECT_FALSE(D("15", 1).Equals(std::any{1.5}));
-    EXPECT_TRUE(D("15", 1).Equals(std::any{D("15", 1)}));
+    EXPECT_FALSE(D("15", 1).Equals(nullptr));
+    EXPECT_FALSE(D("15", 1).Equals(&aDouble));
+    EXPECT_TRUE(D("15", 1).Equals(&same));
 
     std::unordered_set<BigDecimal> set{D("15", 1), D("150", 2), D("15", 1), BigDecimal(mpz_class(1) << 200)};
     EXPECT_EQ(set.size(), 3u);
