@@ -303,11 +303,8 @@ struct BigDecimal::Impl {
             mpz_neg(z, z);
             return TakeMpz(z, count);
         }
-        BigDecimal r;
-        r.rep_.w[0] = static_cast<uint64_t>(static_cast<u128>(v));
-        r.rep_.w[1] = static_cast<uint64_t>(static_cast<u128>(v) >> 64);
-        r.count_ = count;
-        return r;
+        return BigDecimal(static_cast<uint64_t>(static_cast<u128>(v)), static_cast<uint64_t>(static_cast<u128>(v) >> 64),
+                          count);
     }
 
     // Takes ownership of an initialised z.

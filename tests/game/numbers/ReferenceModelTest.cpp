@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -226,6 +227,49 @@ TEST(ReferenceModel, DoublesConvertToTheirExactValue) {
         const double d = g.Double();
         SCOPED_TRACE(d);
         EXPECT_TRUE(Same(BigDecimal(d), FromDouble(d)));
+    }
+}
+
+namespace {
+
+// The 308-step conversion to double, literally.
+double ToDoubleStepwise(const Ref& v) {
+    const mpz_class max = ((mpz_class(1) << 53) - 1) << 971;
+    auto safe = [&](const mpz_class& x) { return x <= max && x >= -max; };
+    auto toDouble = [](const mpz_class& x) { return std::strtod(x.get_str().c_str(), nullptr); };
+    const mpz_class p = Pow10(v.c);
+    if (safe(v.n) && safe(p)) return toDouble(v.n) / toDouble(p);
+    mpz_class q = v.n * Pow10(308) / p;
+    if (q == 0) return v.n < 0 ? -0.0 : 0.0;
+    double r = 0;
+    bool taken = false;
+    for (int i = 0; i < 308; ++i) {
+        if (!taken) {
+            if (safe(q)) {
+                r = toDouble(q);
+                taken = true;
+            } else {
+                q /= 10;
+            }
+        }
+        r /= 10;
+    }
+    if (taken) return r;
+    return v.n < 0 ? -HUGE_VAL : HUGE_VAL;
+}
+
+}  // namespace
+
+TEST(ReferenceModel, DoubleConversionMatchesTheStepwiseAlgorithm) {
+    Generator g(4);
+    for (int i = 0; i < 600; ++i) {
+        std::string digits = g.Int(0, 1) ? "-" : "";
+        const int len = g.Int(1, 3) == 1 ? g.Int(1, 30) : g.Int(280, 640);
+        for (int k = 0; k < len; ++k) digits.push_back(static_cast<char>('0' + g.Int(k == 0 ? 1 : 0, 9)));
+        const Ref r{mpz_class(digits), g.Int(0, 3) == 0 ? g.Int(0, 40) : g.Int(250, 700)};
+        const double want = ToDoubleStepwise(r);
+        const double got = static_cast<double>(BigDecimal(r.n, static_cast<int32_t>(r.c)));
+        EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << digits << " / 10^" << r.c;
     }
 }
 
