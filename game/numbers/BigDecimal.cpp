@@ -1080,8 +1080,13 @@ std::string BigDecimal::ToString() const {
 }
 
 float BigDecimal::ToFloat() const {
+    // At most 32 characters are parsed, but digits before the separator are never dropped:
+    // that would change the magnitude, not just the precision.
     std::string text = ToString();
-    if (text.size() > 32) text.resize(32);
+    if (text.size() > 32) {
+        const std::size_t whole = static_cast<std::size_t>(std::max<int64_t>(0, static_cast<int64_t>(text.size()) - count_));
+        text.resize(std::max<std::size_t>(32, whole));
+    }
     return std::strtof(text.c_str(), nullptr);
 }
 

@@ -162,7 +162,7 @@ public:
 
     // Plain digits, the locale separator before the last count digits, leading "-" when negative.
     std::string ToString() const;
-    // The first 32 characters of ToString parsed as a float.
+    // The first 32 characters of ToString parsed as a float (the whole part is always kept).
     float ToFloat() const;
 
     // --- helpers the algorithms are written in ------------------------------------------

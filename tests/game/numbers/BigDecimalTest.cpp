@@ -219,8 +219,11 @@ TEST(BigDecimal, DoubleAndFloatConversions) {
     // The float text parse reads the first 32 characters only.
     const BigDecimal longValue = BigDecimal::Parse("0.12345678901234567890123456789012345678");
     EXPECT_EQ(longValue.ToFloat(), std::strtof("0.123456789012345678901234567890", nullptr));
-    EXPECT_EQ(BigDecimal::Parse("123456789012345678901234567890123456789").ToFloat(),
-              std::strtof("12345678901234567890123456789012", nullptr));
+    // A long whole part keeps its magnitude; only decimals are dropped.
+    EXPECT_EQ(BigDecimal::Parse("123456789012345678901234567890123456789.5").ToFloat(),
+              std::strtof("123456789012345678901234567890123456789", nullptr));
+    EXPECT_EQ(BigDecimal::Parse("-12345678901234567890123456789012.75").ToFloat(),
+              std::strtof("-12345678901234567890123456789012", nullptr));
 }
 
 TEST(BigDecimal, DecimalConversions) {
