@@ -123,12 +123,17 @@ public:
         return scratch.get_mpz_t();
     }
 
+    // Bit length of 10^k for k below kCached.
+    int64_t Bits(uint64_t k) const { return bits_[k]; }
+
 private:
-    Pow10Cache() : values_(kCached) {
+    Pow10Cache() : values_(kCached), bits_(kCached) {
         values_[0] = 1;
         for (uint64_t i = 1; i < kCached; ++i) values_[i] = values_[i - 1] * 10;
+        for (uint64_t i = 0; i < kCached; ++i) bits_[i] = static_cast<int64_t>(mpz_sizeinbase(values_[i].get_mpz_t(), 2));
     }
     std::vector<mpz_class> values_;
+    std::vector<int64_t> bits_;
 };
 
 mpz_srcptr Pow10(uint64_t k, mpz_class& scratch) { return Pow10Cache::Get().At(k, scratch); }
@@ -1169,6 +1174,24 @@ int64_t FloorLog10(mpz_srcptr z) {
 }
 
 }  // namespace
+
+bool BigDecimal::InNormalRange() const {
+    if (!big_) {
+        const int64_t e = FloorLog10(Magnitude(Impl::Small(*this))) - static_cast<int64_t>(count_);
+        return e >= 0 && e < 3;
+    }
+    // 1 <= |v| < 1000 means 10^c <= |n| < 10^(c+3); bit lengths settle most cases.
+    const auto c = static_cast<uint64_t>(count_);
+    const Pow10Cache& cache = Pow10Cache::Get();
+    if (c + 3 < Pow10Cache::kCached) {
+        const int n = std::abs(rep_.z._mp_size);
+        const int64_t bits = static_cast<int64_t>(n) * 64 - std::countl_zero(static_cast<uint64_t>(rep_.z._mp_d[n - 1]));
+        if (bits > cache.Bits(c) && bits < cache.Bits(c + 3)) return true;
+        if (bits < cache.Bits(c) || bits > cache.Bits(c + 3)) return false;
+    }
+    mpz_class scratch;
+    return mpz_cmpabs(&rep_.z, Pow10(c, scratch)) >= 0 && mpz_cmpabs(&rep_.z, Pow10(c + 3, scratch)) < 0;
+}
 
 int64_t BigDecimal::Exponent10() const {
     if (!big_) return FloorLog10(Magnitude(Impl::Small(*this))) - static_cast<int64_t>(count_);

@@ -200,6 +200,8 @@ private:
     // Fast helpers for BigNumber's normalisation and alignment; defined with the arithmetic.
     // floor(log10(|value|)) of a non-zero value.
     int64_t Exponent10() const;
+    // 1 <= |value| < 1000, the normalised mantissa range.
+    bool InNormalRange() const;
     // The same integer with the decimal count raised by k: the value times 10^-k, exactly.
     BigDecimal ShiftDecimals(int64_t k) const;
     // The integer times 10^k, count kept: the value times 10^k, exactly.

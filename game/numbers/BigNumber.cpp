@@ -65,6 +65,7 @@ BigNumber::BigNumber(std::string_view raw) : BigNumber(Parse(raw)) {}
 
 void BigNumber::Normalise() {
     if (number.Sign() == 0) return;
+    if (digits >= 0 && number.InNormalRange()) return;
     int64_t d = digits;
     int64_t divisions = 0;  // pending divisions by 1000
     const int64_t e = number.Exponent10();
