@@ -251,6 +251,52 @@ double MpzToDouble(mpz_srcptr z) {
     return mpz_sgn(z) < 0 ? -d : d;
 }
 
+// A few released integer buffers are kept per thread and handed to the next result, so a
+// chain of operations on long mantissas does not go to the allocator for every value. The pool
+// itself is trivially destructible (cheap to reach); a companion object frees its buffers when
+// the thread ends, after which releases go straight to the allocator.
+struct MpzPool {
+    static constexpr int kSlots = 8;
+    static constexpr int kMaxLimbs = 64;
+    __mpz_struct items[kSlots];
+    int count;
+    bool closed;
+};
+thread_local MpzPool t_pool{};
+
+struct MpzPoolReaper {
+    MpzPoolReaper() = default;
+    MpzPoolReaper(const MpzPoolReaper&) = delete;
+    MpzPoolReaper& operator=(const MpzPoolReaper&) = delete;
+    ~MpzPoolReaper() {
+        while (t_pool.count > 0) mpz_clear(&t_pool.items[--t_pool.count]);
+        t_pool.closed = true;
+    }
+};
+
+void EnsurePoolReaper() {
+    thread_local MpzPoolReaper reaper;
+    (void)reaper;
+}
+
+inline void PoolInit(mpz_ptr z) {
+    if (t_pool.count > 0) {
+        *z = t_pool.items[--t_pool.count];
+        z->_mp_size = 0;
+    } else {
+        mpz_init(z);
+    }
+}
+
+inline void PoolClear(mpz_ptr z) {
+    if (z->_mp_alloc > 0 && z->_mp_alloc <= MpzPool::kMaxLimbs && t_pool.count < MpzPool::kSlots && !t_pool.closed) {
+        if (t_pool.count == 0) EnsurePoolReaper();
+        t_pool.items[t_pool.count++] = *z;
+    } else {
+        mpz_clear(z);
+    }
+}
+
 [[noreturn]] void ThrowDivideByZero() { throw engine::DivideByZeroException("Attempted to divide by zero."); }
 
 [[noreturn]] void ThrowFormat(std::string_view s) {
@@ -317,7 +363,7 @@ struct BigDecimal::Impl {
         BigDecimal r;
         if (FitsI128(z)) {
             const i128 v = ToI128(z);
-            mpz_clear(z);
+            PoolClear(z);
             r.rep_.w[0] = static_cast<uint64_t>(static_cast<u128>(v));
             r.rep_.w[1] = static_cast<uint64_t>(static_cast<u128>(v) >> 64);
         } else {
@@ -383,7 +429,7 @@ struct BigDecimal::Impl {
             }
         }
         mpz_t r;
-        mpz_init(r);
+        PoolInit(r);
         SetScaled(r, a, sa);
         const MpzView vb = View(b);
         if (sb == 0) {
@@ -509,7 +555,7 @@ struct BigDecimal::Impl {
             steal->rep_.w[0] = steal->rep_.w[1] = 0;
             na = q;
         } else {
-            mpz_init(q);
+            PoolInit(q);
             if (a.big_) viewA.emplace(&a.rep_.z);
             else viewA.emplace(Small(a));
             na = viewA->get();
@@ -657,7 +703,7 @@ struct BigDecimal::Impl {
 
 // ---------------------------------------------------------------------------------------------
 
-void BigDecimal::Release() noexcept { mpz_clear(&rep_.z); }
+void BigDecimal::Release() noexcept { PoolClear(&rep_.z); }
 
 BigDecimal BigDecimal::DivideReusing(BigDecimal&& a, const BigDecimal& b) { return Impl::Divide(a, b, &a); }
 
@@ -675,7 +721,8 @@ BigDecimal BigDecimal::MultiplyReusing(BigDecimal&& a, const BigDecimal& b) {
 
 BigDecimal::BigDecimal(const BigDecimal& other) : rep_(), count_(other.count_), big_(other.big_) {
     if (big_) {
-        mpz_init_set(&rep_.z, &other.rep_.z);
+        PoolInit(&rep_.z);
+        mpz_set(&rep_.z, &other.rep_.z);
     } else {
         rep_.w[0] = other.rep_.w[0];
         rep_.w[1] = other.rep_.w[1];
@@ -698,12 +745,13 @@ BigDecimal& BigDecimal::operator=(const BigDecimal& other) {
         if (big_) {
             mpz_set(&rep_.z, &other.rep_.z);
         } else {
-            mpz_init_set(&rep_.z, &other.rep_.z);
+            PoolInit(&rep_.z);
+            mpz_set(&rep_.z, &other.rep_.z);
             big_ = true;
         }
     } else {
         if (big_) {
-            mpz_clear(&rep_.z);
+            PoolClear(&rep_.z);
             big_ = false;
         }
         rep_.w[0] = other.rep_.w[0];
@@ -715,7 +763,7 @@ BigDecimal& BigDecimal::operator=(const BigDecimal& other) {
 
 BigDecimal& BigDecimal::operator=(BigDecimal&& other) noexcept {
     if (this == &other) return *this;
-    if (big_) mpz_clear(&rep_.z);
+    if (big_) PoolClear(&rep_.z);
     std::memcpy(static_cast<void*>(&rep_), &other.rep_, sizeof(Rep));
     big_ = other.big_;
     count_ = other.count_;
@@ -884,7 +932,7 @@ BigDecimal BigDecimal::Multiply(const BigDecimal& a, const BigDecimal& b) {
         if (MulI127(Impl::Small(a), Impl::Small(b), r)) return Impl::MakeSmall(r, count);
     }
     mpz_t r;
-    mpz_init(r);
+    PoolInit(r);
     if (a.big_ && !b.big_ && Impl::FitsInt64(b)) mpz_mul_si(r, &a.rep_.z, static_cast<long>(Impl::Small(b)));
     else if (b.big_ && !a.big_ && Impl::FitsInt64(a)) mpz_mul_si(r, &b.rep_.z, static_cast<long>(Impl::Small(a)));
     else mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/core/Exceptions.h"
@@ -221,4 +222,17 @@ TEST(BigNumber, TemporariesGiveTheSameResults) {
     EXPECT_EQ(Rep(BigNumber::Zero), "(0, 0) x1000^0");  // shared instances stay as they are
     EXPECT_EQ(Rep(BigNumber::One), "(1, 0) x1000^0");
     EXPECT_EQ(Rep(BigNumber::MinusOne), "(-1, 0) x1000^0");
+}
+
+TEST(BigNumber, WorksOnOtherThreadsAndReleasesTheirBuffers) {
+    BigNumber result;
+    std::thread worker([&] {
+        BigNumber y = N("100");
+        for (int i = 0; i < 50; ++i) y = (y * N("1.07")) / N("1.05");
+        result = y;
+    });
+    worker.join();
+    BigNumber y = N("100");
+    for (int i = 0; i < 50; ++i) y = (y * N("1.07")) / N("1.05");
+    EXPECT_EQ(result, y);
 }
