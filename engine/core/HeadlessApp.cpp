@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ HeadlessApp::HeadlessApp() {
     Input::Install();
     Renderer::Install();
     AudioSystem::Install();
+    UIRenderer::Install();
 }
 
 HeadlessApp::~HeadlessApp() { Engine::Reset(); }
