@@ -1,5 +1,5 @@
 # Thin wrapper: the two set-up commands of the README, and the benchmarks.
-.PHONY: play test bench deps
+.PHONY: play test bench graphs deps
 
 deps:
 	./scripts/install-deps
@@ -18,3 +18,9 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release
 	for b in build/release/bench_*; do $$b; done
+
+# Re-bakes the path-finding graphs of the levels listed in assets/Resources/Config/NavBake.json.
+graphs: deps
+	cmake --preset release
+	cmake --build --preset release --target bake_graph
+	./build/release/bake_graph --all
