@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Display.h"
 #include "engine/render/WindowedApp.h"
+#include "engine/ui/Gui.h"
 
 namespace {
 constexpr const char* kFirstScene = "Scenes/Main.scene.json";
@@ -29,10 +30,13 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", assets, "Folder holding Resources/ and Scenes/ (default: assets next to the executable)");
     cli.add_option("--data-dir", dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/streetcrew)");
     cli.add_option("--scene", scene, "Scene file to start with, relative to the assets folder");
+    bool debugGui = false;
+    cli.add_flag("--debug-gui", debugGui, "Show the developer panels from the start (F1 toggles them)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!assets.empty()) engine::Application::SetDataPath(assets);
     if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+    engine::Gui::SetVisible(debugGui);
 
     try {
         if (headless) {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ HeadlessApp::HeadlessApp() {
     Renderer::Install();
     AudioSystem::Install();
     UIRenderer::Install();
+    Gui::Install();
 }
 
 HeadlessApp::~HeadlessApp() { Engine::Reset(); }

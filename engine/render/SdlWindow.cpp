@@ -79,6 +79,7 @@ bool SdlWindow::PollEvents() {
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (eventObserver) eventObserver(&e);
         if (e.type == SDL_QUIT) keepRunning = false;
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;

@@ -30,6 +30,12 @@ public:
     void SwapBuffers() override;
     int refreshRate() const override;
 
+    // For layers that talk to SDL and GL directly (the immediate-mode GUI).
+    SDL_Window* sdlWindow() const { return window_; }
+    void* glContext() const { return context_; }
+    // Sees every SDL event (as const void*, an SDL_Event) before the input layer does.
+    static inline void (*eventObserver)(const void* sdlEvent) = nullptr;
+
 private:
     void RefreshSize();
     SDL_Window* window_ = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Gui.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ WindowedApp::WindowedApp(int width, int height) {
     Renderer::Install();
     AudioSystem::Install();
     UIRenderer::Install();
+    Gui::Install();
     Engine::UseVirtualClock(false);
     Screen::SetOrientation(ScreenOrientation::Portrait);
 }

@@ -163,3 +163,37 @@ TEST_F(UiFixture, FloatingJoystickReadsTheThumbOffsetClampedToItsRim) {
 }
 
 }  // namespace
+
+#include <imgui.h>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Gui.h"
+
+namespace {
+
+TEST(GuiTest, PanelsRunWhileShownAndF1Toggles) {
+    HeadlessApp app;
+    int drawn = 0;
+    bool pressed = false;
+    int token = Gui::AddPanel("Test", [&] {
+        ImGui::Begin("Test");
+        ++drawn;
+        pressed = ImGui::Button("Claim") || pressed;
+        ImGui::End();
+    });
+    Gui::SetVisible(false);
+    app.Step();
+    EXPECT_EQ(drawn, 0);
+    Input::InjectKey(KeyCode::F1, true);
+    app.Step();
+    Input::InjectKey(KeyCode::F1, false);
+    app.Step();
+    EXPECT_TRUE(Gui::visible());
+    EXPECT_EQ(drawn, 2);
+    Gui::RemovePanel(token);
+    app.Step();
+    EXPECT_EQ(drawn, 2);
+    Gui::SetVisible(false);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The immediate-mode GUI (Dear ImGui) for developer panels: the debug console, the GM panel and
+// the inspector. Panels draw with ImGui calls every frame while the GUI is shown (F1 toggles
+// it); in a window it is drawn over everything, headless it runs the same calls without drawing.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Gui {
+public:
+    // Idempotent; the frame loop's render phase (order 900) runs the panels.
+    static void Install();
+    // A panel: its function makes ImGui calls (ImGui::Begin/End included). Returns a token.
+    static int AddPanel(const std::string& name, std::function<void()> draw);
+    static void RemovePanel(int token);
+    static bool visible();
+    static void SetVisible(bool visible);
+    // Frames in which the panels ran (tests).
+    static int framesDrawn();
+};
+
+}  // namespace engine
