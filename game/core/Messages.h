@@ -1,0 +1,45 @@
+#pragma once
+// Records carried on the message bus. Plain data; handlers get them by const reference, so a
+// subscriber that keeps one (a queue of pick-ups) stores its own copy.
+#include <string>
+
+#if __has_include("game/numbers/BigNumber.h")
+#include "game/numbers/BigNumber.h"
+#define STREETCREW_HAS_BIGNUMBER 1
+#endif
+
+namespace Messages {
+
+// Coins or gems changed; subscribers re-read the totals.
+class CurrencyChange {};
+
+// A cash piece reached a receiver.
+class CashPickUp {
+public:
+#ifdef STREETCREW_HAS_BIGNUMBER
+    BigNumber Amount;
+#endif
+};
+
+// A general upgrade was bought.
+class GeneralItemUpgrade {
+public:
+    int ItemId = 0;
+};
+
+class PlayerExpChange {
+public:
+    bool IsLevelUp = false;
+    int Delta = 0;
+};
+
+class ShiftGuideStep {};
+
+class IAPItemChange {
+public:
+    std::string GoodsId;
+};
+
+class TaskChange {};
+
+}  // namespace Messages
