@@ -1,0 +1,58 @@
+#pragma once
+// The seam between the renderer and a graphics API. The GL backend draws; the null backend keeps
+// the bookkeeping (targets, sizes, draw counts) so headless runs answer the same questions.
+// An Android port adds a GLES backend behind this interface.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderTypes.h"
+
+namespace engine::render {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* name() const = 0;
+    virtual bool isNull() const = 0;
+    // Facts the device reports (SystemInfo shows them).
+    virtual std::string deviceName() const = 0;
+    virtual std::string deviceVendor() const = 0;
+    virtual std::string deviceVersion() const = 0;
+    virtual int maxSamples() const = 0;
+
+    virtual MeshHandle CreateMesh(const MeshData& data) = 0;
+    virtual void UpdateMesh(MeshHandle mesh, const MeshData& data) = 0;
+    virtual void DestroyMesh(MeshHandle mesh) = 0;
+
+    // RGBA8 pixels, rows bottom-up; null pixels leave the texture undefined.
+    virtual TextureHandle CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void DestroyTexture(TextureHandle texture) = 0;
+
+    // An offscreen colour+depth target; `samples` > 1 asks for MSAA (clamped to the device).
+    virtual TargetHandle CreateTarget(int width, int height, int samples) = 0;
+    virtual void DestroyTarget(TargetHandle target) = 0;
+    // The texture that shows a target's resolved colour.
+    virtual TextureHandle TargetTexture(TargetHandle target) const = 0;
+
+    // The screen: an internal target of the window's pixel size; Present shows it.
+    virtual void SetScreen(int width, int height, int samples) = 0;
+
+    virtual void BeginPass(TargetHandle target, const Viewport& viewport, const PassConstants& pass) = 0;
+    virtual void Clear(bool color, bool depth, const std::array<float, 4>& rgba) = 0;
+    virtual void Draw(const DrawItem& item) = 0;
+    virtual void EndPass() = 0;
+
+    // Copies the resolved colour of a target (0 = screen) as RGBA8, rows top-down.
+    virtual bool ReadPixels(TargetHandle target, int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    virtual void Present() = 0;
+
+    int drawCalls() const { return drawCalls_; }
+    void ResetDrawCalls() { drawCalls_ = 0; }
+
+protected:
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,438 @@
+#include "engine/render/GLBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "engine/render/GLShaders.h"
+
+namespace engine::render {
+
+struct GLBackend::GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+};
+
+// A target renders into `msFbo` when multisampled and resolves into `fbo`, whose colour is a
+// texture that cameras and UI can sample.
+struct GLBackend::GpuTarget {
+    int width = 0, height = 0, samples = 1;
+    GLuint fbo = 0, colorTex = 0, depthRb = 0;
+    GLuint msFbo = 0, msColorRb = 0, msDepthRb = 0;
+    TextureHandle textureHandle = 0;
+};
+
+struct GLBackend::Program {
+    GLuint id = 0;
+    GLint model = -1, view = -1, proj = -1, normalMat = -1, albedo = -1, rim = -1, rimPower = -1,
+          tex = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, specular = -1;
+};
+
+namespace {
+
+GLuint Compile(GLenum type, const std::string& source) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("shader compile failed: ") + log);
+    }
+    return s;
+}
+
+GLuint Link(const std::string& vs, const std::string& fs) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        glDeleteProgram(p);
+        throw std::runtime_error(std::string("shader link failed: ") + log);
+    }
+    return p;
+}
+
+std::string GlString(GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+// Upper-left 3x3 of the inverse transpose of a column-major 4x4, for normals.
+std::array<float, 9> NormalMatrix(const Mat4& m) {
+    float a = m[0], b = m[4], c = m[8];
+    float d = m[1], e = m[5], f = m[9];
+    float g = m[2], h = m[6], i = m[10];
+    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float D = -(b * i - c * h), E = a * i - c * g, F = -(a * h - b * g);
+    float G = b * f - c * e, H = -(a * f - c * d), I = a * e - b * d;
+    float det = a * A + b * B + c * C;
+    if (det == 0) det = 1;
+    float k = 1.0f / det;
+    // inverse = adj / det with adj = cofactor^T; the transpose of that is the cofactor matrix.
+    // Column-major layout of the cofactor matrix (rows r: A B C / D E F / G H I).
+    return {A * k, D * k, G * k, B * k, E * k, H * k, C * k, F * k, I * k};
+}
+
+}  // namespace
+
+GLBackend::GLBackend() {
+    renderer_ = GlString(GL_RENDERER);
+    vendor_ = GlString(GL_VENDOR);
+    version_ = GlString(GL_VERSION);
+    GLint samples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    maxSamples_ = std::max(1, static_cast<int>(samples));
+
+    const ShaderKind kinds[3] = {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Transparent};
+    for (int k = 0; k < 3; ++k) {
+        auto p = std::make_unique<Program>();
+        p->id = Link(VertexShaderSource(), FragmentShaderSource(kinds[k]));
+        p->model = glGetUniformLocation(p->id, "uModel");
+        p->view = glGetUniformLocation(p->id, "uView");
+        p->proj = glGetUniformLocation(p->id, "uProj");
+        p->normalMat = glGetUniformLocation(p->id, "uNormalMat");
+        p->albedo = glGetUniformLocation(p->id, "_AlbedoColor");
+        p->rim = glGetUniformLocation(p->id, "_RimColor");
+        p->rimPower = glGetUniformLocation(p->id, "_RimPower");
+        p->tex = glGetUniformLocation(p->id, "_MainTex");
+        p->cameraPos = glGetUniformLocation(p->id, "uCameraPos");
+        p->lightDir = glGetUniformLocation(p->id, "uLightDir");
+        p->lightColor = glGetUniformLocation(p->id, "uLightColor");
+        p->ambient = glGetUniformLocation(p->id, "uAmbient");
+        p->specular = glGetUniformLocation(p->id, "uSpecular");
+        programs_[k] = std::move(p);
+    }
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    screen_ = std::make_unique<GpuTarget>();
+}
+
+GLBackend::~GLBackend() {
+    for (auto& [h, m] : meshes_) {
+        glDeleteVertexArrays(1, &m->vao);
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ebo);
+    }
+    for (auto& [h, t] : targets_) FreeTarget(*t);
+    if (screen_) FreeTarget(*screen_);
+    for (auto& [h, tex] : textures_) glDeleteTextures(1, &tex);
+    glDeleteTextures(1, &whiteTexture_);
+    for (auto& p : programs_)
+        if (p) glDeleteProgram(p->id);
+}
+
+MeshHandle GLBackend::CreateMesh(const MeshData& data) {
+    auto m = std::make_unique<GpuMesh>();
+    glGenVertexArrays(1, &m->vao);
+    glGenBuffers(1, &m->vbo);
+    glGenBuffers(1, &m->ebo);
+    MeshHandle h = nextHandle_++;
+    meshes_[h] = std::move(m);
+    UpdateMesh(h, data);
+    return h;
+}
+
+void GLBackend::UpdateMesh(MeshHandle mesh, const MeshData& data) {
+    auto it = meshes_.find(mesh);
+    if (it == meshes_.end()) return;
+    GpuMesh& m = *it->second;
+    const std::size_t n = data.vertexCount();
+    std::vector<float> interleaved(n * 8, 0.0f);
+    for (std::size_t v = 0; v < n; ++v) {
+        float* o = &interleaved[v * 8];
+        std::memcpy(o, &data.positions[v * 3], 3 * sizeof(float));
+        if (data.normals.size() >= (v + 1) * 3) std::memcpy(o + 3, &data.normals[v * 3], 3 * sizeof(float));
+        if (data.uvs.size() >= (v + 1) * 2) std::memcpy(o + 6, &data.uvs[v * 2], 2 * sizeof(float));
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+}
+
+void GLBackend::DestroyMesh(MeshHandle mesh) {
+    auto it = meshes_.find(mesh);
+    if (it == meshes_.end()) return;
+    glDeleteVertexArrays(1, &it->second->vao);
+    glDeleteBuffers(1, &it->second->vbo);
+    glDeleteBuffers(1, &it->second->ebo);
+    meshes_.erase(it);
+}
+
+TextureHandle GLBackend::CreateTexture(int width, int height, const uint8_t* rgba) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    TextureHandle h = nextHandle_++;
+    textures_[h] = tex;
+    return h;
+}
+
+void GLBackend::DestroyTexture(TextureHandle texture) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    glDeleteTextures(1, &it->second);
+    textures_.erase(it);
+}
+
+void GLBackend::BuildTarget(GpuTarget& t) {
+    t.samples = std::clamp(t.samples, 1, maxSamples_);
+    glGenTextures(1, &t.colorTex);
+    glBindTexture(GL_TEXTURE_2D, t.colorTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTex, 0);
+    if (t.samples <= 1) {
+        glGenRenderbuffers(1, &t.depthRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depthRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.width, t.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depthRb);
+    } else {
+        glGenFramebuffers(1, &t.msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
+        glGenRenderbuffers(1, &t.msColorRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msColorRb);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, t.width, t.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColorRb);
+        glGenRenderbuffers(1, &t.msDepthRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msDepthRb);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH24_STENCIL8, t.width, t.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msDepthRb);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Some drivers refuse a sample count they report; fall back to a plain target.
+            FreeTarget(t);
+            t.samples = 1;
+            BuildTarget(t);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLBackend::FreeTarget(GpuTarget& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.msFbo) glDeleteFramebuffers(1, &t.msFbo);
+    if (t.colorTex) glDeleteTextures(1, &t.colorTex);
+    if (t.depthRb) glDeleteRenderbuffers(1, &t.depthRb);
+    if (t.msColorRb) glDeleteRenderbuffers(1, &t.msColorRb);
+    if (t.msDepthRb) glDeleteRenderbuffers(1, &t.msDepthRb);
+    t.fbo = t.msFbo = t.colorTex = t.depthRb = t.msColorRb = t.msDepthRb = 0;
+}
+
+TargetHandle GLBackend::CreateTarget(int width, int height, int samples) {
+    auto t = std::make_unique<GpuTarget>();
+    t->width = std::max(1, width);
+    t->height = std::max(1, height);
+    t->samples = std::max(1, samples);
+    BuildTarget(*t);
+    TargetHandle h = nextHandle_++;
+    t->textureHandle = nextHandle_++;
+    textures_[t->textureHandle] = t->colorTex;
+    targets_[h] = std::move(t);
+    return h;
+}
+
+void GLBackend::DestroyTarget(TargetHandle target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    textures_.erase(it->second->textureHandle);
+    if (current_ == it->second.get()) current_ = nullptr;
+    FreeTarget(*it->second);
+    targets_.erase(it);
+}
+
+TextureHandle GLBackend::TargetTexture(TargetHandle target) const {
+    auto it = targets_.find(target);
+    return it == targets_.end() ? 0 : it->second->textureHandle;
+}
+
+void GLBackend::SetScreen(int width, int height, int samples) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    samples = std::clamp(samples, 1, maxSamples_);
+    if (screen_->fbo && screen_->width == width && screen_->height == height && screen_->samples == samples)
+        return;
+    FreeTarget(*screen_);
+    screen_->width = width;
+    screen_->height = height;
+    screen_->samples = samples;
+    BuildTarget(*screen_);
+}
+
+GLBackend::GpuTarget* GLBackend::FindTarget(TargetHandle target) {
+    if (target == 0) return screen_->fbo ? screen_.get() : nullptr;
+    auto it = targets_.find(target);
+    return it == targets_.end() ? nullptr : it->second.get();
+}
+
+const GLBackend::Program& GLBackend::ProgramFor(ShaderKind kind) const {
+    switch (kind) {
+        case ShaderKind::Unlit: return *programs_[1];
+        case ShaderKind::Transparent: return *programs_[2];
+        default: return *programs_[0];
+    }
+}
+
+void GLBackend::BeginPass(TargetHandle target, const Viewport& viewport, const PassConstants& pass) {
+    current_ = FindTarget(target);
+    if (!current_) return;
+    pass_ = pass;
+    glBindFramebuffer(GL_FRAMEBUFFER, current_->msFbo ? current_->msFbo : current_->fbo);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Meshes wind clockwise seen from the front; the view's z flip keeps that on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+}
+
+void GLBackend::Clear(bool color, bool depth, const std::array<float, 4>& rgba) {
+    if (!current_) return;
+    GLbitfield bits = 0;
+    if (color) {
+        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glDepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+}
+
+void GLBackend::Draw(const DrawItem& item) {
+    if (!current_) return;
+    auto it = meshes_.find(item.mesh);
+    if (it == meshes_.end() || it->second->indexCount == 0) return;
+    const Program& p = ProgramFor(item.shader);
+    glUseProgram(p.id);
+    if (item.shader == ShaderKind::Transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    if (item.cullBack) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.data());
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, pass_.view.data());
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, pass_.projection.data());
+    auto nm = NormalMatrix(item.model);
+    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm.data());
+    glUniform4fv(p.albedo, 1, item.albedo.data());
+    glUniform4fv(p.rim, 1, item.rim.data());
+    glUniform1f(p.rimPower, item.rimPower);
+    glUniform3fv(p.cameraPos, 1, pass_.cameraPosition.data());
+    glUniform3fv(p.lightDir, 1, pass_.lightDirection.data());
+    glUniform3fv(p.lightColor, 1, pass_.lightColor.data());
+    glUniform3fv(p.ambient, 1, pass_.ambientColor.data());
+    glUniform1i(p.specular, pass_.specular ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    auto tex = textures_.find(item.texture);
+    glBindTexture(GL_TEXTURE_2D, tex == textures_.end() ? whiteTexture_ : tex->second);
+    glUniform1i(p.tex, 0);
+    glBindVertexArray(it->second->vao);
+    glDrawElements(GL_TRIANGLES, it->second->indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++drawCalls_;
+}
+
+void GLBackend::EndPass() {
+    if (!current_) return;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (current_->msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, current_->msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, current_->fbo);
+        glBlitFramebuffer(0, 0, current_->width, current_->height, 0, 0, current_->width, current_->height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    current_ = nullptr;
+}
+
+bool GLBackend::ReadPixels(TargetHandle target, int& width, int& height, std::vector<uint8_t>& rgba) {
+    GpuTarget* t = FindTarget(target);
+    if (!t) return false;
+    width = t->width;
+    height = t->height;
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows run bottom-up; images run top-down.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<uint8_t> line(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = &rgba[y * row];
+        uint8_t* b = &rgba[(height - 1 - y) * row];
+        std::memcpy(line.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, line.data(), row);
+    }
+    return true;
+}
+
+void GLBackend::Present() {
+    if (!screen_->fbo) return;
+    const int w = windowWidth_ > 0 ? windowWidth_ : screen_->width;
+    const int h = windowHeight_ > 0 ? windowHeight_ : screen_->height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screen_->width, screen_->height, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                      (w == screen_->width && h == screen_->height) ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,68 @@
+#include "engine/render/Material.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Material::Material() : shader_(Shader::Default()) {}
+
+Material::Material(const Shader* shader) : shader_(shader ? shader : Shader::Default()) {}
+
+Material::Material(const std::string& shaderName) : shader_(Shader::Find(shaderName)) {
+    if (!shader_) {
+        Log::Warning("Material: no shader named \"" + shaderName + "\"; using \"" + Shader::Default()->name() + "\"");
+        shader_ = Shader::Default();
+    }
+}
+
+void Material::SetShader(const Shader* shader) {
+    if (shader) shader_ = shader;
+}
+
+bool Material::HasProperty(const std::string& n) const {
+    return colors_.count(n) || floats_.count(n) || ints_.count(n) || textures_.count(n) || shader_->colors().count(n) ||
+           shader_->floats().count(n) || shader_->ints().count(n) || shader_->HasTexture(n);
+}
+
+Color Material::GetColor(const std::string& n) const {
+    if (auto it = colors_.find(n); it != colors_.end()) return it->second;
+    if (auto it = shader_->colors().find(n); it != shader_->colors().end()) return it->second;
+    return Color(0, 0, 0, 0);
+}
+
+float Material::GetFloat(const std::string& n) const {
+    if (auto it = floats_.find(n); it != floats_.end()) return it->second;
+    if (auto it = ints_.find(n); it != ints_.end()) return static_cast<float>(it->second);
+    if (auto it = shader_->floats().find(n); it != shader_->floats().end()) return it->second;
+    if (auto it = shader_->ints().find(n); it != shader_->ints().end()) return static_cast<float>(it->second);
+    return 0.0f;
+}
+
+int Material::GetInt(const std::string& n) const {
+    if (auto it = ints_.find(n); it != ints_.end()) return it->second;
+    if (auto it = floats_.find(n); it != floats_.end()) return static_cast<int>(it->second);
+    if (auto it = shader_->ints().find(n); it != shader_->ints().end()) return it->second;
+    if (auto it = shader_->floats().find(n); it != shader_->floats().end()) return static_cast<int>(it->second);
+    return 0;
+}
+
+std::shared_ptr<Texture> Material::GetTexture(const std::string& n) const {
+    auto it = textures_.find(n);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void Material::CopyPropertiesFromMaterial(const Material& other) {
+    if (&other == this) return;
+    // Afterwards this material reads exactly as `other` does, including the values `other`
+    // only had from its shader's defaults.
+    colors_ = other.shader_->colors();
+    floats_ = other.shader_->floats();
+    ints_ = other.shader_->ints();
+    for (const auto& [k, v] : other.colors_) colors_[k] = v;
+    for (const auto& [k, v] : other.floats_) floats_[k] = v;
+    for (const auto& [k, v] : other.ints_) ints_[k] = v;
+    textures_ = other.textures_;
+    renderQueue_ = other.renderQueue_;
+}
+
+}  // namespace engine
