@@ -1,0 +1,116 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+namespace engine::physics {
+
+int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64_t order, void* user) {
+    int id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        id = static_cast<int>(proxies_.size());
+        proxies_.emplace_back();
+    }
+    Proxy& p = proxies_[id];
+    p = Proxy{};
+    p.shape = shape;
+    p.bounds = shape.Bounds();
+    p.order = order;
+    p.user = user;
+    p.layer = layer & 31;
+    p.isTrigger = isTrigger;
+    p.live = true;
+    grid_.Insert(id, p.bounds);
+    ++live_;
+    return id;
+}
+
+void PhysicsWorld::Remove(int proxy) {
+    Proxy& p = proxies_[proxy];
+    if (!p.live) return;
+    grid_.Remove(proxy);
+    p = Proxy{};
+    free_.push_back(proxy);
+    --live_;
+}
+
+void PhysicsWorld::SetShape(int proxy, const Shape& shape) {
+    Proxy& p = proxies_[proxy];
+    p.shape = shape;
+    p.bounds = shape.Bounds();
+    if (grid_.Contains(proxy)) grid_.Move(proxy, p.bounds);
+}
+
+void PhysicsWorld::SetLayer(int proxy, int layer) { proxies_[proxy].layer = layer & 31; }
+
+void PhysicsWorld::SetActive(int proxy, bool active) {
+    Proxy& p = proxies_[proxy];
+    if (!p.live || active == grid_.Contains(proxy)) return;
+    if (active) grid_.Insert(proxy, p.bounds);
+    else grid_.Remove(proxy);
+}
+
+void PhysicsWorld::Overlap(const Shape& query, std::uint32_t mask, bool includeTriggers,
+                           std::vector<int>& out) const {
+    out.clear();
+    const Aabb qb = query.Bounds().Expanded(kContactTolerance);
+    grid_.Query(qb, [&](int id) {
+        const Proxy& p = proxies_[id];
+        if (Accepts(p, mask, includeTriggers) && qb.Overlaps(p.bounds) && Overlaps(query, p.shape))
+            out.push_back(id);
+    });
+    std::sort(out.begin(), out.end(), [&](int a, int b) { return proxies_[a].order < proxies_[b].order; });
+}
+
+bool PhysicsWorld::Any(const Shape& query, std::uint32_t mask, bool includeTriggers) const {
+    // The grid walk has no early exit; a hit only skips the exact tests that would follow.
+    bool found = false;
+    const Aabb qb = query.Bounds().Expanded(kContactTolerance);
+    grid_.Query(qb, [&](int id) {
+        if (found) return;
+        const Proxy& p = proxies_[id];
+        found = Accepts(p, mask, includeTriggers) && qb.Overlaps(p.bounds) && Overlaps(query, p.shape);
+    });
+    return found;
+}
+
+bool PhysicsWorld::Raycast(const Vec3d& origin, const Vec3d& dir, double maxDistance, std::uint32_t mask,
+                           bool includeTriggers, WorldRayHit& hit) const {
+    bool found = false;
+    std::uint64_t bestOrder = 0;
+    double bestT = maxDistance;
+    grid_.RayQuery(origin, dir, maxDistance, [&](int id) {
+        const Proxy& p = proxies_[id];
+        ShapeRayHit h;
+        if (Accepts(p, mask, includeTriggers) && RaycastShape(p.shape, origin, dir, bestT, h)) {
+            if (!found || h.distance < bestT || (h.distance == bestT && p.order < bestOrder)) {
+                found = true;
+                bestT = h.distance;
+                bestOrder = p.order;
+                hit = {id, h.distance, h.point, h.normal};
+            }
+        }
+        return bestT;
+    });
+    return found;
+}
+
+void PhysicsWorld::RaycastAll(const Vec3d& origin, const Vec3d& dir, double maxDistance, std::uint32_t mask,
+                              bool includeTriggers, std::vector<WorldRayHit>& out) const {
+    out.clear();
+    grid_.RayQuery(origin, dir, maxDistance, [&](int id) {
+        const Proxy& p = proxies_[id];
+        ShapeRayHit h;
+        if (Accepts(p, mask, includeTriggers) && RaycastShape(p.shape, origin, dir, maxDistance, h))
+            out.push_back({id, h.distance, h.point, h.normal});
+        return maxDistance;
+    });
+    std::sort(out.begin(), out.end(), [&](const WorldRayHit& a, const WorldRayHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return proxies_[a.proxy].order < proxies_[b.proxy].order;
+    });
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,73 @@
+#pragma once
+// The collision world without any scene objects: proxies with a world shape, a layer, a
+// trigger flag and a creation order, kept in a uniform grid. The engine's colliders
+// feed it; tools and benchmarks may use it directly.
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/physics/SpatialGrid.h"
+#include "engine/physics/Collision.h"
+
+namespace engine::physics {
+
+struct WorldRayHit {
+    int proxy = -1;
+    double distance = 0;
+    Vec3d point;
+    Vec3d normal;
+};
+
+class PhysicsWorld {
+public:
+    static constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+    // Adds a proxy; `order` sorts query results (the collider's creation order). The proxy
+    // starts active. Returns its handle.
+    int Add(const Shape& shape, int layer, bool isTrigger, std::uint64_t order, void* user = nullptr);
+    void Remove(int proxy);
+    void SetShape(int proxy, const Shape& shape);
+    void SetLayer(int proxy, int layer);
+    void SetTrigger(int proxy, bool isTrigger) { proxies_[proxy].isTrigger = isTrigger; }
+    // Inactive proxies leave the grid and take part in nothing.
+    void SetActive(int proxy, bool active);
+
+    const Shape& shape(int proxy) const { return proxies_[proxy].shape; }
+    void* user(int proxy) const { return proxies_[proxy].user; }
+    bool isTrigger(int proxy) const { return proxies_[proxy].isTrigger; }
+    bool active(int proxy) const { return grid_.Contains(proxy); }
+    int layer(int proxy) const { return proxies_[proxy].layer; }
+    int count() const { return live_; }
+
+    // Proxies on `layerMask` overlapping `query`, in creation order.
+    void Overlap(const Shape& query, std::uint32_t layerMask, bool includeTriggers, std::vector<int>& out) const;
+    bool Any(const Shape& query, std::uint32_t layerMask, bool includeTriggers) const;
+    // Nearest hit along origin + t * dir (dir of unit length); ties go to the older proxy.
+    bool Raycast(const Vec3d& origin, const Vec3d& dir, double maxDistance, std::uint32_t layerMask,
+                 bool includeTriggers, WorldRayHit& hit) const;
+    // Every hit along the ray, nearest first.
+    void RaycastAll(const Vec3d& origin, const Vec3d& dir, double maxDistance, std::uint32_t layerMask,
+                    bool includeTriggers, std::vector<WorldRayHit>& out) const;
+
+private:
+    struct Proxy {
+        Shape shape;
+        Aabb bounds;
+        std::uint64_t order = 0;
+        void* user = nullptr;
+        int layer = 0;
+        bool isTrigger = false;
+        bool live = false;
+    };
+
+    bool Accepts(const Proxy& p, std::uint32_t mask, bool includeTriggers) const {
+        return (mask >> p.layer & 1u) != 0 && (includeTriggers || !p.isTrigger);
+    }
+
+    std::vector<Proxy> proxies_;
+    std::vector<int> free_;
+    SpatialGrid grid_;
+    int live_ = 0;
+};
+
+}  // namespace engine::physics

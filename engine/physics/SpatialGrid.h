@@ -1,0 +1,128 @@
+#pragma once
+// Broad phase: a uniform grid over the ground plane (x, z), hashed so that it needs no
+// bounds. The game's colliders are a few hundredths of a unit across, so each sits in one to
+// four cells and a query visits about two; colliders wider than a few cells (ground slabs,
+// buildings) live in a short list of their own instead of filling hundreds of cells.
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/Shapes.h"
+
+namespace engine::physics {
+
+class SpatialGrid {
+public:
+    explicit SpatialGrid(double cellSize = 0.125) : cell_(cellSize), inv_(1 / cellSize) {}
+
+    void Insert(int id, const Aabb& box);
+    void Remove(int id);
+    void Move(int id, const Aabb& box);
+    bool Contains(int id) const { return id < static_cast<int>(entries_.size()) && entries_[id].in; }
+
+    // Calls fn(id) once for every id whose cells meet the box (a superset of the overlaps).
+    template <class Fn>
+    void Query(const Aabb& box, Fn&& fn) const {
+        const std::uint32_t stamp = NextStamp();
+        for (int id : large_) fn(id);
+        const Range r = RangeOf(box);
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x) {
+                const auto it = cells_.find(Key(x, z));
+                if (it == cells_.end()) continue;
+                for (int id : it->second) {
+                    if (seen_[id] == stamp) continue;
+                    seen_[id] = stamp;
+                    fn(id);
+                }
+            }
+    }
+
+    // Calls fn(id) for ids along the ray's cells in order of distance; fn returns the new
+    // maximum distance, so traversal stops once a hit is nearer than the next cell.
+    template <class Fn>
+    void RayQuery(const Vec3d& o, const Vec3d& d, double maxT, Fn&& fn) const {
+        const std::uint32_t stamp = NextStamp();
+        for (int id : large_) maxT = fn(id);
+        if (cells_.empty()) return;
+        // Clip the ray to the occupied cells so that an unlimited ray ends.
+        double t0 = 0, t1 = maxT;
+        const double lo[2] = {cellMin_[0] * cell_, cellMin_[1] * cell_};
+        const double hi[2] = {(cellMax_[0] + 1) * cell_, (cellMax_[1] + 1) * cell_};
+        const double oc[2] = {o.x, o.z}, dc[2] = {d.x, d.z};
+        for (int a = 0; a < 2; ++a) {
+            if (dc[a] == 0) {
+                if (oc[a] < lo[a] || oc[a] > hi[a]) return;
+                continue;
+            }
+            double ta = (lo[a] - oc[a]) / dc[a], tb = (hi[a] - oc[a]) / dc[a];
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+        }
+        if (t0 > t1) return;
+        int cx = CellIndex(o.x + d.x * t0), cz = CellIndex(o.z + d.z * t0);
+        const int stepX = d.x > 0 ? 1 : -1, stepZ = d.z > 0 ? 1 : -1;
+        const double inf = std::numeric_limits<double>::infinity();
+        auto nextBoundary = [&](int c, double oa, double da, int step) {
+            if (da == 0) return inf;
+            const double edge = (step > 0 ? c + 1 : c) * cell_;
+            return (edge - oa) / da;
+        };
+        double tx = nextBoundary(cx, o.x, d.x, stepX), tz = nextBoundary(cz, o.z, d.z, stepZ);
+        const double dtx = d.x != 0 ? cell_ / std::abs(d.x) : inf, dtz = d.z != 0 ? cell_ / std::abs(d.z) : inf;
+        double tCell = t0;
+        // Hits inside a cell may lie beyond its exit (tall or overhanging colliders), so a cell
+        // is visited while its entry distance is within the best hit so far.
+        for (int guard = 0; guard < 1 << 22 && tCell <= std::min(maxT, t1); ++guard) {
+            const auto it = cells_.find(Key(cx, cz));
+            if (it != cells_.end())
+                for (int id : it->second) {
+                    if (seen_[id] == stamp) continue;
+                    seen_[id] = stamp;
+                    maxT = fn(id);
+                }
+            if (tx < tz) {
+                tCell = tx;
+                tx += dtx;
+                cx += stepX;
+            } else {
+                tCell = tz;
+                tz += dtz;
+                cz += stepZ;
+            }
+            if (tCell == inf) break;
+        }
+    }
+
+private:
+    struct Range {
+        int x0, z0, x1, z1;
+        bool operator==(const Range&) const = default;
+    };
+    struct Entry {
+        Range range{};
+        bool in = false, large = false;
+    };
+    static constexpr int kLargeCells = 16;
+
+    static std::uint64_t Key(int x, int z) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+    }
+    int CellIndex(double v) const;
+    Range RangeOf(const Aabb& b) const;
+    void Link(int id);
+    void Unlink(int id);
+    std::uint32_t NextStamp() const;
+
+    double cell_, inv_;
+    std::vector<Entry> entries_;
+    std::vector<int> large_;
+    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    int cellMin_[2] = {0, 0}, cellMax_[2] = {-1, -1};   // bounds of every cell ever used
+    mutable std::vector<std::uint32_t> seen_;
+    mutable std::uint32_t stamp_ = 0;
+};
+
+}  // namespace engine::physics
