@@ -40,6 +40,7 @@ Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().in
 void Transform::MarkWorldDirty() {
     worldDirty_ = true;
     ++changeStamp_;
+    ++worldChangeCount_;
     for (auto& child : gameObject()->children_) child->transform()->MarkWorldDirty();
 }
 

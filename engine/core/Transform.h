@@ -73,6 +73,9 @@ public:
 
     // Rises whenever the world placement of this transform changes.
     std::uint64_t changeStamp() const { return changeStamp_; }
+    // Rises whenever any transform's world placement changes (physics skips its refresh
+    // while nothing moved).
+    static std::uint64_t worldChangeCount() { return worldChangeCount_; }
 
     // Called by the hierarchy when an ancestor moves.
     void MarkWorldDirty();
@@ -87,6 +90,7 @@ private:
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable bool worldDirty_ = true;
     std::uint64_t changeStamp_ = 1;
+    static inline std::uint64_t worldChangeCount_ = 0;
 };
 
 }  // namespace engine

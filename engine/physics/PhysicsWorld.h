@@ -22,6 +22,15 @@ class PhysicsWorld {
 public:
     static constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+    // Lets the owner of the proxies answer their layer and whether they may take part at the
+    // moment of a query (scene objects change layer or die without telling the world).
+    using LayerSource = int (*)(const void* user);
+    using UsableSource = bool (*)(const void* user);
+    void SetSources(LayerSource layer, UsableSource usable) {
+        layerSource_ = layer;
+        usableSource_ = usable;
+    }
+
     // Adds a proxy; `order` sorts query results (the collider's creation order). The proxy
     // starts active. Returns its handle.
     int Add(const Shape& shape, int layer, bool isTrigger, std::uint64_t order, void* user = nullptr);
@@ -61,8 +70,12 @@ private:
     };
 
     bool Accepts(const Proxy& p, std::uint32_t mask, bool includeTriggers) const {
-        return (mask >> p.layer & 1u) != 0 && (includeTriggers || !p.isTrigger);
+        const int layer = layerSource_ ? (layerSource_(p.user) & 31) : p.layer;
+        return (mask >> layer & 1u) != 0 && (includeTriggers || !p.isTrigger) &&
+               (!usableSource_ || usableSource_(p.user));
     }
+    LayerSource layerSource_ = nullptr;
+    UsableSource usableSource_ = nullptr;
 
     std::vector<Proxy> proxies_;
     std::vector<int> free_;

@@ -1,0 +1,104 @@
+#include "engine/physics/LayerMask.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::array<std::string, 32> BuiltInNames() {
+    std::array<std::string, 32> n;
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    n[8] = "Ground";
+    n[9] = "Obstacle";
+    n[10] = "Player";
+    n[11] = "Homie";
+    n[12] = "Enemy";
+    n[13] = "Building";
+    n[14] = "Money";
+    n[15] = "Portal";
+    return n;
+}
+
+struct Names {
+    std::array<std::string, 32> names;
+    bool loaded = false;
+};
+
+Names& N() {
+    static Names n;
+    if (!n.loaded) {
+        n.loaded = true;
+        n.names = BuiltInNames();
+        LayerMask::LoadSettings();
+    }
+    return n;
+}
+
+}  // namespace
+
+void LayerMask::SetLayerNames(const std::array<std::string, 32>& names) {
+    N().names = names;
+}
+
+void LayerMask::LoadSettings() {
+    const std::string path = Resources::root() + "/Config/ProjectSettings.json";
+    std::ifstream in(path);
+    if (!in) return;   // no settings: built-in names
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("layers") || !j["layers"].is_array() ||
+        j["layers"].size() != 32) {
+        Log::Error(path + ": \"layers\" must be an array of 32 names; using the built-in layer names");
+        return;
+    }
+    std::array<std::string, 32> names;
+    for (int i = 0; i < 32; ++i) {
+        const auto& e = j["layers"][i];
+        if (!e.is_string()) {
+            Log::Error(path + ": /layers/" + std::to_string(i) + " is not a text; using the built-in layer names");
+            return;
+        }
+        names[i] = e.get<std::string>();
+    }
+    N().names = names;
+}
+
+int LayerMask::GetMask(std::initializer_list<std::string> names) {
+    int mask = 0;
+    for (const auto& name : names) {
+        const int layer = NameToLayer(name);
+        if (layer >= 0) mask |= 1 << layer;
+    }
+    return mask;
+}
+
+int LayerMask::FromIndex(int layer) {
+    if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer must be in [0, 31].");
+    return static_cast<int>(1u << layer);
+}
+
+int LayerMask::NameToLayer(const std::string& name) {
+    if (name.empty()) return -1;
+    const auto& n = N().names;
+    for (int i = 0; i < 32; ++i)
+        if (n[i] == name) return i;
+    return -1;
+}
+
+std::string LayerMask::LayerToName(int layer) {
+    if (layer < 0 || layer > 31) return {};
+    return N().names[layer];
+}
+
+}  // namespace engine

@@ -1,0 +1,323 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+using physics::Shape;
+using physics::ToVec3d;
+using physics::ToVector3;
+using physics::Vec3d;
+
+namespace {
+
+struct TriggerPair {
+    Collider* a;
+    Collider* b;
+    bool seen;
+};
+
+struct State {
+    physics::PhysicsWorld world;
+    std::vector<Collider*> active;         // colliders with a proxy
+    std::vector<Rigidbody*> bodies;        // enabled bodies, in order of enabling
+    std::uint64_t nextOrder = 1;
+    std::uint64_t syncedWorldChange = ~0ull;
+    bool shapesDirty = true;
+    std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> pairs;
+    std::vector<int> scratch;
+    bool installed = false;
+
+    State() {
+        world.SetSources(
+            [](const void* u) { return static_cast<const Collider*>(u)->gameObject()->GetLayer(); },
+            [](const void* u) {
+                const auto* c = static_cast<const Collider*>(u);
+                return !c->IsDestroyed() && !c->gameObject()->IsDestroyed();
+            });
+    }
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::uint32_t Mask(int layerMask) { return static_cast<std::uint32_t>(layerMask); }
+
+Collider* ColliderOf(int proxy) { return static_cast<Collider*>(S().world.user(proxy)); }
+
+std::vector<Collider*> Collect(const Shape& q, int layerMask, bool triggers) {
+    Physics::SyncTransforms();
+    S().world.Overlap(q, Mask(layerMask), triggers, S().scratch);
+    std::vector<Collider*> out;
+    out.reserve(S().scratch.size());
+    for (int id : S().scratch) out.push_back(ColliderOf(id));
+    return out;
+}
+
+bool RayDirection(const Vector3& direction, Vec3d& dir) {
+    dir = ToVec3d(direction);
+    const double len = dir.Length();
+    if (!(len > 0) || !std::isfinite(len)) return false;
+    dir = dir / len;
+    return true;
+}
+
+double RayLength(float maxDistance) {
+    if (std::isnan(maxDistance) || maxDistance < 0) return -1;
+    return std::isinf(maxDistance) ? physics::PhysicsWorld::kInfinity : static_cast<double>(maxDistance);
+}
+
+RaycastHit ToHit(const physics::WorldRayHit& h) {
+    RaycastHit r;
+    r.point = ToVector3(h.point);
+    r.normal = ToVector3(h.normal);
+    r.distance = static_cast<float>(h.distance);
+    r.collider = ColliderOf(h.proxy);
+    return r;
+}
+
+// Behaviours that hear about a collider's contacts: those on its object and, when the body
+// sits on an ancestor, those on the body's object.
+void Deliver(Collider* self, Collider* other, void (Behaviour::*hook)(Collider*)) {
+    std::vector<GameObject*> targets{self->gameObject()};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject())
+        targets.push_back(rb->gameObject());
+    for (GameObject* go : targets) {
+        std::vector<Behaviour*> listeners;
+        for (auto& c : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled() && !b->IsDestroyed())
+                listeners.push_back(b);
+        for (Behaviour* b : listeners) {
+            try {
+                (b->*hook)(other);
+            } catch (const std::exception& e) {
+                Log::Exception(e, std::string(b->TypeName()) + " on " + go->GetName());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::uint64_t Physics::NextCreationOrder() { return S().nextOrder++; }
+
+physics::PhysicsWorld& Physics::world() { return S().world; }
+
+int Physics::colliderCount() { return static_cast<int>(S().active.size()); }
+
+void Physics::Install() {
+    State& s = S();
+    if (s.installed) return;
+    s.installed = true;
+    Engine::AddHook(FramePhase::Physics, [] { Physics::Step(Time::fixedDeltaTime()); });
+    Engine::AddHook(FramePhase::FixedLate, [] { Physics::UpdateTriggers(); });
+}
+
+void Physics::Activate(Collider* c) {
+    Install();
+    State& s = S();
+    if (c->proxy_ >= 0) return;
+    c->stamp_ = c->transform()->changeStamp();
+    c->dirty_ = false;
+    c->proxy_ = s.world.Add(c->ComputeShape(), c->gameObject()->GetLayer(), c->isTrigger(), c->order_, c);
+    c->activeIndex_ = static_cast<int>(s.active.size());
+    s.active.push_back(c);
+}
+
+void Physics::Deactivate(Collider* c) {
+    State& s = S();
+    if (c->proxy_ < 0) return;
+    s.world.Remove(c->proxy_);
+    c->proxy_ = -1;
+    Collider* last = s.active.back();
+    s.active[c->activeIndex_] = last;
+    last->activeIndex_ = c->activeIndex_;
+    s.active.pop_back();
+    c->activeIndex_ = -1;
+}
+
+void Physics::Unregister(Collider* c) {
+    Deactivate(c);
+    auto& pairs = S().pairs;
+    for (auto it = pairs.begin(); it != pairs.end();)
+        it = (it->second.a == c || it->second.b == c) ? pairs.erase(it) : std::next(it);
+}
+
+void Physics::ShapeChanged(Collider*) { S().shapesDirty = true; }
+
+void Physics::TriggerChanged(Collider* c) {
+    if (c->proxy_ >= 0) S().world.SetTrigger(c->proxy_, c->isTrigger());
+}
+
+void Physics::AddBody(Rigidbody* b) {
+    Install();
+    auto& v = S().bodies;
+    if (std::find(v.begin(), v.end(), b) == v.end()) v.push_back(b);
+}
+
+void Physics::RemoveBody(Rigidbody* b) {
+    auto& v = S().bodies;
+    v.erase(std::remove(v.begin(), v.end(), b), v.end());
+}
+
+void Physics::SyncTransforms() {
+    State& s = S();
+    const std::uint64_t change = Transform::worldChangeCount();
+    if (change == s.syncedWorldChange && !s.shapesDirty) return;
+    for (Collider* c : s.active) {
+        const std::uint64_t stamp = c->transform()->changeStamp();
+        if (stamp != c->stamp_ || c->dirty_) {
+            c->stamp_ = stamp;
+            c->dirty_ = false;
+            s.world.SetShape(c->proxy_, c->ComputeShape());
+        }
+    }
+    s.syncedWorldChange = change;
+    s.shapesDirty = false;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
+                                              bool queryTriggers) {
+    return Collect(Shape::Sphere(ToVec3d(position), std::abs(radius)), layerMask, queryTriggers);
+}
+
+std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                               int layerMask, bool queryTriggers) {
+    return Collect(Shape::Capsule(ToVec3d(point0), ToVec3d(point1), std::abs(radius)), layerMask, queryTriggers);
+}
+
+bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, bool queryTriggers) {
+    SyncTransforms();
+    return S().world.Any(Shape::Sphere(ToVec3d(position), std::abs(radius)), Mask(layerMask), queryTriggers);
+}
+
+bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask,
+                           bool queryTriggers) {
+    SyncTransforms();
+    return S().world.Any(Shape::Capsule(ToVec3d(start), ToVec3d(end), std::abs(radius)), Mask(layerMask),
+                         queryTriggers);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, bool queryTriggers) {
+    Vec3d dir;
+    const double len = RayLength(maxDistance);
+    if (!RayDirection(direction, dir) || len < 0) return false;
+    SyncTransforms();
+    physics::WorldRayHit h;
+    if (!S().world.Raycast(ToVec3d(origin), dir, len, Mask(layerMask), queryTriggers, h)) return false;
+    hit = ToHit(h);
+    return true;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                      bool queryTriggers) {
+    RaycastHit unused;
+    return Raycast(origin, direction, unused, maxDistance, layerMask, queryTriggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                            int layerMask, bool queryTriggers) {
+    std::vector<RaycastHit> out;
+    Vec3d dir;
+    const double len = RayLength(maxDistance);
+    if (!RayDirection(direction, dir) || len < 0) return out;
+    SyncTransforms();
+    std::vector<physics::WorldRayHit> hits;
+    S().world.RaycastAll(ToVec3d(origin), dir, len, Mask(layerMask), queryTriggers, hits);
+    for (const auto& h : hits) out.push_back(ToHit(h));
+    return out;
+}
+
+void Physics::Step(float dt) {
+    const std::vector<Rigidbody*> bodies = S().bodies;   // a body may go away during the step
+    for (Rigidbody* b : bodies) {
+        auto& live = S().bodies;
+        if (std::find(live.begin(), live.end(), b) == live.end() || b->IsDestroyed()) continue;
+        b->Integrate(dt);
+    }
+}
+
+void Physics::UpdateTriggers() {
+    State& s = S();
+    SyncTransforms();
+    for (auto& [key, p] : s.pairs) p.seen = false;
+    std::vector<std::pair<Collider*, Collider*>> entered;
+    std::vector<int> found;
+    // Only colliders that move with a body start pairs; two static colliders never meet.
+    const std::vector<Collider*> active = s.active;
+    for (Collider* c : active) {
+        if (!c->attachedRigidbody()) continue;
+        s.world.Overlap(c->WorldShape(), ~0u, true, found);
+        for (int id : found) {
+            Collider* o = ColliderOf(id);
+            if (o == c || (!c->isTrigger() && !o->isTrigger())) continue;
+            if (o->attachedRigidbody() == c->attachedRigidbody()) continue;
+            const auto key = std::minmax(c->creationOrder(), o->creationOrder());
+            auto it = s.pairs.find(key);
+            if (it != s.pairs.end()) {
+                it->second.seen = true;
+                continue;
+            }
+            Collider* a = c->creationOrder() < o->creationOrder() ? c : o;
+            Collider* b = a == c ? o : c;
+            s.pairs.emplace(key, TriggerPair{a, b, true});
+            entered.push_back({a, b});
+        }
+    }
+    std::vector<std::pair<Collider*, Collider*>> stayed, exited;
+    for (auto it = s.pairs.begin(); it != s.pairs.end();) {
+        if (!it->second.seen) {
+            exited.push_back({it->second.a, it->second.b});
+            it = s.pairs.erase(it);
+        } else {
+            if (std::find(entered.begin(), entered.end(), std::make_pair(it->second.a, it->second.b)) == entered.end())
+                stayed.push_back({it->second.a, it->second.b});
+            ++it;
+        }
+    }
+    // A listener may destroy either side, so each delivery checks both are still there.
+    std::map<const Collider*, std::shared_ptr<detail::Handle>> handles;
+    for (auto* list : {&exited, &entered, &stayed})
+        for (auto [a, b] : *list) {
+            handles.emplace(a, a->handle());
+            handles.emplace(b, b->handle());
+        }
+    auto alive = [&](Collider* a, Collider* b) {
+        return handles[a]->target && handles[b]->target && !a->IsDestroyed() && !b->IsDestroyed();
+    };
+    for (auto [a, b] : exited) {
+        if (!alive(a, b)) continue;
+        Deliver(a, b, &Behaviour::OnTriggerExit);
+        if (alive(a, b)) Deliver(b, a, &Behaviour::OnTriggerExit);
+    }
+    for (auto [a, b] : entered) {
+        if (!s.pairs.count(std::minmax(a->creationOrder(), b->creationOrder())) || !alive(a, b)) continue;
+        Deliver(a, b, &Behaviour::OnTriggerEnter);
+        if (alive(a, b)) Deliver(b, a, &Behaviour::OnTriggerEnter);
+    }
+    for (auto [a, b] : stayed) {
+        if (!s.pairs.count(std::minmax(a->creationOrder(), b->creationOrder())) || !alive(a, b)) continue;
+        Deliver(a, b, &Behaviour::OnTriggerStay);
+        if (alive(a, b)) Deliver(b, a, &Behaviour::OnTriggerStay);
+    }
+}
+
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+
+}  // namespace engine

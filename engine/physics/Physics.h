@@ -1,0 +1,81 @@
+#pragma once
+// Scene-wide physics: overlap and ray queries against the enabled colliders of active objects,
+// the body step run after FixedUpdate in every fixed step, and trigger events.
+//
+// Touching rule: a query shape overlaps a collider when the gap between their surfaces is at
+// most 1e-6 world units (physics::kContactTolerance). Exact contact counts; a gap of 1e-5 (a
+// tenth of the game's smallest move) does not.
+//
+// Results come in creation order of the colliders. Triggers take part unless queryTriggers
+// is false. A ray that starts inside a collider does not hit it.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class Physics {
+public:
+    static constexpr int AllLayers = -1;
+    static constexpr int IgnoreRaycastLayer = 1 << 2;
+    static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
+
+    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
+                                                bool queryTriggers = true);
+    static std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                                 int layerMask = AllLayers, bool queryTriggers = true);
+    static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultRaycastLayers,
+                            bool queryTriggers = true);
+    static bool CheckCapsule(const Vector3& start, const Vector3& end, float radius,
+                             int layerMask = DefaultRaycastLayers, bool queryTriggers = true);
+
+    // Nearest hit within maxDistance (Mathf::Infinity for unlimited). A zero direction hits nothing.
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                        float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                        bool queryTriggers = true);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
+                        int layerMask = DefaultRaycastLayers, bool queryTriggers = true);
+    // Every hit, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+                                              float maxDistance = Mathf::Infinity,
+                                              int layerMask = DefaultRaycastLayers, bool queryTriggers = true);
+
+    static Vector3 gravity() { return gravity_; }
+    static void SetGravity(const Vector3& g) { gravity_ = g; }
+
+    // One body step: velocities, gravity, MovePosition/MoveRotation, push-out from static
+    // colliders. The frame loop runs it after FixedUpdate in every fixed step.
+    static void Step(float dt);
+    // Sends OnTriggerEnter/Stay/Exit for the pairs that began, lasted or ended; the frame loop
+    // runs it at the end of every fixed step. A pair needs a Rigidbody on one side.
+    static void UpdateTriggers();
+    // Brings moved colliders up to date (queries do this themselves).
+    static void SyncTransforms();
+    // Joins the frame loop (done by the first collider or body; idempotent).
+    static void Install();
+
+    static physics::PhysicsWorld& world();
+    static int colliderCount();
+
+    // Bookkeeping called by colliders and bodies.
+    static std::uint64_t NextCreationOrder();
+    static void Activate(Collider* c);
+    static void Deactivate(Collider* c);
+    static void Unregister(Collider* c);
+    static void ShapeChanged(Collider* c);
+    static void TriggerChanged(Collider* c);
+    static void AddBody(Rigidbody* b);
+    static void RemoveBody(Rigidbody* b);
+
+private:
+    static inline Vector3 gravity_{0, -9.81f, 0};
+};
+
+}  // namespace engine
