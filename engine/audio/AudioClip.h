@@ -13,7 +13,8 @@ public:
     AudioClip(std::string name, int frequency, int channels, std::vector<float> samples);
 
     // Returns null and logs an error naming the file when it cannot be read or decoded.
-    static std::shared_ptr<AudioClip> LoadWavFile(const std::string& path);
+    // The clip's name defaults to the path.
+    static std::shared_ptr<AudioClip> LoadWavFile(const std::string& path, const std::string& name = {});
     static std::shared_ptr<AudioClip> LoadWavBytes(const std::vector<uint8_t>& bytes, const std::string& name);
 
     const std::string& name() const { return name_; }

@@ -1,6 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -27,6 +29,13 @@ void AudioSystem::Initialize(bool null) {
         }
     }
     s.device = std::make_unique<NullAudioDevice>();
+}
+
+void AudioSystem::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine::AddHook(FramePhase::Render, [] { Update(Time::unscaledDeltaTime()); }, 900);
 }
 
 void AudioSystem::Shutdown() {

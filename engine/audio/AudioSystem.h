@@ -11,6 +11,8 @@ class AudioSystem {
 public:
     // `null` picks the null device; otherwise SDL, falling back to null when no output exists.
     static void Initialize(bool null);
+    // Adds the per-frame update to the frame loop (render phase); idempotent.
+    static void Install();
     static void Shutdown();
     static void Update(float unscaledDeltaTime);
     static AudioMixer& mixer();

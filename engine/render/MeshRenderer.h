@@ -1,0 +1,54 @@
+#pragma once
+// Draws the MeshFilter's mesh of its object with each of its materials. Materials are shared
+// assets until `material()`/`materials()` is read: that gives the renderer its own copies
+// (named "<name> (Instance)"), as effects that tint one character must not tint them all.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class MeshFilter;
+
+class MeshRenderer : public Behaviour {
+public:
+    ~MeshRenderer() override;
+
+    // Enabled renderers of active objects, in creation order.
+    static std::vector<MeshRenderer*> allRenderers();
+
+    // Scene-set: the shared materials, one per pass over the mesh.
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    int sortingOrder = 0;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("materials", sharedMaterials);
+        v("sortingOrder", sortingOrder);
+    }
+
+    std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+
+    // This renderer's own copy of the first material (made on first use).
+    std::shared_ptr<Material> material();
+    void SetMaterial(std::shared_ptr<Material> m);
+    // This renderer's own copies of all materials.
+    std::vector<std::shared_ptr<Material>> materials();
+    void SetMaterials(std::vector<std::shared_ptr<Material>> m);
+
+    MeshFilter* meshFilter() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::shared_ptr<Material> Instance(std::size_t slot);
+    // Materials this renderer made for itself (by identity).
+    std::vector<const Material*> owned_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// The forward renderer. Once per frame (render phase) it draws every enabled camera in depth
+// order: opaque materials first, then transparent ones from back to front, each renderer with
+// every material over its mesh, lit by the scene's directional light.
+//
+// Frame loop: Install() adds two render-phase hooks: RenderFrame (order 0; UI drawing joins
+// between, at orders 1..999) and FinishFrame (order 1000: pending screenshot, then Present).
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+
+class Renderer {
+public:
+    // Idempotent.
+    static void Install();
+
+    static void RenderFrame();
+    // Captures a requested screenshot and shows the frame.
+    static void FinishFrame();
+
+    // Writes a PNG of the whole screen at the end of this frame's render phase.
+    static void CaptureScreenshot(const std::string& path);
+    // Writes a PNG of what the screen shows now (last rendered frame); false on failure.
+    static bool WriteScreenshotNow(const std::string& path);
+    static bool screenshotPending();
+
+    // What the last RenderFrame drew, for tests and the debug console.
+    struct DrawRecord {
+        int cameraId;
+        int rendererId;
+        int materialIndex;
+    };
+    static const std::vector<DrawRecord>& lastFrameDraws();
+    static int lastFrameDrawCalls();
+};
+
+}  // namespace engine
