@@ -55,6 +55,12 @@ State& S() {
     return s;
 }
 
+using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+PairKey KeyOf(const Collider* a, const Collider* b) {
+    const std::uint64_t x = a->creationOrder(), y = b->creationOrder();
+    return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+
 std::uint32_t Mask(int layerMask) { return static_cast<std::uint32_t>(layerMask); }
 
 Collider* ColliderOf(int proxy) { return static_cast<Collider*>(S().world.user(proxy)); }
@@ -118,6 +124,8 @@ std::uint64_t Physics::NextCreationOrder() { return S().nextOrder++; }
 physics::PhysicsWorld& Physics::world() { return S().world; }
 
 int Physics::colliderCount() { return static_cast<int>(S().active.size()); }
+
+const std::vector<Collider*>& Physics::activeColliders() { return S().active; }
 
 void Physics::Install() {
     State& s = S();
@@ -267,7 +275,7 @@ void Physics::UpdateTriggers() {
             Collider* o = ColliderOf(id);
             if (o == c || (!c->isTrigger() && !o->isTrigger())) continue;
             if (o->attachedRigidbody() == c->attachedRigidbody()) continue;
-            const auto key = std::minmax(c->creationOrder(), o->creationOrder());
+            const PairKey key = KeyOf(c, o);
             auto it = s.pairs.find(key);
             if (it != s.pairs.end()) {
                 it->second.seen = true;
@@ -306,12 +314,12 @@ void Physics::UpdateTriggers() {
         if (alive(a, b)) Deliver(b, a, &Behaviour::OnTriggerExit);
     }
     for (auto [a, b] : entered) {
-        if (!s.pairs.count(std::minmax(a->creationOrder(), b->creationOrder())) || !alive(a, b)) continue;
+        if (!s.pairs.count(KeyOf(a, b)) || !alive(a, b)) continue;
         Deliver(a, b, &Behaviour::OnTriggerEnter);
         if (alive(a, b)) Deliver(b, a, &Behaviour::OnTriggerEnter);
     }
     for (auto [a, b] : stayed) {
-        if (!s.pairs.count(std::minmax(a->creationOrder(), b->creationOrder())) || !alive(a, b)) continue;
+        if (!s.pairs.count(KeyOf(a, b)) || !alive(a, b)) continue;
         Deliver(a, b, &Behaviour::OnTriggerStay);
         if (alive(a, b)) Deliver(b, a, &Behaviour::OnTriggerStay);
     }

@@ -63,6 +63,8 @@ public:
 
     static physics::PhysicsWorld& world();
     static int colliderCount();
+    // Colliders taking part in queries now, in no particular order.
+    static const std::vector<Collider*>& activeColliders();
 
     // Bookkeeping called by colliders and bodies.
     static std::uint64_t NextCreationOrder();
