@@ -1,0 +1,172 @@
+#include "game/crowd/BoidManager.h"
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/crowd/AIManager.h"
+#include "game/crowd/BirthEffectPool.h"
+#include "game/crowd/IHomieWeaponEquipper.h"
+#include "game/crowd/SimpleCharacterController.h"
+
+using engine::Vector3;
+
+namespace Runtime {
+
+Boid* BoidManager::AddBoid() {
+    engine::GameObject* go = GetOne();
+    if (go == nullptr) return nullptr;
+    Boid* boid = go->GetComponent<Boid>();
+    if (boid == nullptr) {
+        engine::Log::Error("BoidManager template \"" + go->GetName() + "\" has no Boid");
+        ReturnOne(go);
+        return nullptr;
+    }
+    boids.emplace_back(go->GetInstanceID(), boid);
+    boid->SetAIProperties(_AIProperties)->SetCursor(GetComponent<SimpleCharacterController>());
+
+    const Vector3 own = transform()->position();
+    Vector3 anchor = own;
+    if (!_BirthPoints.empty()) {
+        const size_t n = boids.size();
+        engine::Transform* point = _BirthPoints[n % _BirthPoints.size()].get();
+        if (point) anchor = point->position();
+    } else {
+        engine::Log::Warning("BoidManager on \"" + gameObject()->GetName() + "\" has no birth points; members spawn at its own position");
+    }
+    const Vector3 node = AIManager::Instance()->GetWalkableNode(anchor);
+    go->transform()->SetPosition({node.x, own.y, node.z});
+
+    if (_BirthEffect) {
+        BirthEffectPool* pool = _BirthEffect.get();
+        if (engine::GameObject* fx = pool->GetOne()) {
+            if (auto* effect = fx->GetComponent<BirthEffect>()) effect->PlayAtPosition(go->transform()->position() + transform()->up() * 0.025f);
+            engine::Ref<engine::GameObject> fxRef = fx;
+            engine::Ref<BirthEffectPool> poolRef = pool;
+            Invoke([fxRef, poolRef] {
+                if (fxRef && poolRef) poolRef->ReturnOne(fxRef.get());
+            }, 2.0f);
+        }
+    }
+    isDataDirty = true;
+    return boid;
+}
+
+void BoidManager::AddBoidsUntil(int keepNum) {
+    while (static_cast<int>(boids.size()) < keepNum) {
+        if (AddBoid() == nullptr) break;  // nothing to build from: stop rather than spin
+    }
+    if (!boids.empty()) {
+        std::vector<engine::Ref<Boid>> members;
+        members.reserve(boids.size());
+        for (auto& [id, boid] : boids) members.push_back(boid);
+        ComputeAverages(members);
+    }
+}
+
+void BoidManager::RemoveBoid(int instanceID) {
+    for (auto it = boids.begin(); it != boids.end(); ++it) {
+        if (it->first != instanceID) continue;
+        engine::Ref<Boid> boid = it->second;
+        boids.erase(it);
+        if (boid) ReturnOne(boid->gameObject());
+        isDataDirty = true;
+        return;
+    }
+}
+
+void BoidManager::RelocateBoids() {
+    if (_BirthPoints.empty()) return;
+    const float y = transform()->position().y;
+    for (size_t i = 0; i < boidsList.size(); ++i) {
+        Boid* boid = boidsList[i].get();
+        engine::Transform* point = _BirthPoints[i % _BirthPoints.size()].get();
+        if (boid == nullptr || point == nullptr) continue;
+        const Vector3 node = AIManager::Instance()->GetWalkableNode(point->position());
+        boid->transform()->SetPosition({node.x, y, node.z});
+    }
+}
+
+void BoidManager::Start() {
+    for (int i = 0; i < _BoidsNum; ++i) {
+        if (AddBoid() == nullptr) break;
+    }
+    RebuildSnapshot();
+    if (!boidsList.empty()) ComputeAverages(boidsList);
+    if (auto* leader = GetComponent<IHomieWeaponEquipper>()) leader->EquipHomieWeapons();
+}
+
+void BoidManager::RebuildSnapshot() {
+    boidsList.clear();
+    boidsList.reserve(boids.size());
+    for (auto& [id, boid] : boids) boidsList.push_back(boid);
+    isDataDirty = false;
+}
+
+void BoidManager::ComputeAverages(const std::vector<engine::Ref<Boid>>& members) {
+    Vector3 velocity = Vector3::zero(), position = Vector3::zero();
+    int count = 0;
+    for (const auto& ref : members) {
+        Boid* boid = ref.get();
+        if (boid == nullptr) continue;
+        velocity += boid->Velocity;
+        position += boid->transform()->position();
+        ++count;
+    }
+    if (count == 0) return;
+    avgVelocity = velocity / static_cast<float>(count);
+    avgPosition = position / static_cast<float>(count);
+}
+
+void BoidManager::BuildGrid() {
+    gridPoints.resize(boidsList.size());
+    gridTransforms.resize(boidsList.size());
+    for (size_t i = 0; i < boidsList.size(); ++i) {
+        Boid* boid = boidsList[i].get();
+        gridTransforms[i] = boid ? boid->transform() : nullptr;
+        // A destroyed member sits far away, where it is nobody's neighbour.
+        gridPoints[i] = boid ? gridTransforms[i]->position() : Vector3::positiveInfinity();
+    }
+    const float limit = _AIProperties ? _AIProperties->OtherAvoidanceLimit : AIProperties().OtherAvoidanceLimit;
+    grid.Build(gridPoints, limit > 0 ? limit : 1e-6f);
+}
+
+void BoidManager::UpdateNeighbours(Boid* boid) {
+    boid->OtherCollisionRisks.clear();
+    const float limit = boid->Properties()->OtherAvoidanceLimit;
+    if (limit <= 0) return;
+    int self = -1;
+    for (size_t i = 0; i < boidsList.size(); ++i)
+        if (boidsList[i].get() == boid) self = static_cast<int>(i);
+    const Vector3 center = boid->transform()->position();
+    grid.Query(center, limit, self, [this](int j) { return gridTransforms[j] ? gridTransforms[j]->position() : Vector3::positiveInfinity(); },
+               neighbourScratch);
+    for (int j : neighbourScratch) boid->OtherCollisionRisks.push_back(gridTransforms[j]->position());
+}
+
+void BoidManager::Update() {
+    if (isDataDirty) RebuildSnapshot();
+    if (boidsList.empty()) return;
+    BuildGrid();
+    const Vector3 cursor = transform()->position();
+    const float limit = _AIProperties ? _AIProperties->OtherAvoidanceLimit : AIProperties().OtherAvoidanceLimit;
+    for (size_t i = 0; i < boidsList.size(); ++i) {
+        Boid* boid = boidsList[i].get();
+        if (boid == nullptr) continue;
+        boid->OtherCollisionRisks.clear();
+        const Vector3 center = gridTransforms[i]->position();
+        grid.Query(center, limit, static_cast<int>(i),
+                   [this](int j) { return gridTransforms[j] ? gridTransforms[j]->position() : Vector3::positiveInfinity(); },
+                   neighbourScratch);
+        for (int j : neighbourScratch) boid->OtherCollisionRisks.push_back(gridTransforms[j]->position());
+        boid->UpdateMovement(cursor, avgVelocity, avgPosition);
+    }
+}
+
+void BoidManager::LateUpdate() {
+    if (!boidsList.empty()) ComputeAverages(boidsList);
+}
+
+}  // namespace Runtime
+
+ENGINE_REGISTER_COMPONENT(Runtime::BoidManager)
