@@ -200,9 +200,21 @@ void Boid::UpdateFollowMovement() {
         }
         return;
     }
-    const float ox = Modules::Utilities::RandomUtils::Range(p.CursorFollowInnerRadius, p.CursorFollowOuterRadius);
-    const float oz = Modules::Utilities::RandomUtils::Range(p.CursorFollowInnerRadius, p.CursorFollowOuterRadius);
-    StopAndSearch({ox, 0, oz});
+    StopAndSearch(DrawSettleOffset(p));
+}
+
+Vector3 Boid::DrawSettleOffset(const AIProperties& p) {
+    // Each axis in [inner, outer]. A point at or beyond the outer radius would send the member
+    // straight back to the cursor on arrival and round again, so such draws are drawn anew
+    // (the corner of the square outside the circle); the last draw is pulled inside if need be.
+    const float inner = p.CursorFollowInnerRadius, outer = p.CursorFollowOuterRadius;
+    Vector3 offset;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        offset = {Modules::Utilities::RandomUtils::Range(inner, outer), 0, Modules::Utilities::RandomUtils::Range(inner, outer)};
+        if (offset.magnitude() < outer) return offset;
+    }
+    const float len = offset.magnitude();
+    return len > 0 ? offset * (0.99f * outer / len) : offset;
 }
 
 void Boid::StopAndSearch(const Vector3& offset) {

@@ -81,6 +81,8 @@ protected:
     // Both forward probes hit an obstacle.
     bool CheckObstacles(const engine::Vector3& velocity, float dt) const;
     void StopAndSearch(const engine::Vector3& offset);
+    // The random settle point around the cursor for a member that came too close.
+    static engine::Vector3 DrawSettleOffset(const AIProperties& p);
     void RequestPath(const engine::Vector3& from, const engine::Vector3& to);
     void Arrive(BoidState finalState);
 
