@@ -1,6 +1,7 @@
 #include "game/crowd/BoidManager.h"
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -163,7 +164,21 @@ void BoidManager::Update() {
     }
 }
 
-void BoidManager::LateUpdate() {
+void BoidManager::OnEnable() {
+    // Members move in their LateUpdate, in an order the engine chooses; the averages are taken
+    // once every one of them has moved, before the frame is drawn.
+    engine::Ref<BoidManager> self = this;
+    afterUpdatesHook = engine::Engine::AddHook(engine::FramePhase::Render, [self] {
+        if (self && self->isActiveAndEnabled()) self->AfterUpdates();
+    }, -1000);
+}
+
+void BoidManager::OnDisable() {
+    if (afterUpdatesHook != 0) engine::Engine::RemoveHook(afterUpdatesHook);
+    afterUpdatesHook = 0;
+}
+
+void BoidManager::AfterUpdates() {
     if (!boidsList.empty()) ComputeAverages(boidsList);
 }
 

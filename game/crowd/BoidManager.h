@@ -46,9 +46,12 @@ public:
     const engine::Vector3& AvgVelocity() const { return avgVelocity; }
     const engine::Vector3& AvgPosition() const { return avgPosition; }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
-    void LateUpdate() override;
+    // After every frame's after-update steps (members apply their movement there).
+    void AfterUpdates();
 
     // Refills the member's crowding list from the current snapshot (no rebuild of the grid).
     void UpdateNeighbours(Boid* boid);
@@ -64,6 +67,7 @@ protected:
     engine::Vector3 avgVelocity{0, 0, 0};
     engine::Vector3 avgPosition{0, 0, 0};
     bool isDataDirty = true;
+    int afterUpdatesHook = 0;
 
     BoidNeighbourGrid grid;
     std::vector<engine::Vector3> gridPoints;
