@@ -9,6 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WindowedApp.h"
 
 namespace {
 constexpr const char* kFirstScene = "Scenes/Main.scene.json";
@@ -35,14 +40,20 @@ int main(int argc, char** argv) {
         if (headless) {
             if (!screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
             engine::HeadlessApp app;
+            engine::Display::Initialize(engine::DisplayMode::Headless);
+            engine::AudioSystem::Initialize(true);
+            engine::Input::Install();
+            engine::Renderer::Install();
+            engine::AudioSystem::Install();
             engine::SceneManager::LoadScene(scene);
             int n = frames > 0 ? frames : 1;
             app.RunFrames(n);
             engine::Engine::SendApplicationQuit();
             return 0;
         }
-        std::fprintf(stderr, "streetcrew: the window backend is not built yet; use --headless\n");
-        return 1;
+        engine::WindowedApp app;
+        engine::SceneManager::LoadScene(scene);
+        return app.Run(frames, screenshot);
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "start-up");
         return 1;

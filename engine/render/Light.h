@@ -19,7 +19,7 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("type", type);
+        v("lightType", type);
         v("color", color);
         v("intensity", intensity);
     }

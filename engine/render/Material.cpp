@@ -1,5 +1,10 @@
 #include "engine/render/Material.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -64,5 +69,62 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
     textures_ = other.textures_;
     renderQueue_ = other.renderQueue_;
 }
+
+std::shared_ptr<Material> Material::FromJson(const std::string& file, const std::string& text) {
+    ReadContext ctx;
+    ctx.file = file;
+    Json j;
+    try {
+        j = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        ctx.Fail("", std::string("not valid JSON: ") + e.what());
+    }
+    if (!j.is_object()) ctx.Fail("", "expected an object");
+    auto m = std::make_shared<Material>();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string key = it.key();
+        const std::string path = "/" + key;
+        if (key == "name") {
+            FieldIO<std::string>::Read(m->name, *it, ctx, path);
+        } else if (key == "shader") {
+            std::string shaderName;
+            FieldIO<std::string>::Read(shaderName, *it, ctx, path);
+            const Shader* sh = Shader::Find(shaderName);
+            if (!sh) ctx.Fail(path, "no shader named \"" + shaderName + "\"");
+            m->shader_ = sh;
+        } else if (key == "renderQueue") {
+            FieldIO<int>::Read(m->renderQueue_, *it, ctx, path);
+        } else if (key == "colors" || key == "floats" || key == "ints") {
+            if (!it->is_object()) ctx.Fail(path, "expected an object of named values");
+            for (auto p = it->begin(); p != it->end(); ++p) {
+                const std::string pp = path + "/" + p.key();
+                if (key == "colors") FieldIO<Color>::Read(m->colors_[p.key()], *p, ctx, pp);
+                else if (key == "floats") FieldIO<float>::Read(m->floats_[p.key()], *p, ctx, pp);
+                else FieldIO<int>::Read(m->ints_[p.key()], *p, ctx, pp);
+            }
+        } else {
+            ctx.Fail(path, "unknown field \"" + key + "\"");
+        }
+    }
+    return m;
+}
+
+namespace {
+// Resources::Load<Material>("Materials/Homie") reads Materials/Homie.json:
+// {"shader": "Standard", "colors": {"_AlbedoColor": [1, 0.5, 0, 1]}, "floats": {...}, "ints": {...}}
+const bool materialLoader = [] {
+    Resources::RegisterLoader<Material>([](const std::string& path) -> std::shared_ptr<Material> {
+        auto file = Resources::FindFile(path, {".mat.json", ".json"});
+        if (!file) return nullptr;
+        std::ifstream in(*file, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto m = Material::FromJson(*file, ss.str());
+        if (m->name.empty()) m->name = std::filesystem::path(path).filename().string();
+        return m;
+    });
+    return true;
+}();
+}  // namespace
 
 }  // namespace engine

@@ -49,6 +49,9 @@ public:
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(std::shared_ptr<Texture> value) { SetTexture("_MainTex", std::move(value)); }
 
+    // Reads the JSON form of a material asset; throws ContentException naming file and path.
+    static std::shared_ptr<Material> FromJson(const std::string& file, const std::string& text);
+
     // Takes every property of `other`; the shader stays.
     void CopyPropertiesFromMaterial(const Material& other);
 

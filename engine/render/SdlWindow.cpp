@@ -43,6 +43,8 @@ SdlWindow::~SdlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Once nothing of SDL is in use, let it release its helpers (the D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlWindow::RefreshSize() { SDL_GL_GetDrawableSize(window_, &width_, &height_); }

@@ -1,0 +1,55 @@
+#include "engine/render/WindowedApp.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+WindowedApp::WindowedApp(int width, int height) {
+    Display::Initialize(DisplayMode::Windowed, width, height);
+    AudioSystem::Initialize(false);
+    Input::Install();
+    Renderer::Install();
+    AudioSystem::Install();
+    Engine::UseVirtualClock(false);
+    Screen::SetOrientation(ScreenOrientation::Portrait);
+}
+
+WindowedApp::~WindowedApp() {
+    AudioSystem::Shutdown();
+    Engine::Reset();
+    Display::Shutdown();
+}
+
+int WindowedApp::Run(int frames, const std::string& screenshotPath) {
+    using Clock = std::chrono::steady_clock;
+    if (!screenshotPath.empty() && frames <= 0) Log::Warning("--screenshot needs --frames; no screenshot is taken.");
+    auto last = Clock::now();
+    int exitCode = 0;
+    for (int frame = 1;; ++frame) {
+        if (!Display::PumpEvents()) break;
+        const auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (frame == 1) dt = 1.0f / static_cast<float>(Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60);
+        const bool shoot = frames > 0 && frame == frames && !screenshotPath.empty();
+        if (shoot) Renderer::CaptureScreenshot(screenshotPath);
+        Engine::Step(dt);
+        if (shoot && !std::filesystem::exists(screenshotPath)) exitCode = 1;
+        if (Engine::quitRequested() || (frames > 0 && frame >= frames)) break;
+        Display::WaitForNextFrame(Time::targetFrameRate());
+    }
+    Engine::SendApplicationQuit();
+    return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+// Pixel checks with the real GL backend. They need a display: without one the binary runs
+// these cases again under xvfb-run; where neither exists they are skipped with a message.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/Engine.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessApp.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+// The window system's libraries (D-Bus, X11, the GL driver) keep a few blocks they make while
+// the window opens until exit; those are not ours to free.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define IGNORE_SYSTEM_LEAKS __lsan::ScopedDisabler ignoreSystemLeaks
+#else
+#define IGNORE_SYSTEM_LEAKS
+#endif
+
+namespace {
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Runs this test binary's GL cases under a virtual display; true when they passed.
+int RunUnderXvfb(const std::string& filter) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "STREETCREW_GL_CHILD=1 xvfb-run -a -s \"-screen 0 540x960x24\" '" + self +
+                            "' --gtest_filter='" + filter + "' >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// Decides how a GL case runs here: true to run in this process.
+bool NeedDisplay(const std::string& filter) {
+    if (std::getenv("DISPLAY")) return true;
+    if (std::getenv("STREETCREW_GL_CHILD")) return true;  // no display even under xvfb: fail below
+    if (!HaveXvfb()) return false;
+    EXPECT_EQ(RunUnderXvfb(filter), 0) << "GL case failed under xvfb-run; run it with a DISPLAY to see why";
+    return false;
+}
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba PixelAt(const std::vector<uint8_t>& rgba, int width, int x, int yFromTop) {
+    const std::size_t i = (static_cast<std::size_t>(yFromTop) * width + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+class GLRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) return;
+        try {
+            IGNORE_SYSTEM_LEAKS;
+            Display::Initialize(DisplayMode::Windowed, 96, 96, "GL test");
+            ok_ = true;
+        } catch (const InvalidOperationException& e) {
+            GTEST_SKIP() << "no GL 3.3 window can be had: " << e.what();
+        }
+        Renderer::Install();
+    }
+    void TearDown() override {
+        Engine::Reset();
+        IGNORE_SYSTEM_LEAKS;
+        Display::Shutdown();
+    }
+    MeshRenderer* Make(const char* primitive, const char* shader, const Color& albedo, const Vector3& pos,
+                       const Vector3& scale, int layer = 0) {
+        GameObject* go = GameObject::Create(primitive);
+        go->SetLayer(layer);
+        go->transform()->SetPosition(pos);
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<MeshFilter>()->primitive = primitive;
+        auto* r = go->AddComponent<MeshRenderer>();
+        auto m = std::make_shared<Material>(shader);
+        m->SetColor("_AlbedoColor", albedo);
+        r->SetSharedMaterial(m);
+        return r;
+    }
+    Camera* MakeCamera(std::shared_ptr<RenderTexture> target, int mask = -1) {
+        GameObject* go = GameObject::Create("Camera");
+        go->transform()->SetPosition(Vector3(0, 0, -3));
+        auto* cam = go->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color(0, 0, 1, 1);
+        cam->fieldOfView = 60;
+        cam->cullingMask = mask;
+        cam->targetTexture = std::move(target);
+        return cam;
+    }
+    HeadlessApp app;
+    bool ok_ = false;
+};
+
+TEST_F(GLRender, CameraRendersAKnownSceneIntoARenderTexture) {
+    if (!NeedDisplay("GLRender.CameraRendersAKnownSceneIntoARenderTexture")) {
+        if (!HaveXvfb()) GTEST_SKIP() << "no display and no xvfb-run: GL pixel checks skipped";
+        return;
+    }
+    ASSERT_TRUE(ok_) << "no GL window under a display";
+    auto rt = std::make_shared<RenderTexture>(64, 64, 24, 4);
+    MakeCamera(rt, ~(1 << 9));
+    // An unlit red quad in the middle, a green one on a culled layer over it, and a lit grey
+    // sphere on the right with a green rim.
+    Make("Quad", "Unlit", Color(1, 0, 0, 1), Vector3(-0.6f, 0, 0), Vector3(0.8f, 0.8f, 1));
+    Make("Quad", "Unlit", Color(0, 1, 0, 1), Vector3(-0.6f, 0, -0.5f), Vector3(0.8f, 0.8f, 1), 9);
+    MeshRenderer* ball = Make("Sphere", "Standard", Color(0.4f, 0.4f, 0.4f, 1), Vector3(0.8f, 0, 0), Vector3(1, 1, 1));
+    ball->sharedMaterial()->SetColor("_RimColor", Color(0, 1, 0, 1));
+    ball->sharedMaterial()->SetFloat("_RimPower", 2);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(0, 0, 0));  // shines along +z, at the sphere's face
+    sun->AddComponent<Light>()->color = Color(1, 1, 1, 1);
+
+    {
+        IGNORE_SYSTEM_LEAKS;  // the software GL driver compiles its shaders on the first draw
+        app.Step();
+    }
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(rt->ReadPixels(px));
+    ASSERT_EQ(px.size(), 64u * 64u * 4u);
+
+    Rgba corner = PixelAt(px, 64, 1, 1);
+    EXPECT_EQ(corner.r, 0);
+    EXPECT_EQ(corner.g, 0);
+    EXPECT_EQ(corner.b, 255);
+    // The quad sits left of centre: its pixels are pure red, the culled green quad is absent.
+    Camera* cam = Camera::allCameras().front();
+    Vector3 q = cam->WorldToScreenPoint(Vector3(-0.6f, 0, 0));
+    Rgba red = PixelAt(px, 64, static_cast<int>(q.x), 63 - static_cast<int>(q.y));
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    EXPECT_EQ(red.b, 0);
+    // The sphere's face towards the light is lit; towards its silhouette the green rim takes
+    // over. Walk up the sphere's column from its centre to its last covered pixel.
+    Vector3 c = cam->WorldToScreenPoint(Vector3(0.8f, 0, -0.5f));
+    const int cx = static_cast<int>(c.x), cy = 63 - static_cast<int>(c.y);
+    Rgba face = PixelAt(px, 64, cx, cy);
+    EXPECT_GT(face.r, 60);
+    EXPECT_LT(face.g - face.r, 30);
+    int top = cy;
+    while (top > 0 && PixelAt(px, 64, cx, top - 1).b < 200) --top;
+    Rgba edge = PixelAt(px, 64, cx, top + 1);
+    EXPECT_GT(edge.g - edge.r, face.g - face.r + 30) << "rim term missing at the silhouette (r " << edge.r << ", g " << edge.g << ")";
+}
+
+TEST_F(GLRender, AppWritesAScreenshotOfTheDemoScene) {
+    if (std::getenv("STREETCREW_GL_CHILD")) GTEST_SKIP() << "run from the parent only";
+    if (!HaveXvfb()) GTEST_SKIP() << "no xvfb-run: the windowed screenshot check is skipped";
+    const std::string out = std::string(STREETCREW_BINARY_DIR) + "/gl_test_screenshot.png";
+    std::filesystem::remove(out);
+    // Leak checking belongs to the unit tests; the window system's libraries keep a few blocks.
+    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 540x960x24\" '") +
+                            STREETCREW_APP_PATH + "' --scene Scenes/Demo.scene.json --frames 5 --screenshot '" + out +
+                            "' >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(out.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(data, nullptr) << "no readable PNG at " << out;
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    // Sky on top, the red capsule near the centre.
+    const unsigned char* sky = data + (10 * w + 270) * 3;
+    EXPECT_GT(sky[2], sky[0]);
+    int reddish = 0;
+    for (int y = 400; y < 650; ++y)
+        for (int x = 200; x < 340; ++x) {
+            const unsigned char* p = data + (y * w + x) * 3;
+            if (p[0] > 150 && p[1] < 90 && p[2] < 90) ++reddish;
+        }
+    EXPECT_GT(reddish, 1000);
+    stbi_image_free(data);
+}
+
+}  // namespace
