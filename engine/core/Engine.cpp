@@ -52,6 +52,7 @@ struct EngineState {
     std::vector<TrackedMono> scheduled;
     std::vector<Doomed> doomed;
     std::vector<HookEntry> hooks;
+    std::vector<Engine::Hook> resetHooks;
     int nextToken = 1;
     int seq = 0;
     bool virtualClock = true;
@@ -472,8 +473,11 @@ void Engine::RunFor(float seconds, float dt) {
     for (int i = 0; i < frames && !quitRequested_; ++i) Step(dt);
 }
 
+void Engine::AddResetHook(Hook hook) { E().resetHooks.push_back(std::move(hook)); }
+
 void Engine::Reset() {
     ResetScenesForEngine();
+    for (auto& h : std::vector<Hook>(E().resetHooks)) h();
     auto& st = E();
     st.live.clear();
     st.holes = 0;

@@ -42,6 +42,8 @@ public:
 
     // Tears down every scene and clears the clock; tests call it between cases.
     static void Reset();
+    // Subsystems with state outside the scenes (tweens, physics) clear it on Reset.
+    static void AddResetHook(Hook hook);
 
     // Sends OnApplicationPause / OnApplicationFocus / OnApplicationQuit to live behaviours.
     static void SendApplicationPause(bool paused);

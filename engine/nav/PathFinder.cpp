@@ -39,12 +39,18 @@ bool PathFinder::FindPath(const GridGraph& graph, int start, int goal, std::vect
     const int w = graph.width();
     const int gx = graph.XOf(goal), gz = graph.ZOf(goal);
     if (buckets_.empty()) buckets_.resize(kBuckets);
-    for (auto& b : buckets_) b.clear();
+    for (int b : touched_) buckets_[b].clear();
+    touched_.clear();
+    auto push = [&](std::int64_t fv, Open o) {
+        auto& bucket = buckets_[fv & (kBuckets - 1)];
+        if (bucket.empty()) touched_.push_back(static_cast<int>(fv & (kBuckets - 1)));
+        bucket.push_back(o);
+    };
     g_[start] = 0;
     parent_[start] = -1;
     seen_[start] = stamp_;
     std::int64_t f = Octile(graph.XOf(start) - gx, graph.ZOf(start) - gz);
-    buckets_[f & (kBuckets - 1)].push_back({0, start});
+    push(f, {0, start});
     std::int64_t pending = 1;
     static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -85,7 +91,7 @@ bool PathFinder::FindPath(const GridGraph& graph, int start, int goal, std::vect
             seen_[ni] = stamp_;
             g_[ni] = ng;
             parent_[ni] = cur.node;
-            buckets_[(ng + Octile(nx - gx, nz - gz)) & (kBuckets - 1)].push_back({ng, ni});
+            push(ng + Octile(nx - gx, nz - gz), {ng, ni});
             ++pending;
         }
     }

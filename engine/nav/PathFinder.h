@@ -29,6 +29,7 @@ private:
     std::vector<int> parent_;
     std::vector<std::uint32_t> seen_, closed_;
     std::vector<std::vector<Open>> buckets_;
+    std::vector<int> touched_;   // buckets that may hold entries
     std::uint32_t stamp_ = 0;
     int expanded_ = 0;
 };

@@ -44,7 +44,6 @@ private:
     friend class Physics;
     int proxy_ = -1;
     int activeIndex_ = -1;
-    std::uint64_t stamp_ = 0;
     std::uint64_t order_ = 0;
     bool isTrigger_ = false;
     bool dirty_ = true;

@@ -1,5 +1,6 @@
 #include "engine/physics/LayerMask.h"
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -99,6 +100,24 @@ int LayerMask::NameToLayer(const std::string& name) {
 std::string LayerMask::LayerToName(int layer) {
     if (layer < 0 || layer > 31) return {};
     return N().names[layer];
+}
+
+void FieldIO<LayerMask>::Read(LayerMask& v, const Json& j, ReadContext& ctx, const std::string& path) {
+    if (j.is_number_integer()) {
+        const auto n = j.get<std::int64_t>();
+        if (n < INT32_MIN || n > UINT32_MAX) ctx.Fail(path, "a layer mask must fit in 32 bits");
+        v.value = static_cast<int>(static_cast<std::uint32_t>(n));
+        return;
+    }
+    if (!j.is_array()) ctx.Fail(path, "expected a layer mask (a number or an array of layer names)");
+    int mask = 0;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_string()) ctx.Fail(path + "/" + std::to_string(i), "expected a layer name");
+        const int layer = LayerMask::NameToLayer(j[i].get<std::string>());
+        if (layer < 0) ctx.Fail(path + "/" + std::to_string(i), "unknown layer \"" + j[i].get<std::string>() + "\"");
+        mask |= static_cast<int>(1u << layer);
+    }
+    v.value = mask;
 }
 
 }  // namespace engine

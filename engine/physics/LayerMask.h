@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/assets/Reflection.h"
+
 namespace engine {
 
 struct LayerMask {
@@ -29,6 +31,14 @@ struct LayerMask {
     // Replaces the names (tests, tools); LoadSettings reads them again from the settings file.
     static void SetLayerNames(const std::array<std::string, 32>& names);
     static void LoadSettings();
+};
+
+// Scene-set masks read as a number ("_GroundLayers": 256) or as layer names
+// ("_GroundLayers": ["Ground"]); they are written as the number.
+template <>
+struct FieldIO<LayerMask> {
+    static void Read(LayerMask& v, const Json& j, ReadContext& ctx, const std::string& path);
+    static Json Write(const LayerMask& v, WriteContext&) { return v.value; }
 };
 
 }  // namespace engine

@@ -32,6 +32,9 @@ struct TriggerPair {
 struct State {
     physics::PhysicsWorld world;
     std::vector<Collider*> active;         // colliders with a proxy
+    // Beside `active`, so that the refresh after a move reads one pointer per collider.
+    std::vector<const Transform*> activeTransforms;
+    std::vector<std::uint64_t> activeStamps;
     std::vector<Rigidbody*> bodies;        // enabled bodies, in order of enabling
     std::uint64_t nextOrder = 1;
     std::uint64_t syncedWorldChange = ~0ull;
@@ -50,9 +53,10 @@ struct State {
     }
 };
 
+// Never destroyed: scenes torn down at exit still unregister their colliders.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
@@ -139,11 +143,12 @@ void Physics::Activate(Collider* c) {
     Install();
     State& s = S();
     if (c->proxy_ >= 0) return;
-    c->stamp_ = c->transform()->changeStamp();
     c->dirty_ = false;
     c->proxy_ = s.world.Add(c->ComputeShape(), c->gameObject()->GetLayer(), c->isTrigger(), c->order_, c);
     c->activeIndex_ = static_cast<int>(s.active.size());
     s.active.push_back(c);
+    s.activeTransforms.push_back(c->transform());
+    s.activeStamps.push_back(c->transform()->changeStamp());
 }
 
 void Physics::Deactivate(Collider* c) {
@@ -151,10 +156,15 @@ void Physics::Deactivate(Collider* c) {
     if (c->proxy_ < 0) return;
     s.world.Remove(c->proxy_);
     c->proxy_ = -1;
+    const int i = c->activeIndex_;
     Collider* last = s.active.back();
-    s.active[c->activeIndex_] = last;
-    last->activeIndex_ = c->activeIndex_;
+    s.active[i] = last;
+    s.activeTransforms[i] = s.activeTransforms.back();
+    s.activeStamps[i] = s.activeStamps.back();
+    last->activeIndex_ = i;
     s.active.pop_back();
+    s.activeTransforms.pop_back();
+    s.activeStamps.pop_back();
     c->activeIndex_ = -1;
 }
 
@@ -186,10 +196,12 @@ void Physics::SyncTransforms() {
     State& s = S();
     const std::uint64_t change = Transform::worldChangeCount();
     if (change == s.syncedWorldChange && !s.shapesDirty) return;
-    for (Collider* c : s.active) {
-        const std::uint64_t stamp = c->transform()->changeStamp();
-        if (stamp != c->stamp_ || c->dirty_) {
-            c->stamp_ = stamp;
+    const std::size_t n = s.active.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t stamp = s.activeTransforms[i]->changeStamp();
+        if (stamp != s.activeStamps[i] || (s.shapesDirty && s.active[i]->dirty_)) {
+            Collider* c = s.active[i];
+            s.activeStamps[i] = stamp;
             c->dirty_ = false;
             s.world.SetShape(c->proxy_, c->ComputeShape());
         }

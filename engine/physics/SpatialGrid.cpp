@@ -7,6 +7,7 @@ namespace engine::physics {
 
 int SpatialGrid::CellIndex(double v) const {
     const double c = std::floor(v * inv_);
+    if (std::isnan(c)) return 0;
     return static_cast<int>(std::clamp(c, -1e9, 1e9));
 }
 

@@ -27,6 +27,21 @@ public:
         const std::uint32_t stamp = NextStamp();
         for (int id : large_) fn(id);
         const Range r = RangeOf(box);
+        const std::int64_t cells = (std::int64_t{r.x1} - r.x0 + 1) * (std::int64_t{r.z1} - r.z0 + 1);
+        if (cells > static_cast<std::int64_t>(cells_.size())) {
+            // A query wider than the occupied cells walks those instead.
+            for (const auto& [key, ids] : cells_) {
+                const int x = static_cast<int>(static_cast<std::uint32_t>(key >> 32));
+                const int z = static_cast<int>(static_cast<std::uint32_t>(key));
+                if (x < r.x0 || x > r.x1 || z < r.z0 || z > r.z1) continue;
+                for (int id : ids) {
+                    if (seen_[id] == stamp) continue;
+                    seen_[id] = stamp;
+                    fn(id);
+                }
+            }
+            return;
+        }
         for (int z = r.z0; z <= r.z1; ++z)
             for (int x = r.x0; x <= r.x1; ++x) {
                 const auto it = cells_.find(Key(x, z));

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataPath.h"
 
 #ifndef STREETCREW_VERSION
 #define STREETCREW_VERSION "0.1.0"
@@ -17,10 +18,6 @@
 
 namespace engine {
 namespace {
-std::string& DataDirOverride() {
-    static std::string dir;
-    return dir;
-}
 std::string& AssetsDir() {
     static std::string dir;
     return dir;
@@ -39,22 +36,19 @@ std::string Application::version() { return STREETCREW_VERSION; }
 std::string Application::engineVersion() { return "streetcrew-engine " STREETCREW_VERSION; }
 
 std::string Application::persistentDataPath() {
-    std::string dir = DataDirOverride();
-    if (dir.empty()) {
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-            dir = std::string(xdg) + "/streetcrew";
-        else if (const char* home = std::getenv("HOME"); home && *home)
-            dir = std::string(home) + "/.local/share/streetcrew";
-        else
-            dir = "./streetcrew-data";
-    }
+    std::filesystem::path dir = DataPath::Get();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) Log::Error("Cannot create the data folder " + dir + ": " + ec.message());
-    return dir;
+    if (ec) Log::Error("Cannot create the data folder " + dir.string() + ": " + ec.message());
+    return dir.string();
 }
 
-void Application::SetPersistentDataPath(const std::string& path) { DataDirOverride() = path; }
+void Application::SetPersistentDataPath(const std::string& path) {
+    if (path.empty())
+        DataPath::Reset();
+    else
+        DataPath::Set(path);
+}
 
 std::string Application::dataPath() {
     if (!AssetsDir().empty()) return AssetsDir();

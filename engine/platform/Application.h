@@ -19,8 +19,8 @@ public:
     static bool isMobilePlatform() { return false; }
     static bool isEditor() { return false; }
 
-    // The player's data folder: --data-dir, else $XDG_DATA_HOME/streetcrew, else
-    // ~/.local/share/streetcrew. Created on first use.
+    // The player's data folder (DataPath: --data-dir, else $XDG_DATA_HOME/streetcrew, else
+    // ~/.local/share/streetcrew), created when missing. An empty path restores the default.
     static std::string persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
     // The folder the shipped content is read from (assets/ next to the executable, or --assets).

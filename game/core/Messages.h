@@ -3,10 +3,7 @@
 // subscriber that keeps one (a queue of pick-ups) stores its own copy.
 #include <string>
 
-#if __has_include("game/numbers/BigNumber.h")
 #include "game/numbers/BigNumber.h"
-#define STREETCREW_HAS_BIGNUMBER 1
-#endif
 
 namespace Messages {
 
@@ -16,9 +13,7 @@ class CurrencyChange {};
 // A cash piece reached a receiver.
 class CashPickUp {
 public:
-#ifdef STREETCREW_HAS_BIGNUMBER
-    BigNumber Amount;
-#endif
+    Modules::Patterns::BigNumber Amount;
 };
 
 // A general upgrade was bought.

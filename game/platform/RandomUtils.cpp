@@ -33,7 +33,7 @@ int32_t RandomUtils::NextKey() {
     return std::uniform_int_distribution<int32_t>(0, std::numeric_limits<int32_t>::max() - 1)(GetState().randomizer);
 }
 
-void RandomUtils::Reset() { engine::Random::InitState(GetState().randomSeed); }
+void RandomUtils::Reset() { engine::Random::InitState(static_cast<std::uint32_t>(GetState().randomSeed)); }
 
 void RandomUtils::Shuffle() { Reset(); }
 

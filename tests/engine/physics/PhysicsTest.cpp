@@ -69,6 +69,26 @@ TEST_F(PhysicsTest, LayerNamesAndMasks) {
     EXPECT_EQ(LayerMask::FromIndex(31), static_cast<int>(1u << 31));
     EXPECT_THROW(LayerMask::FromIndex(32), ArgumentOutOfRangeException);
     EXPECT_TRUE(LayerMask(LayerMask::GetMask({"Enemy"})).Contains(12));
+
+    // Scene-set masks: a number or layer names; unknown names name the JSON path.
+    ReadContext ctx;
+    ctx.file = "Prefabs/Game/Homie.json";
+    LayerMask m;
+    FieldIO<LayerMask>::Read(m, Json(768), ctx, "/components/0/_GroundLayers");
+    EXPECT_EQ(m.value, 768);
+    FieldIO<LayerMask>::Read(m, Json::array({"Ground", "Building"}), ctx, "/x");
+    EXPECT_EQ(m.value, (1 << 8) | (1 << 13));
+    FieldIO<LayerMask>::Read(m, Json(4294967295u), ctx, "/x");
+    EXPECT_EQ(m.value, -1);
+    try {
+        FieldIO<LayerMask>::Read(m, Json::array({"Ground", "Grund"}), ctx, "/components/0/_GroundLayers");
+        ADD_FAILURE() << "unknown layer accepted";
+    } catch (const ContentException& e) {
+        EXPECT_NE(std::string(e.what()).find("Homie.json: /components/0/_GroundLayers/1: unknown layer \"Grund\""),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW(FieldIO<LayerMask>::Read(m, Json("Ground"), ctx, "/x"), ContentException);
 }
 
 TEST_F(PhysicsTest, OverlapsFollowCreationOrderLayersTriggersAndActivity) {

@@ -114,3 +114,20 @@ TEST(PhysicsWorldTest, BroadPhaseAgreesWithBruteForceWhileThingsMove) {
         }
     }
 }
+
+TEST(PhysicsWorldTest, HugeAndNonFiniteQueriesEnd) {
+    PhysicsWorld w;
+    const int a = w.Add(Shape::Sphere({0, 0, 0}, 0.01), 0, false, 1);
+    const int b = w.Add(Shape::Sphere({100, 0, -100}, 0.01), 0, false, 2);
+    std::vector<int> out;
+    w.Overlap(Shape::Sphere({0, 0, 0}, 1e30), ~0u, true, out);
+    EXPECT_EQ(out, (std::vector<int>{a, b}));
+    w.Overlap(Shape::Sphere({0, 0, 0}, std::numeric_limits<double>::infinity()), ~0u, true, out);
+    EXPECT_EQ(out.size(), 2u);
+    w.Overlap(Shape::Sphere({std::nan(""), 0, 0}, 0.01), ~0u, true, out);
+    EXPECT_TRUE(out.empty());
+    WorldRayHit h;
+    EXPECT_FALSE(w.Raycast({std::nan(""), 0, 0}, {1, 0, 0}, PhysicsWorld::kInfinity, ~0u, true, h));
+    EXPECT_TRUE(w.Raycast({-5, 0, 0}, {1, 0, 0}, PhysicsWorld::kInfinity, ~0u, true, h));
+    EXPECT_EQ(h.proxy, a);
+}

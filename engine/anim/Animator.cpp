@@ -1,0 +1,224 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+std::vector<Animator*>& Live() {
+    static std::vector<Animator*> live;
+    return live;
+}
+
+const bool hooked = [] {
+    Engine::AddHook(FramePhase::Animators, [] {
+        float dt = Time::deltaTime();
+        std::vector<Ref<Animator>> copy(Live().begin(), Live().end());
+        for (auto& a : copy)
+            if (a && a->isActiveAndEnabled() && !a->IsDestroyed()) a->Advance(dt);
+    });
+    Resources::RegisterLoader<AnimatorController>([](const std::string& path) -> std::shared_ptr<AnimatorController> {
+        auto file = Resources::FindFile(path, {".controller.json", ".json"});
+        if (!file) return nullptr;
+        std::ifstream in(*file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        Json j;
+        try {
+            j = Json::parse(ss.str());
+        } catch (const Json::parse_error& e) {
+            throw ContentException(*file, "", std::string("malformed JSON: ") + e.what());
+        }
+        return AnimatorController::FromJson(j, *file);
+    });
+    return true;
+}();
+
+std::unordered_map<std::type_index, std::map<std::string, AnimationEvents::Handler>>& Handlers() {
+    static std::unordered_map<std::type_index, std::map<std::string, AnimationEvents::Handler>> h;
+    return h;
+}
+
+}  // namespace
+
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, const std::string& file) {
+    auto fail = [&](const std::string& path, const std::string& what) { throw ContentException(file, path, what); };
+    if (!j.is_object()) fail("", "a controller is a JSON object");
+    auto c = std::make_shared<AnimatorController>();
+    if (!j.contains("clips") || !j["clips"].is_object()) fail("/clips", "expected an object of clips");
+    for (auto it = j["clips"].begin(); it != j["clips"].end(); ++it) {
+        std::string p = "/clips/" + it.key();
+        const Json& cj = *it;
+        if (!cj.is_object()) fail(p, "expected an object");
+        AnimationClip clip;
+        clip.name = it.key();
+        if (cj.contains("length")) {
+            if (!cj["length"].is_number() || cj["length"].get<float>() <= 0) fail(p + "/length", "expected a positive number");
+            clip.length = cj["length"].get<float>();
+        }
+        if (cj.contains("loop")) {
+            if (!cj["loop"].is_boolean()) fail(p + "/loop", "expected a boolean");
+            clip.loop = cj["loop"].get<bool>();
+        }
+        if (cj.contains("events")) {
+            if (!cj["events"].is_array()) fail(p + "/events", "expected an array");
+            for (size_t i = 0; i < cj["events"].size(); ++i) {
+                const Json& ej = cj["events"][i];
+                std::string ep = p + "/events/" + std::to_string(i);
+                if (!ej.is_object() || !ej.contains("function") || !ej["function"].is_string())
+                    fail(ep, "an event needs a \"function\"");
+                AnimationEvent e;
+                e.function = ej["function"].get<std::string>();
+                if (ej.contains("time")) {
+                    if (!ej["time"].is_number()) fail(ep + "/time", "expected a number");
+                    e.time = ej["time"].get<float>();
+                }
+                if (ej.contains("int")) {
+                    if (!ej["int"].is_number_integer()) fail(ep + "/int", "expected an integer");
+                    e.intParameter = ej["int"].get<int>();
+                }
+                if (ej.contains("float")) {
+                    if (!ej["float"].is_number()) fail(ep + "/float", "expected a number");
+                    e.floatParameter = ej["float"].get<float>();
+                }
+                if (ej.contains("string")) {
+                    if (!ej["string"].is_string()) fail(ep + "/string", "expected a string");
+                    e.stringParameter = ej["string"].get<std::string>();
+                }
+                clip.events.push_back(e);
+            }
+            std::sort(clip.events.begin(), clip.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
+        }
+        c->clips_[clip.name] = clip;
+    }
+    if (j.contains("parameters")) {
+        if (!j["parameters"].is_array()) fail("/parameters", "expected an array");
+        for (size_t i = 0; i < j["parameters"].size(); ++i) {
+            const Json& pj = j["parameters"][i];
+            std::string p = "/parameters/" + std::to_string(i);
+            if (!pj.is_object() || !pj.contains("name") || !pj["name"].is_string()) fail(p, "a parameter needs a \"name\"");
+            std::string clip = pj.value("clip", pj["name"].get<std::string>());
+            if (!c->clips_.count(clip)) fail(p + "/clip", "no clip \"" + clip + "\"");
+            c->parameters_.emplace_back(pj["name"].get<std::string>(), clip);
+        }
+    }
+    c->defaultClip_ = j.value("default", std::string());
+    if (!c->defaultClip_.empty() && !c->clips_.count(c->defaultClip_)) fail("/default", "no clip \"" + c->defaultClip_ + "\"");
+    return c;
+}
+
+const AnimationClip* AnimatorController::Clip(const std::string& name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : &it->second;
+}
+
+void AnimationEvents::Add(std::type_index type, const std::string& function, Handler h) {
+    Handlers()[type][function] = std::move(h);
+}
+
+int AnimationEvents::Send(GameObject* go, const AnimationEvent& e) {
+    int n = 0;
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        auto t = Handlers().find(std::type_index(typeid(*c)));
+        if (t == Handlers().end()) continue;
+        auto f = t->second.find(e.function);
+        if (f == t->second.end()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+        f->second(c, e);
+        ++n;
+    }
+    return n;
+}
+
+Animator::~Animator() { OnDisable(); }
+
+void Animator::OnDisable() {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void Animator::OnEnable() {
+    auto& live = Live();
+    if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+    if (current_.empty()) Choose();
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+    bools_[name] = value;
+    Choose();
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+void Animator::Choose() {
+    if (!_Controller) return;
+    std::string next = _Controller->defaultClip();
+    for (auto& [param, clip] : _Controller->parameters())
+        if (GetBool(param)) {
+            next = clip;
+            break;
+        }
+    if (next != current_) {
+        current_ = next;
+        time_ = 0;
+        fresh_ = true;
+    }
+}
+
+void Animator::Advance(float dt) {
+    if (!_Controller || current_.empty()) return;
+    const AnimationClip* clip = _Controller->Clip(current_);
+    if (!clip) return;
+    const std::string playing = current_;
+    // Fires the events in the window; a fresh window includes its start. False when an event
+    // switched the clip, which ends this advance.
+    auto fire = [&](float a, float b, bool fromStart) {
+        for (const AnimationEvent& e : clip->events) {
+            bool after = fromStart ? e.time >= a : e.time > a;
+            if (!after || e.time > b) continue;
+            try {
+                AnimationEvents::Send(gameObject(), e);
+            } catch (const std::exception& ex) {
+                Log::Exception(ex, "animation event " + e.function + " on '" + gameObject()->GetName() + "'");
+            }
+            if (current_ != playing) return false;
+        }
+        return true;
+    };
+    bool fromStart = fresh_;
+    fresh_ = false;
+    float a = time_;
+    float b = time_ + dt * speed;
+    if (clip->loop) {
+        while (b >= clip->length) {
+            if (!fire(a, std::nextafter(clip->length, 0.0f), fromStart)) return;
+            b -= clip->length;
+            a = 0;
+            fromStart = true;
+        }
+        if (!fire(a, b, fromStart)) return;
+        time_ = b;
+    } else {
+        b = std::min(b, clip->length);
+        if (a < clip->length || fromStart)
+            if (!fire(a, b, fromStart)) return;
+        time_ = b;
+    }
+}
+
+}  // namespace engine
+
+ENGINE_REGISTER_COMPONENT(engine::Animator)

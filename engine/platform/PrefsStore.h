@@ -1,0 +1,97 @@
+#pragma once
+// The preferences database behind PlayerPrefs: text, 32-bit integer and 32-bit float entries
+// addressed by name, kept in one SQLite file. Every entry lives in memory after the open, so
+// reads never touch the disk; every write is its own transaction in a WAL journal, so a write
+// that has returned survives the process being killed and the file never tears.
+//
+// The file is held exclusively while the store is open, so a second running game is refused
+// with a message naming the file. A file that cannot be read or is not a store of ours is
+// renamed aside (never overwritten or deleted) and a fresh store takes its place.
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefsStore {
+public:
+    using Value = std::variant<std::string, int32_t, float>;
+
+    // Opens or creates the store; creates the folder when missing. Throws
+    // InvalidOperationException naming the file when it is locked by another process or
+    // cannot be opened or set aside.
+    explicit PrefsStore(std::filesystem::path file);
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    const std::filesystem::path& file() const { return file_; }
+    // Where a damaged file found at the open was moved; empty when none was.
+    const std::filesystem::path& setAsideFile() const { return setAside_; }
+
+    // Writes throw InvalidOperationException naming the file when the disk refuses them; the
+    // entry then keeps its old value, in memory and on disk.
+    void SetString(const std::string& name, const std::string& value);
+    void SetInt(const std::string& name, int32_t value);
+    void SetFloat(const std::string& name, float value);
+
+    // None when the entry is absent or holds another kind of value.
+    std::optional<std::string> GetString(const std::string& name) const;
+    std::optional<int32_t> GetInt(const std::string& name) const;
+    std::optional<float> GetFloat(const std::string& name) const;
+    std::optional<Value> Get(const std::string& name) const;
+
+    bool HasKey(const std::string& name) const;
+    void DeleteKey(const std::string& name);
+    void DeleteAll();
+    std::vector<std::string> Keys() const;
+    size_t Count() const;
+
+    // Groups writes into one transaction: after a crash either all of them are there or none.
+    // Without Commit the batch rolls back, in memory too.
+    class Batch {
+    public:
+        explicit Batch(PrefsStore& store);
+        ~Batch();
+        void Commit();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefsStore& store_;
+        bool done_ = false;
+    };
+
+private:
+    void Open();
+    void OpenDatabase();
+    void CloseDatabase();
+    void SetAside(const std::string& reason);
+    void Load();
+    void Put(const std::string& name, Value value);
+    [[noreturn]] void Fail(const std::string& what, int code) const;
+    void Remember(const std::string& name);
+
+    std::filesystem::path file_;
+    std::filesystem::path setAside_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    std::unordered_map<std::string, Value> entries_;
+    mutable std::recursive_mutex lock_;
+
+    // Open batch: the values the touched entries had before it, to restore on roll-back.
+    bool inBatch_ = false;
+    std::unordered_map<std::string, std::optional<Value>> undo_;
+    std::optional<std::unordered_map<std::string, Value>> undoAll_;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// A UI layer. The canvas root fills the screen (scaled from a reference resolution, matching
+// width and height half and half) and lays its rect tree out each frame; graphics under it are
+// drawn in hierarchy order and take pointer raycasts top-most first.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class Camera;
+class Graphic;
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public Behaviour {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    Ref<Component> worldCamera;  // the camera of a screen-space-camera canvas
+    float planeDistance = 100;
+    Vector2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0.5f;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("renderMode", renderMode);
+        v("sortingOrder", sortingOrder);
+        v("worldCamera", worldCamera);
+        v("planeDistance", planeDistance);
+        v("referenceResolution", referenceResolution);
+        v("matchWidthOrHeight", matchWidthOrHeight);
+    }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Canvas() override;
+
+    float scaleFactor() const;
+    // Sizes the root to the screen and lays the tree out.
+    void Layout();
+    // Graphics of this canvas in drawing order (later ones on top), active and enabled only.
+    std::vector<Graphic*> GraphicsInOrder() const;
+
+    // Enabled canvases, lowest sorting order first.
+    static std::vector<Canvas*> AllSorted();
+    // The screen size the UI lays out against (the window's, or a headless default).
+    static Vector2 ScreenSize();
+    static void SetScreenSizeProvider(std::function<Vector2()> provider);
+};
+
+class CanvasGroup : public Behaviour {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("alpha", alpha);
+        v("interactable", interactable);
+        v("blocksRaycasts", blocksRaycasts);
+        v("ignoreParentGroups", ignoreParentGroups);
+    }
+};
+
+// The combined effect of the canvas groups above an object.
+struct GroupState {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+GroupState GroupStateOf(const GameObject* go);
+
+}  // namespace engine

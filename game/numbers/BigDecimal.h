@@ -1,0 +1,224 @@
+#pragma once
+// An exact decimal of unbounded size: an arbitrary-precision integer and a count of decimal
+// digits, the value being integer / 10^count. The representation is not canonical (1.5 may be
+// (15, 1) or (150, 2)); only division and remainder trim. Values are immutable.
+//
+// Integers that fit in 128 bits are held inline so that everyday money sums never allocate;
+// larger ones live in a GMP integer. The two forms never overlap: an integer that fits inline is
+// always held inline, so equality and hashing can look at the form first.
+#include <any>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <gmpxx.h>
+#include <nlohmann/json_fwd.hpp>
+
+#include "game/numbers/Decimal.h"
+
+namespace Modules::Patterns {
+
+class BigNumber;
+
+class BigDecimal {
+public:
+    static const BigDecimal Zero;
+    static const BigDecimal One;
+    static const BigDecimal MinusOne;
+
+    static constexpr int32_t DoubleMaxScale = 308;
+    static constexpr int32_t DecimalMaxScale = 28;
+    static constexpr int32_t DecimalScaleMask = 16711680;
+    static constexpr int32_t DecimalSignMask = static_cast<int32_t>(0x80000000u);
+
+    // The current locale's number decimal separator; written by ToString, read by Parse
+    // (Parse also accepts "." so text saved under another locale still reads).
+    static std::string DecimalSeparator();
+
+    // --- construction -------------------------------------------------------------------
+    constexpr BigDecimal() noexcept : rep_(), count_(0), big_(false) {}
+    BigDecimal(const mpz_class& value);                        // NOLINT: implicit by design
+    BigDecimal(const mpz_class& value, int32_t decimalCount);  // decimalCount >= 0
+    BigDecimal(int64_t value, int32_t decimalCount);
+
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    constexpr BigDecimal(T value) noexcept  // NOLINT: implicit by design
+        : rep_(), count_(0), big_(false) {
+        if constexpr (std::is_signed_v<T>) {
+            const auto v = static_cast<int64_t>(value);
+            rep_.w[0] = static_cast<uint64_t>(v);
+            rep_.w[1] = v < 0 ? ~uint64_t{0} : 0;
+        } else {
+            rep_.w[0] = static_cast<uint64_t>(value);
+            rep_.w[1] = 0;
+        }
+    }
+
+    // Exact binary value of the double; cut after 100 decimals for very small magnitudes.
+    // NaN and infinities are argument errors.
+    BigDecimal(double value);  // NOLINT: implicit by design
+    BigDecimal(float value) : BigDecimal(static_cast<double>(value)) {}  // NOLINT
+    BigDecimal(const Decimal& value);  // NOLINT: implicit by design
+
+    BigDecimal(const BigDecimal& other);
+    BigDecimal(BigDecimal&& other) noexcept;
+    BigDecimal& operator=(const BigDecimal& other);
+    BigDecimal& operator=(BigDecimal&& other) noexcept;
+    constexpr ~BigDecimal() {
+        if (big_) Release();
+    }
+
+    static BigDecimal Parse(std::string_view s);
+
+    // Serialization record: entries "BigIntValue" (decimal digits as text) and "DecimalCount".
+    static BigDecimal FromSerializationInfo(const nlohmann::json* info);
+    void GetObjectData(nlohmann::json* info) const;
+
+    // --- queries ------------------------------------------------------------------------
+    int Sign() const noexcept;
+    mpz_class GetWholePart() const;
+    int32_t GetDecimalCount() const noexcept { return count_; }
+    BigDecimal GetDecimals() const;
+    BigDecimal Clone() const { return *this; }
+    // The unscaled integer.
+    mpz_class GetBigIntValue() const;
+
+    // --- arithmetic ---------------------------------------------------------------------
+    static BigDecimal Add(const BigDecimal& a, const BigDecimal& b);
+    static BigDecimal Subtract(const BigDecimal& a, const BigDecimal& b);
+    static BigDecimal Multiply(const BigDecimal& a, const BigDecimal& b);
+    // Exact when the quotient has at most 100 decimals, else cut (not rounded) after 100.
+    static BigDecimal Divide(const BigDecimal& a, const BigDecimal& b);
+    // Sign of the dividend: 7 % 3 = 1, -7 % 3 = -1, 2.25 % 0.5 = 0.25.
+    static BigDecimal Remainder(const BigDecimal& a, const BigDecimal& b);
+    static BigDecimal Negate(const BigDecimal& value);
+    static BigDecimal Abs(const BigDecimal& value);
+    static BigDecimal Pow(const BigDecimal& baseValue, const mpz_class& exponent);
+    static BigDecimal Pow(const BigDecimal& baseValue, int64_t exponent);
+
+    friend BigDecimal operator+(const BigDecimal& a, const BigDecimal& b) { return Add(a, b); }
+    friend BigDecimal operator-(const BigDecimal& a, const BigDecimal& b) { return Subtract(a, b); }
+    friend BigDecimal operator*(const BigDecimal& a, const BigDecimal& b) { return Multiply(a, b); }
+    friend BigDecimal operator/(const BigDecimal& a, const BigDecimal& b) { return Divide(a, b); }
+    friend BigDecimal operator%(const BigDecimal& a, const BigDecimal& b) { return Remainder(a, b); }
+    friend BigDecimal operator-(const BigDecimal& a) { return Negate(a); }
+    friend BigDecimal operator+(const BigDecimal& a) { return a; }
+    BigDecimal& operator++() { return *this = Add(*this, One); }
+    BigDecimal operator++(int) {
+        BigDecimal old = *this;
+        *this = Add(*this, One);
+        return old;
+    }
+    BigDecimal& operator--() { return *this = Subtract(*this, One); }
+    BigDecimal operator--(int) {
+        BigDecimal old = *this;
+        *this = Subtract(*this, One);
+        return old;
+    }
+
+    // --- comparison ---------------------------------------------------------------------
+    // Value order: (15, 1) and (150, 2) compare as 0.
+    static int Compare(const BigDecimal& r1, const BigDecimal& r2);
+    int CompareTo(const BigDecimal& other) const { return Compare(*this, other); }
+    // An empty object compares below this value; any other type than BigDecimal is an
+    // argument error "Argument must be of type BigDecimal".
+    int CompareTo(const std::any& obj) const;
+    // Representation equality: both the integers and the decimal counts are equal.
+    bool Equals(const BigDecimal& other) const noexcept;
+    bool Equals(const std::any& obj) const;
+    std::size_t GetHashCode() const noexcept;
+
+    friend bool operator==(const BigDecimal& a, const BigDecimal& b) noexcept { return a.Equals(b); }
+    friend bool operator<(const BigDecimal& a, const BigDecimal& b) { return Compare(a, b) < 0; }
+    friend bool operator<=(const BigDecimal& a, const BigDecimal& b) { return Compare(a, b) <= 0; }
+    friend bool operator>(const BigDecimal& a, const BigDecimal& b) { return Compare(a, b) > 0; }
+    friend bool operator>=(const BigDecimal& a, const BigDecimal& b) { return Compare(a, b) >= 0; }
+
+    // --- conversions out ----------------------------------------------------------------
+    // Whole part, truncated toward zero; out of the type's range is an overflow error.
+    explicit operator int8_t() const;
+    explicit operator uint8_t() const;
+    explicit operator int16_t() const;
+    explicit operator uint16_t() const;
+    explicit operator int32_t() const;
+    explicit operator uint32_t() const;
+    explicit operator int64_t() const;
+    explicit operator uint64_t() const;
+    explicit operator mpz_class() const { return GetWholePart(); }
+    explicit operator double() const;
+    explicit operator float() const { return static_cast<float>(static_cast<double>(*this)); }
+    // Overflow error "Value was either too large or too small for a Decimal." when no scale fits.
+    explicit operator Decimal() const;
+
+    // Plain digits, the locale separator before the last count digits, leading "-" when negative.
+    std::string ToString() const;
+    // The first 32 characters of ToString parsed as a float.
+    float ToFloat() const;
+
+    // --- helpers the algorithms are written in ------------------------------------------
+    BigDecimal IncreaseDecimals(int32_t decimalCount) const;
+    BigDecimal MultiplyByTen() const;
+    BigDecimal TrimDecimals() const;
+    static bool SafeCastToDouble(const mpz_class& value);
+    static bool SafeCastToDecimal(const mpz_class& value);
+    struct DoubleParts {
+        int sign = 0;          // -1, 0 or 1
+        int exponent = 0;      // value = sign * mantissa * 2^exponent
+        uint64_t mantissa = 0;
+        bool finite = true;
+    };
+    static DoubleParts SplitDoubleIntoParts(double value);
+
+private:
+    friend class BigNumber;
+    struct Impl;  // arithmetic kernels, in the source file
+
+    union Rep {
+        uint64_t w[2];  // small form: two's complement 128-bit integer, low word first
+        __mpz_struct z; // big form
+        constexpr Rep() : w{0, 0} {}
+    };
+
+    constexpr BigDecimal(uint64_t lowWord, uint64_t highWord, int32_t decimalCount) noexcept
+        : rep_(), count_(decimalCount), big_(false) {
+        rep_.w[0] = lowWord;
+        rep_.w[1] = highWord;
+    }
+
+    void Release() noexcept;
+
+    // Fast helpers for BigNumber's normalisation and alignment; defined with the arithmetic.
+    // floor(log10(|value|)) of a non-zero value.
+    int64_t Exponent10() const;
+    // The same integer with the decimal count raised by k: the value times 10^-k, exactly.
+    BigDecimal ShiftDecimals(int64_t k) const;
+    // The integer times 10^k, count kept: the value times 10^k, exactly.
+    BigDecimal ScaleInteger(int64_t k) const;
+    // The value divided by 10^k with the division's rules (minimal decimals, cut after 100).
+    BigDecimal DividePow10(int64_t k) const;
+    // (a times 10^-extraA) +/- (b times 10^-extraB), the alignment of BigNumber's sums.
+    static BigDecimal AddShifted(const BigDecimal& a, int64_t extraA, const BigDecimal& b, int64_t extraB,
+                                 bool subtract);
+
+    Rep rep_;
+    int32_t count_;
+    bool big_;
+};
+
+inline constexpr BigDecimal BigDecimal::Zero{0, 0, 0};
+inline constexpr BigDecimal BigDecimal::One{1, 0, 0};
+inline constexpr BigDecimal BigDecimal::MinusOne{~uint64_t{0}, ~uint64_t{0}, 0};
+
+}  // namespace Modules::Patterns
+
+template <>
+struct std::hash<Modules::Patterns::BigDecimal> {
+    std::size_t operator()(const Modules::Patterns::BigDecimal& v) const noexcept {
+        return v.GetHashCode();
+    }
+};

@@ -1,0 +1,157 @@
+#pragma once
+// The game's money: a BigDecimal mantissa times 1000^digits, kept normalised so that the
+// mantissa of a non-zero value lies in [1, 1000) (or (0, 1000) when digits is 0), and shown with a
+// letter suffix ("K", "M", "B", "T", "a".."z", "aa".."zz"). Its text form is also the storage
+// form of the coin total.
+#include <any>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "game/numbers/BigDecimal.h"
+
+namespace Modules::Patterns {
+
+class BigNumber {
+public:
+    // Mantissa and thousands groups; the value is number * 1000^digits. Writing the fields
+    // directly skips normalisation; SetNumber and SetDigits normalise.
+    BigDecimal number;
+    int32_t digits = 0;
+
+    static const BigNumber Zero;
+    static const BigNumber One;
+    static const BigNumber MinusOne;
+
+    // Suffix by group count, 0 to 56. Counts beyond 56 are written as three or more repeats of
+    // one lower-case letter ("aaa" = 57, "zzz" = 82, "aaaa" = 83, ...), which Parse reads back.
+    static constexpr std::array<std::string_view, 57> NOTATIONS{
+        "",   "K",  "M",  "B",  "T",  "a",  "b",  "c",  "d",  "e",  "f",  "g",  "h",  "i",  "j",
+        "k",  "l",  "m",  "n",  "o",  "p",  "q",  "r",  "s",  "t",  "u",  "v",  "w",  "x",  "y",
+        "z",  "aa", "bb", "cc", "dd", "ee", "ff", "gg", "hh", "ii", "jj", "kk", "ll", "mm", "nn",
+        "oo", "pp", "qq", "rr", "ss", "tt", "uu", "vv", "ww", "xx", "yy", "zz"};
+
+    // --- construction -------------------------------------------------------------------
+    constexpr BigNumber() noexcept = default;
+    // Exact value of the double times 1000^d, normalised: (1500, 0) holds 1.5 with digits 1.
+    explicit BigNumber(double n, int32_t d = 0);
+    // Mantissa times 1000^d, normalised.
+    BigNumber(const BigDecimal& n, int32_t d);
+    BigNumber(BigDecimal&& n, int32_t d);
+    // Text with an optional suffix, as Parse.
+    explicit BigNumber(std::string_view raw);
+
+    // "1.5K" -> 1.5 with digits 1; "1k" is 1000^15 (suffixes are case-sensitive). Accepts the
+    // locale's separator and ".". An unknown suffix or a malformed number is a format error.
+    static BigNumber Parse(std::string_view raw);
+
+    void SetDigits(int32_t d);
+    void SetNumber(double n);
+    BigNumber Clone() const { return *this; }
+    static bool IsBigNumber(const std::any& obj) noexcept;
+
+    const BigDecimal& Number() const noexcept { return number; }
+    int32_t Digits() const noexcept { return digits; }
+
+    // --- arithmetic (each returns a new normalised value) -------------------------------
+    BigNumber Plus(const BigNumber& other) const;
+    BigNumber Plus(const BigNumber* other) const;  // absent: an unchanged copy
+    BigNumber Minus(const BigNumber& other) const;
+    BigNumber Minus(const BigNumber* other) const;
+    BigNumber Multiply(const BigNumber& other) const;
+    BigNumber Multiply(const BigNumber* other) const;
+    BigNumber Multiply(double other) const;
+    BigNumber Divide(const BigNumber& other) const;
+    BigNumber Divide(const BigNumber* other) const;  // absent: division-by-zero error
+    BigNumber Divide(double other) const;
+    BigNumber Modulo(const BigNumber& other) const;
+    BigNumber Modulo(const BigNumber* other) const;
+
+    // Static forms; an absent first operand counts as 0.
+    static BigNumber Sum(const BigNumber& a, const BigNumber& b);
+    static BigNumber Sum(const BigNumber* a, const BigNumber& b);
+    static BigNumber Difference(const BigNumber& a, const BigNumber& b);
+    static BigNumber Difference(const BigNumber* a, const BigNumber& b);
+    static BigNumber Product(const BigNumber& a, const BigNumber& b);
+    static BigNumber Product(const BigNumber* a, const BigNumber& b);
+    static BigNumber Quotient(const BigNumber& a, const BigNumber& b);
+    static BigNumber Quotient(const BigNumber* a, const BigNumber& b);
+    static BigNumber Pow(const BigNumber& value, int32_t e);
+
+    friend BigNumber operator+(const BigNumber& a, const BigNumber& b) { return a.Plus(b); }
+    friend BigNumber operator+(const BigNumber& a, double b) { return a.Plus(BigNumber(b, 0)); }
+    friend BigNumber operator+(double a, const BigNumber& b) { return BigNumber(a, 0).Plus(b); }
+    friend BigNumber operator-(const BigNumber& a, const BigNumber& b) { return a.Minus(b); }
+    friend BigNumber operator-(const BigNumber& a, double b) { return a.Minus(BigNumber(b, 0)); }
+    friend BigNumber operator-(double a, const BigNumber& b) { return BigNumber(a, 0).Minus(b); }
+    friend BigNumber operator*(const BigNumber& a, const BigNumber& b) { return a.Multiply(b); }
+    friend BigNumber operator*(const BigNumber& a, double b) { return a.Multiply(b); }
+    friend BigNumber operator*(double a, const BigNumber& b) { return b.Multiply(a); }
+    friend BigNumber operator/(const BigNumber& a, const BigNumber& b) { return a.Divide(b); }
+    friend BigNumber operator/(const BigNumber& a, double b) { return a.Divide(b); }
+    friend BigNumber operator%(const BigNumber& a, const BigNumber& b) { return a.Modulo(b); }
+    friend BigNumber operator^(const BigNumber& a, int32_t e) { return Pow(a, e); }
+    BigNumber& operator++() { return *this = Plus(One); }
+    BigNumber operator++(int) {
+        BigNumber old = *this;
+        *this = Plus(One);
+        return old;
+    }
+    BigNumber& operator--() { return *this = Minus(One); }
+    BigNumber operator--(int) {
+        BigNumber old = *this;
+        *this = Minus(One);
+        return old;
+    }
+
+    // --- comparison ---------------------------------------------------------------------
+    // Value order of normalised values; zeros of any group count are equal.
+    int CompareTo(const BigNumber& other) const;
+    // Same digits and representation-equal mantissas (1.5 and 1.50 differ).
+    bool Equals(const BigNumber& other) const noexcept;
+    bool Equals(const BigNumber* other) const noexcept { return other != nullptr && Equals(*other); }
+    bool Equals(const std::any& obj) const;
+    std::size_t GetHashCode() const noexcept;
+
+    bool IsPositive() const noexcept { return number.Sign() > 0; }
+    bool IsNegative() const noexcept { return number.Sign() < 0; }
+    bool IsZero() const noexcept { return number.Sign() == 0; }
+
+    friend bool operator==(const BigNumber& a, const BigNumber& b) noexcept { return a.Equals(b); }
+    friend bool operator<(const BigNumber& a, const BigNumber& b) { return a.CompareTo(b) < 0; }
+    friend bool operator<=(const BigNumber& a, const BigNumber& b) { return a.CompareTo(b) <= 0; }
+    friend bool operator>(const BigNumber& a, const BigNumber& b) { return a.CompareTo(b) > 0; }
+    friend bool operator>=(const BigNumber& a, const BigNumber& b) { return a.CompareTo(b) >= 0; }
+
+    // --- conversion and text ------------------------------------------------------------
+    // number * 1000^digits as one exact decimal.
+    BigDecimal ToDecimal() const;
+    // The mantissa's text cut (never rounded) to 5 characters, then the suffix: 123.4K.
+    std::string ToString() const { return ToString(5); }
+    std::string ToString(int n) const;
+
+    // The suffix for a group count (the table, or the repeated-letter form beyond it); empty
+    // for negative counts.
+    static std::string Notation(int32_t d);
+
+private:
+    constexpr BigNumber(uint64_t low, uint64_t high, int32_t d) noexcept
+        : number(low, high, 0), digits(d) {}
+    void Normalise();
+};
+
+inline constexpr BigNumber BigNumber::Zero{0, 0, 0};
+inline constexpr BigNumber BigNumber::One{1, 0, 0};
+inline constexpr BigNumber BigNumber::MinusOne{~uint64_t{0}, ~uint64_t{0}, 0};
+
+}  // namespace Modules::Patterns
+
+template <>
+struct std::hash<Modules::Patterns::BigNumber> {
+    std::size_t operator()(const Modules::Patterns::BigNumber& v) const noexcept {
+        return v.GetHashCode();
+    }
+};

@@ -1,0 +1,53 @@
+#include "game/persistence/PersistentCollection.h"
+
+#include "engine/core/Log.h"
+#include "game/persistence/CollectionClock.h"
+#include "game/persistence/PersistenceManager.h"
+
+namespace Modules::Database {
+
+void PersistentCollection::Sync() {
+    if (lastCacheTime < 0) {
+        LoadPersistent();
+    } else if (ForceSaved()) {
+        SavePersistent();
+    } else if (updatedSinceLastCache && CollectionClock::Now() - lastCacheTime > CacheInterval()) {
+        SavePersistent();
+    }
+}
+
+void PersistentCollection::LoadPersistent() {
+    lastCacheTime = CollectionClock::Now();
+    updatedSinceLastCache = false;
+    quarantineEntry_.clear();
+    PersistenceManager& store = PersistenceManager::Instance();
+    try {
+        std::optional<std::string> raw = isFile_ ? store.GetFile(storageName_) : store.GetPrefs(storageName_);
+        DeserializeCache(raw);
+    } catch (const std::exception& error) {
+        // Keep the unreadable text before anything can overwrite it; if even that fails the
+        // error goes to the caller and nothing starts empty.
+        quarantineEntry_ = isFile_ ? store.QuarantineFile(storageName_) : store.QuarantinePrefs(storageName_);
+        engine::Log::Error(storageName_ + ": the saved data cannot be read (" + error.what() +
+                           "); starting empty, the unreadable text is kept as " + quarantineEntry_);
+        ResetCache();
+    }
+}
+
+void PersistentCollection::SavePersistent() {
+    PersistenceManager& store = PersistenceManager::Instance();
+    std::optional<std::string> text = SerializeCache();
+    if (isFile_) {
+        if (text) store.SetFile(storageName_, *text);
+        else store.DeleteFile(storageName_);
+    } else {
+        if (text) store.SetPrefs(storageName_, *text);
+        else store.DeletePrefs(storageName_);
+    }
+    // Marked saved only once the write has gone through: a refused write keeps the change
+    // pending.
+    lastCacheTime = CollectionClock::Now();
+    updatedSinceLastCache = false;
+}
+
+}  // namespace Modules::Database
