@@ -1,0 +1,34 @@
+#pragma once
+// Test support. The whole binary saves into a temporary player data folder (a real store,
+// removed at the end). TempContent gives one test a temporary content folder whose
+// Resources/CSV tables it writes; loaded tables are forgotten on entry and exit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace DataTest {
+
+class TempContent {
+public:
+    TempContent();
+    ~TempContent();
+    TempContent(const TempContent&) = delete;
+    TempContent& operator=(const TempContent&) = delete;
+
+    // Writes Resources/<path>.csv.
+    void Write(const std::string& path, const std::string& text) const;
+
+    // Drops the cached text resources and the loaded tables.
+    static void Forget();
+
+    std::filesystem::path root;
+
+private:
+    std::string previousData;
+};
+
+// Empties every saved collection this area writes and sets coins, gems and keys to zero.
+void ResetProgress();
+
+}  // namespace DataTest
