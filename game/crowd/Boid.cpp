@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/nav/Seeker.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -152,6 +153,12 @@ bool Boid::CheckOtherCollision(Vector3& risk) {
     for (const Vector3& p : OtherCollisionRisks) sum += p;
     risk = sum / static_cast<float>(OtherCollisionRisks.size()) - transform()->position();
     risk.y = 0;
+    if (risk.sqrMagnitude() < 1e-12f) {
+        // Neighbours exactly on top of the member (members spawned on one node) have no mean
+        // direction; each member then takes its own, or stacked members would never part.
+        const float angle = static_cast<float>(GetInstanceID()) * 2.39996323f;  // golden angle
+        risk = {std::cos(angle), 0, std::sin(angle)};
+    }
     NextVelocity += risk.normalized() * currAIProperties->OtherAvoidanceAmt;
     return true;
 }
@@ -200,21 +207,36 @@ void Boid::UpdateFollowMovement() {
         }
         return;
     }
-    StopAndSearch(DrawSettleOffset(p));
+    StopAndSearch(DrawSettleOffset(p, lastCursorPosition));
 }
 
-Vector3 Boid::DrawSettleOffset(const AIProperties& p) {
-    // Each axis in [inner, outer]. A point at or beyond the outer radius would send the member
-    // straight back to the cursor on arrival and round again, so such draws are drawn anew
-    // (the corner of the square outside the circle); the last draw is pulled inside if need be.
+Vector3 Boid::DrawSettleOffset(const AIProperties& p, const Vector3& around) {
+    // Each axis in [inner, outer], towards +x and +z. A point at or beyond the outer radius
+    // would send the member straight back to the cursor on arrival and round again, and one
+    // inside an obstacle snaps to some node far off, so such draws are drawn anew; when the
+    // whole quadrant is blocked (the leader stands at a wall) the mirrored quadrants serve.
     const float inner = p.CursorFollowInnerRadius, outer = p.CursorFollowOuterRadius;
-    Vector3 offset;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        offset = {Modules::Utilities::RandomUtils::Range(inner, outer), 0, Modules::Utilities::RandomUtils::Range(inner, outer)};
-        if (offset.magnitude() < outer) return offset;
+    const auto graph = engine::nav::NavWorld::graph();
+    auto walkable = [&](const Vector3& o) {
+        if (!graph) return true;
+        const int node = graph->NodeAt(around.x + o.x, around.z + o.z);
+        return node >= 0 && graph->IsWalkable(node);
+    };
+    static constexpr float kSigns[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    Vector3 first{0, 0, 0};
+    for (int q = 0; q < 4; ++q) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const float ox = Modules::Utilities::RandomUtils::Range(inner, outer);
+            const float oz = Modules::Utilities::RandomUtils::Range(inner, outer);
+            const Vector3 offset{kSigns[q][0] * ox, 0, kSigns[q][1] * oz};
+            if (q == 0 && attempt == 0) first = offset;
+            if (offset.magnitude() >= outer) continue;
+            if (walkable(offset)) return offset;
+        }
+        if (!graph) break;
     }
-    const float len = offset.magnitude();
-    return len > 0 ? offset * (0.99f * outer / len) : offset;
+    const float len = first.magnitude();
+    return len >= outer && len > 0 ? first * (0.99f * outer / len) : first;
 }
 
 void Boid::StopAndSearch(const Vector3& offset) {

@@ -82,7 +82,7 @@ protected:
     bool CheckObstacles(const engine::Vector3& velocity, float dt) const;
     void StopAndSearch(const engine::Vector3& offset);
     // The random settle point around the cursor for a member that came too close.
-    static engine::Vector3 DrawSettleOffset(const AIProperties& p);
+    static engine::Vector3 DrawSettleOffset(const AIProperties& p, const engine::Vector3& around);
     void RequestPath(const engine::Vector3& from, const engine::Vector3& to);
     void Arrive(BoidState finalState);
 

@@ -85,13 +85,35 @@ TEST_F(BoidTest, SettleOffsetsStayWithinTheAxisBoundsAndInsideTheOuterRadius) {
         struct Probe : Boid {
             using Boid::DrawSettleOffset;
         };
-        const Vector3 o = Probe::DrawSettleOffset(p);
+        const Vector3 o = Probe::DrawSettleOffset(p, Vector3::zero());
         ASSERT_GE(o.x, 0.08f - 1e-6f);
         ASSERT_GE(o.z, 0.08f - 1e-6f);
         ASSERT_LE(o.x, 0.25f);
         ASSERT_LE(o.z, 0.25f);
         ASSERT_LT(o.magnitude(), 0.25f);
         ASSERT_EQ(o.y, 0);
+    }
+}
+
+TEST_F(BoidTest, SettleOffsetsAvoidABlockedQuadrant) {
+    // Everything at x > 0.05 is blocked, as when the leader stands at a wall on his right.
+    auto g = std::make_shared<engine::nav::GridGraph>(40, 40, 25, engine::nav::Int3{-500, 0, -500});
+    for (int z = 0; z < 40; ++z)
+        for (int x = 22; x < 40; ++x) g->SetWalkable(x, z, false);
+    engine::nav::NavWorld::SetGraph(g);
+    AIProperties p;
+    p.CursorFollowInnerRadius = 0.08f;
+    p.CursorFollowOuterRadius = 0.25f;
+    struct Probe : Boid {
+        using Boid::DrawSettleOffset;
+    };
+    for (int i = 0; i < 500; ++i) {
+        const Vector3 o = Probe::DrawSettleOffset(p, Vector3::zero());
+        ASSERT_LT(o.x, 0);
+        ASSERT_GE(std::fabs(o.x), 0.08f - 1e-6f);
+        ASSERT_GE(std::fabs(o.z), 0.08f - 1e-6f);
+        ASSERT_LT(o.magnitude(), 0.25f);
+        ASSERT_TRUE(g->IsWalkable(g->NodeAt(o.x, o.z)));
     }
 }
 

@@ -57,14 +57,14 @@ protected:
         meanSpeed = speed / static_cast<float>(flock->AllBoids().size());
         return farthest < outer && meanSpeed < 0.1f * leader->MoveSpeed();
     }
-    float SecondsToSettle(float limit) {
-        float meanSpeed = 0, farthest = 0;
-        for (float t = 0; t < limit; t += app.frameStep()) {
+    // Watches the crowd for `watch` seconds; returns when it last was unsettled.
+    float SecondsToSettle(float watch) {
+        float meanSpeed = 0, farthest = 0, lastUnsettled = 0;
+        for (float t = 0; t < watch; t += app.frameStep()) {
             app.Step();
-            if (Settled(meanSpeed, farthest)) return t;
+            if (!Settled(meanSpeed, farthest)) lastUnsettled = t + app.frameStep();
         }
-        ADD_FAILURE() << "not settled: mean speed " << meanSpeed << ", farthest member " << farthest;
-        return limit;
+        return lastUnsettled;
     }
 
     engine::GameObject* player = nullptr;
@@ -93,7 +93,7 @@ TEST_F(SandboxTest, CrowdFollowsSettlesAndFindsTheLeaderAgain) {
     LoadSandbox();
     ASSERT_EQ(flock->BoidCount(), 20);
     EXPECT_TRUE(errors.empty()) << errors.front();
-    SecondsToSettle(5);
+    EXPECT_LE(SecondsToSettle(3), 1.0f);
 
     // Walk up the street past the first block, then stop.
     joystick->SetValues(0, 1);
@@ -102,8 +102,12 @@ TEST_F(SandboxTest, CrowdFollowsSettlesAndFindsTheLeaderAgain) {
     joystick->SetValues(0.7f, 0.7f);
     app.RunFor(2);
     joystick->SetValues(0, 0);
-    const float settle = SecondsToSettle(5);
-    RecordProperty("SettleSeconds", std::to_string(settle));
+    EXPECT_LE(SecondsToSettle(8), 5.0f);
+    // Stopped with a block at his side, where the usual settle corner is blocked.
+    joystick->SetValues(1, 0);
+    app.RunFor(2);
+    joystick->SetValues(0, 0);
+    EXPECT_LE(SecondsToSettle(8), 5.0f);
 
     // Left behind: the leader is put far up the street; the members find paths to him.
     const Vector3 far{0, 0, 3.0f};
@@ -113,7 +117,7 @@ TEST_F(SandboxTest, CrowdFollowsSettlesAndFindsTheLeaderAgain) {
     for (const auto& b : flock->AllBoids())
         seeking += b->State() == BoidState::Seeking || b->State() == BoidState::MovingToCursor;
     EXPECT_EQ(seeking, 20);
-    SecondsToSettle(30);
+    EXPECT_LE(SecondsToSettle(30), 25.0f);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
