@@ -1,5 +1,6 @@
 #include "game/crowd/Boid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Reflection.h"
@@ -173,10 +174,13 @@ void Boid::AddCentering() {
 bool Boid::CheckObstacles(const Vector3& velocity, float dt) const {
     if (!sphere) return false;
     const Vector3 center = sphere->transform()->TransformPoint(sphere->center());
-    const float nearRadius = (velocity * dt * currAIProperties->FWRCollisionNear).magnitude();
-    const float farRadius = (velocity * dt * currAIProperties->FWRCollisionFar).magnitude();
+    const float step = (velocity * dt).magnitude();
+    const float nearRadius = step * std::fabs(currAIProperties->FWRCollisionNear);
+    const float farRadius = step * std::fabs(currAIProperties->FWRCollisionFar);
     const int mask = static_cast<int>(currAIProperties->ObstacleLayers);
-    return engine::Physics::CheckSphere(center, nearRadius, mask) && engine::Physics::CheckSphere(center, farRadius, mask);
+    // Both probes share their centre, so the larger one hits whenever the smaller one does:
+    // both hit exactly when the smaller one hits.
+    return engine::Physics::CheckSphere(center, std::min(nearRadius, farRadius), mask);
 }
 
 void Boid::UpdateFollowMovement() {
@@ -272,23 +276,22 @@ void Boid::LateUpdate() {
     engine::Transform* t = transform();
     const Vector3 position = t->position();
     NextPosition = position + Velocity * dt;
-    if (NextVelocity.sqrMagnitude() > 0) RotateTowardsImmediately(position + NextVelocity);
+    RotateTowardsImmediately(position + NextVelocity);
     if (NextPosition != position) t->SetPosition(NextPosition);
 }
 
 void Boid::RotateTowardsImmediately(const Vector3& point) {
     engine::Transform* rot = _RotTransform ? _RotTransform.get() : transform();
     const Vector3 from = rot->position();
-    const Vector3 dir = point - from;
-    if (dir.sqrMagnitude() < 1e-12f) return;
-    rot->LookAt(point, rot->up());
-    engine::Quaternion q = rot->rotation();
-    // Only the turn about the vertical axis stays, renormalised so the body keeps its scale.
-    q.x = 0;
-    q.z = 0;
-    const float len = std::sqrt(q.y * q.y + q.w * q.w);
-    if (len < 1e-9f) return;
-    rot->SetRotation({0, q.y / len, 0, q.w / len});
+    const float dx = point.x - from.x, dz = point.z - from.z;
+    if (dx * dx + dz * dz < 1e-12f) return;
+    // The look rotation towards the point with only its turn about the vertical axis kept
+    // (its y and w), renormalised so the body keeps its scale: a pure turn by the heading.
+    const float half = 0.5f * std::atan2(dx, dz);
+    const engine::Quaternion q{0, std::sin(half), 0, std::cos(half)};
+    const engine::Quaternion current = rot->rotation();
+    if (std::fabs(engine::Quaternion::Dot(q, current)) > 0.99999999f) return;
+    rot->SetRotation(q);
 }
 
 void Boid::StickToGround() {

@@ -154,12 +154,17 @@ void BoidManager::Update() {
     for (size_t i = 0; i < boidsList.size(); ++i) {
         Boid* boid = boidsList[i].get();
         if (boid == nullptr) continue;
-        boid->OtherCollisionRisks.clear();
+        auto& risks = boid->OtherCollisionRisks;
+        // A crowd that once stood packed (members spawned on one node) lets go of the memory
+        // once it has spread out.
+        const bool oversized = risks.capacity() > 64 && risks.size() * 4 < risks.capacity();
+        risks.clear();
+        if (oversized) risks.shrink_to_fit();
         const Vector3 center = gridTransforms[i]->position();
         grid.Query(center, limit, static_cast<int>(i),
                    [this](int j) { return gridTransforms[j] ? gridTransforms[j]->position() : Vector3::positiveInfinity(); },
                    neighbourScratch);
-        for (int j : neighbourScratch) boid->OtherCollisionRisks.push_back(gridTransforms[j]->position());
+        for (int j : neighbourScratch) risks.push_back(gridTransforms[j]->position());
         boid->UpdateMovement(cursor, avgVelocity, avgPosition);
     }
 }

@@ -19,19 +19,61 @@ void BoidNeighbourGrid::Build(const std::vector<engine::Vector3>& points, float 
     cellSize_ = cellSize > 0 ? cellSize : 0;
     inverseCell_ = cellSize_ > 0 ? 1.0f / cellSize_ : 0;
     const std::size_t n = points.size();
-    std::size_t buckets = 16;
-    while (buckets < n * 2) buckets <<= 1;
-    mask_ = static_cast<std::uint32_t>(buckets - 1);
-    head_.assign(buckets, -1);
-    next_.resize(n);
+    count_ = n;
     cellX_.resize(n);
     cellZ_.resize(n);
-    // Inserted from the back so every chain runs in ascending index order.
-    for (std::size_t k = n; k-- > 0;) {
+    std::int32_t minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t x = CellCoord(points[k].x), z = CellCoord(points[k].z);
         cellX_[k] = x;
         cellZ_[k] = z;
-        const std::size_t b = Bucket(x, z);
+        if (k == 0) {
+            minX = maxX = x;
+            minZ = maxZ = z;
+        } else {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minZ = std::min(minZ, z);
+            maxZ = std::max(maxZ, z);
+        }
+    }
+    if (n == 0) return;
+
+    const std::int64_t width = std::int64_t{maxX} - minX + 1, depth = std::int64_t{maxZ} - minZ + 1;
+    const std::int64_t cells = width * depth;
+    dense_ = cells <= std::max<std::int64_t>(8 * static_cast<std::int64_t>(n), 1 << 16);
+    if (dense_) {
+        minX_ = minX;
+        minZ_ = minZ;
+        width_ = width;
+        depth_ = depth;
+        cellStart_.assign(static_cast<std::size_t>(cells) + 1, 0);
+        for (std::size_t k = 0; k < n; ++k)
+            ++cellStart_[static_cast<std::size_t>((cellZ_[k] - minZ) * width + (cellX_[k] - minX)) + 1];
+        for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+        order_.resize(n);
+        // Filled in ascending index order, so each cell lists its points in flock order.
+        std::vector<int>& cursor = next_;
+        cursor.assign(cellStart_.begin(), cellStart_.end() - 1);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t c = static_cast<std::size_t>((cellZ_[k] - minZ) * width + (cellX_[k] - minX));
+            order_[static_cast<std::size_t>(cursor[c]++)] = static_cast<int>(k);
+        }
+        return;
+    }
+
+    std::size_t buckets = 16;
+    int bits = 4;
+    while (buckets < n * 2) {
+        buckets <<= 1;
+        ++bits;
+    }
+    shift_ = 64 - bits;
+    head_.assign(buckets, -1);
+    next_.resize(n);
+    // Inserted from the back so every chain runs in ascending index order.
+    for (std::size_t k = n; k-- > 0;) {
+        const std::size_t b = Bucket(cellX_[k], cellZ_[k]);
         next_[k] = head_[b];
         head_[b] = static_cast<int>(k);
     }

@@ -22,7 +22,11 @@ public:
     // When not empty, one of these is picked at random in place of _Color.
     std::vector<engine::Color> _Choices;
 
-    void Awake() override { Apply(); }
+    // Applies once; it then leaves the frame loop, as it has nothing to do per frame.
+    void Awake() override {
+        Apply();
+        SetEnabled(false);
+    }
     void Apply();
 };
 
