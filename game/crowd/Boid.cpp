@@ -289,9 +289,17 @@ void Boid::RotateTowardsImmediately(const Vector3& point) {
     // (its y and w), renormalised so the body keeps its scale: a pure turn by the heading.
     const float half = 0.5f * std::atan2(dx, dz);
     const engine::Quaternion q{0, std::sin(half), 0, std::cos(half)};
-    const engine::Quaternion current = rot->rotation();
-    if (std::fabs(engine::Quaternion::Dot(q, current)) > 0.99999999f) return;
+    // Headings within a tenth of a degree of the current one leave the body as it is, so a
+    // member walking straight does not dirty its hierarchy every frame.
+    if (rot == facingTransform && std::fabs(engine::Quaternion::Dot(q, facing)) > 0.9999996f) {
+        const engine::Quaternion& local = rot->localRotation();
+        if (local.x == facingLocal.x && local.y == facingLocal.y && local.z == facingLocal.z && local.w == facingLocal.w)
+            return;
+    }
     rot->SetRotation(q);
+    facing = q;
+    facingTransform = rot;
+    facingLocal = rot->localRotation();
 }
 
 void Boid::StickToGround() {

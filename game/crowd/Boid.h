@@ -3,12 +3,14 @@
 // leader (the cursor), keeps a little distance from its neighbours, drifts towards the flock's
 // centre and sticks to the ground, and it falls back to grid path finding whenever it is too
 // far from the cursor, too close to it, or blocked.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/Path.h"
 #include "game/core/PoolableObject.h"
@@ -98,6 +100,10 @@ protected:
     engine::Vector3 lastCursorPosition{0, 0, 0};
     engine::Vector3 lastAvgPosition{0, 0, 0};
     bool isMoving = false;
+    // The heading last given to the body, and the body's local rotation right after.
+    engine::Quaternion facing{0, 0, 0, 1};
+    engine::Quaternion facingLocal{0, 0, 0, 1};
+    const engine::Transform* facingTransform = nullptr;
 };
 
 }  // namespace Runtime
