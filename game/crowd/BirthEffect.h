@@ -13,7 +13,7 @@ public:
 
     void OnObjectReset() override {}
     void OnObjectRecycle() override {}
-    // Moves the effect there and starts it.
+    // Moves the effect there and starts its particle system.
     void PlayAtPosition(const engine::Vector3& position);
     int playCount() const { return plays; }
 

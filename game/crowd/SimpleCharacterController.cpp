@@ -213,7 +213,13 @@ void SimpleCharacterController::MovePositionY(float y) {
     if (_ControlType == ControlType::PhysicsBody) {
         if (!_PlayerBody) return;
         Vector3 p = _PlayerBody->position();
-        _PlayerBody->MovePosition({p.x, y, p.z});
+        if (_PlayerBody->isKinematic()) {
+            _PlayerBody->MovePosition({p.x, y, p.z});
+        } else {
+            // A queued move would replace the body's own motion for the step and halve its
+            // walking speed; the height is set in place and the body moves on from there.
+            _PlayerBody->transform()->SetPosition({p.x, y, p.z});
+        }
         return;
     }
     engine::Transform* pos = PositionTransform();

@@ -136,6 +136,21 @@ TEST_F(ControllerTest, TransformModeWalksAndTurnsAtItsRate) {
     EXPECT_EQ(engine::Quaternion::Angle(before, character->transform()->rotation()), 0.0f);
 }
 
+TEST_F(ControllerTest, PhysicsBodyModeDrivesTheBody) {
+    MakeGround();
+    MakeCamera(0);
+    auto* controller = MakeCharacter({0, 0, 0}, ControlType::PhysicsBody);
+    body->SetUseGravity(false);
+    app.Step();
+    joystick->h = 1;
+    app.RunFor(0.5f);
+    EXPECT_NEAR(body->velocity().x, 5, 1e-4f);
+    EXPECT_GT(character->transform()->position().x, 1.5f);
+    EXPECT_NEAR(controller->LastSafePosition().x, character->transform()->position().x, 0.2f);
+    // Turned towards +x by the physics rotation move.
+    EXPECT_GT(character->transform()->forward().x, 0.9f);
+}
+
 TEST_F(ControllerTest, PutBackOnTheLastFreePositionAfterMaxBlockedSteps) {
     MakeGround();
     MakeCamera(0);

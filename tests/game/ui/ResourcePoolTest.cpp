@@ -113,6 +113,20 @@ TEST_F(ResourcePoolTest, CustomItemOfAnotherTypeReadsAsNone) {
     EXPECT_FALSE(pool.IsCustomCached("absent"));
 }
 
+TEST_F(ResourcePoolTest, MaterialIsLoadedOnceAndMissingOnesAreReported) {
+    std::filesystem::create_directories(dir / "Resources/Materials");
+    Write("Materials/Homie.json", R"({"shader": "Standard", "colors": {"_AlbedoColor": [1, 0.5, 0, 1]}})");
+    auto& pool = ResourcePool::Instance();
+    auto m = pool.GetMaterial("Homie");
+    ASSERT_TRUE(m);
+    engine::Resources::ClearCache();
+    EXPECT_EQ(pool.GetMaterial("Homie"), m);
+    EXPECT_EQ(pool.GetMaterial("Nope"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Material Materials/Nope not exist");
+    EXPECT_EQ(pool.cachedMaterialCount(), 1u);
+}
+
 TEST_F(ResourcePoolTest, JsonStringIsReadOnEveryCall) {
     Write("Json/config.json", R"({"a": 1})");
     auto& pool = ResourcePool::Instance();
