@@ -4,15 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/Input.h"
 #include "engine/render/Display.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/WindowedApp.h"
 
 namespace {
@@ -42,9 +40,6 @@ int main(int argc, char** argv) {
             engine::HeadlessApp app;
             engine::Display::Initialize(engine::DisplayMode::Headless);
             engine::AudioSystem::Initialize(true);
-            engine::Input::Install();
-            engine::Renderer::Install();
-            engine::AudioSystem::Install();
             engine::SceneManager::LoadScene(scene);
             int n = frames > 0 ? frames : 1;
             app.RunFrames(n);

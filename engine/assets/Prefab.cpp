@@ -245,12 +245,13 @@ void ReadTransform(GameObject* go, const Json& t, ReadContext& ctx, const std::s
     extra("position", pos);
     extra("rotation", rot);
     extra("scale", scale);
+    // Placement first: a derived transform's own fields (anchors) may move it again.
+    if (t.contains("position")) tr->SetLocalPosition(pos);
+    if (t.contains("rotation")) tr->SetLocalRotation(rot);
+    if (t.contains("scale")) tr->SetLocalScale(scale);
     if (const ComponentType* type = ComponentRegistry::Find(std::type_index(typeid(*tr))); type && type->read)
         type->read(tr, extra);
     extra.CheckUnknown({"type"});
-    tr->SetLocalPosition(pos);
-    tr->SetLocalRotation(rot);
-    tr->SetLocalScale(scale);
 }
 
 GameObject* NewDetached(const std::string& name, const Json* transformSpec, ReadContext& ctx, const std::string& path);

@@ -30,6 +30,8 @@ ENGINE_EXCEPTION_KIND(InvalidCastException, Exception)
 ENGINE_EXCEPTION_KIND(KeyNotFoundException, Exception)
 ENGINE_EXCEPTION_KIND(MissingObjectException, Exception)
 ENGINE_EXCEPTION_KIND(InvalidOperationException, Exception)
+// A cipher failure: wrong key or IV size, text that is not whole blocks, bad padding.
+ENGINE_EXCEPTION_KIND(CryptographicException, Exception)
 
 #undef ENGINE_EXCEPTION_KIND
 

@@ -2,12 +2,23 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace engine {
 
 HeadlessApp::HeadlessApp() {
     Engine::Reset();
     Engine::UseVirtualClock(true);
+    // Same frame phases as the window: input, render (null backend unless a test opened a
+    // window) and audio advancing on the virtual clock.
+    Input::Reset();
+    Input::Install();
+    Renderer::Install();
+    AudioSystem::Install();
+    UIRenderer::Install();
 }
 
 HeadlessApp::~HeadlessApp() { Engine::Reset(); }

@@ -37,7 +37,15 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
+Transform::~Transform() {
+    if (queued_) changedWatched_.erase(std::remove(changedWatched_.begin(), changedWatched_.end(), this), changedWatched_.end());
+}
+
 void Transform::MarkWorldDirty() {
+    if (watchers_ > 0 && !queued_) {
+        queued_ = true;
+        changedWatched_.push_back(this);
+    }
     worldDirty_ = true;
     ++changeStamp_;
     ++worldChangeCount_;

@@ -3,6 +3,7 @@
 // the world placement derived and cached.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
@@ -77,6 +78,25 @@ public:
     // while nothing moved).
     static std::uint64_t worldChangeCount() { return worldChangeCount_; }
 
+    // A watched transform (one that carries colliders) is queued once whenever its world placement
+    // changes, so a watcher refreshes only what moved.
+    void Watch() { ++watchers_; }
+    void Unwatch() {
+        if (watchers_ > 0) --watchers_;
+    }
+    static bool AnyWatchedChanged() { return !changedWatched_.empty(); }
+    // Hands every queued transform to the visitor once and empties the queue.
+    template <class F>
+    static void DrainWatchedChanges(F&& visit) {
+        std::vector<Transform*> batch;
+        batch.swap(changedWatched_);
+        for (Transform* t : batch) {
+            t->queued_ = false;
+            visit(t);
+        }
+    }
+    ~Transform() override;
+
     // Called by the hierarchy when an ancestor moves.
     void MarkWorldDirty();
 
@@ -91,6 +111,9 @@ private:
     mutable bool worldDirty_ = true;
     std::uint64_t changeStamp_ = 1;
     static inline std::uint64_t worldChangeCount_ = 0;
+    static inline std::vector<Transform*> changedWatched_;
+    int watchers_ = 0;
+    bool queued_ = false;
 };
 
 }  // namespace engine

@@ -33,11 +33,8 @@ struct State {
     physics::PhysicsWorld world;
     std::vector<Collider*> active;         // colliders with a proxy
     // Beside `active`, so that the refresh after a move reads one pointer per collider.
-    std::vector<const Transform*> activeTransforms;
-    std::vector<std::uint64_t> activeStamps;
     std::vector<Rigidbody*> bodies;        // enabled bodies, in order of enabling
     std::uint64_t nextOrder = 1;
-    std::uint64_t syncedWorldChange = ~0ull;
     bool shapesDirty = true;
     std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> pairs;
     std::vector<int> scratch;
@@ -147,8 +144,7 @@ void Physics::Activate(Collider* c) {
     c->proxy_ = s.world.Add(c->ComputeShape(), c->gameObject()->GetLayer(), c->isTrigger(), c->order_, c);
     c->activeIndex_ = static_cast<int>(s.active.size());
     s.active.push_back(c);
-    s.activeTransforms.push_back(c->transform());
-    s.activeStamps.push_back(c->transform()->changeStamp());
+    c->transform()->Watch();
 }
 
 void Physics::Deactivate(Collider* c) {
@@ -159,12 +155,9 @@ void Physics::Deactivate(Collider* c) {
     const int i = c->activeIndex_;
     Collider* last = s.active.back();
     s.active[i] = last;
-    s.activeTransforms[i] = s.activeTransforms.back();
-    s.activeStamps[i] = s.activeStamps.back();
     last->activeIndex_ = i;
     s.active.pop_back();
-    s.activeTransforms.pop_back();
-    s.activeStamps.pop_back();
+    if (Transform* t = c->transform()) t->Unwatch();
     c->activeIndex_ = -1;
 }
 
@@ -194,20 +187,23 @@ void Physics::RemoveBody(Rigidbody* b) {
 
 void Physics::SyncTransforms() {
     State& s = S();
-    const std::uint64_t change = Transform::worldChangeCount();
-    if (change == s.syncedWorldChange && !s.shapesDirty) return;
-    const std::size_t n = s.active.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t stamp = s.activeTransforms[i]->changeStamp();
-        if (stamp != s.activeStamps[i] || (s.shapesDirty && s.active[i]->dirty_)) {
-            Collider* c = s.active[i];
-            s.activeStamps[i] = stamp;
-            c->dirty_ = false;
-            s.world.SetShape(c->proxy_, c->ComputeShape());
-        }
+    if (!Transform::AnyWatchedChanged() && !s.shapesDirty) return;
+    // Only what moved since the last query.
+    Transform::DrainWatchedChanges([&](Transform* t) {
+        for (auto& comp : t->gameObject()->components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_ >= 0) {
+                c->dirty_ = false;
+                s.world.SetShape(c->proxy_, c->ComputeShape());
+            }
+    });
+    if (s.shapesDirty) {
+        for (Collider* c : s.active)
+            if (c->dirty_) {
+                c->dirty_ = false;
+                s.world.SetShape(c->proxy_, c->ComputeShape());
+            }
+        s.shapesDirty = false;
     }
-    s.syncedWorldChange = change;
-    s.shapesDirty = false;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,

@@ -118,17 +118,30 @@ std::string SystemInfo::deviceUniqueIdentifier() {
 
 int64_t SystemInfo::residentMemory() { return KilobytesField("/proc/self/status", "VmRSS"); }
 
-int64_t SystemInfo::totalReservedMemory() {
+namespace {
+struct MemorySnapshot {
+    int64_t reserved, allocated;
+};
+// One reading of the allocator, so the figures agree with each other.
+MemorySnapshot ReadMemory() {
     const struct mallinfo2 mi = mallinfo2();
-    const int64_t reserved = static_cast<int64_t>(mi.arena + mi.hblkhd);
-    // Sanitizer allocators report nothing; the resident size is the honest stand-in then.
-    return reserved > 0 ? reserved : residentMemory();
+    int64_t reserved = static_cast<int64_t>(mi.arena + mi.hblkhd);
+    int64_t allocated = static_cast<int64_t>(mi.uordblks + mi.hblkhd);
+    // Sanitizer allocators report nothing useful; the resident size is the honest stand-in then.
+    if (reserved <= 0 || allocated <= 0) {
+        reserved = allocated = SystemInfo::residentMemory();
+    }
+    return {reserved, std::min(allocated, reserved)};
 }
+}  // namespace
 
-int64_t SystemInfo::totalAllocatedMemory() {
-    const struct mallinfo2 mi = mallinfo2();
-    const int64_t used = static_cast<int64_t>(mi.uordblks + mi.hblkhd);
-    return used > 0 ? std::min(used, totalReservedMemory()) : residentMemory();
+int64_t SystemInfo::totalReservedMemory() { return ReadMemory().reserved; }
+
+int64_t SystemInfo::totalAllocatedMemory() { return ReadMemory().allocated; }
+
+int64_t SystemInfo::totalUnusedReservedMemory() {
+    const MemorySnapshot m = ReadMemory();
+    return m.reserved - m.allocated;
 }
 
 int64_t SystemInfo::heapSize() {

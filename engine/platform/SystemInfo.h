@@ -37,7 +37,7 @@ public:
     static int64_t totalReservedMemory();
     // Bytes handed out by the allocator and not yet freed.
     static int64_t totalAllocatedMemory();
-    static int64_t totalUnusedReservedMemory() { return totalReservedMemory() - totalAllocatedMemory(); }
+    static int64_t totalUnusedReservedMemory();
     // The allocator's main heap and its part in use.
     static int64_t heapSize();
     static int64_t heapUsed();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/platform/Screen.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/SdlWindow.h"
@@ -44,6 +45,8 @@ void Display::Initialize(DisplayMode mode, int width, int height, const std::str
     auto window = std::make_unique<SdlWindow>(width, height, title);
     auto backend = std::make_unique<render::GLBackend>();
     backend->SetWindowPixels(window->width(), window->height());
+    // SDL keeps the display awake by default; follow the game's sleep setting instead.
+    window->SetScreenSaverEnabled(Screen::sleepTimeout() != SleepTimeout::NeverSleep);
     s.window = std::move(window);
     s.backend = std::move(backend);
     s.headless = false;

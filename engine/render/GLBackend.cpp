@@ -311,7 +311,8 @@ GLBackend::GpuTarget* GLBackend::FindTarget(TargetHandle target) {
 
 const GLBackend::Program& GLBackend::ProgramFor(ShaderKind kind) const {
     switch (kind) {
-        case ShaderKind::Unlit: return *programs_[1];
+        case ShaderKind::Unlit:
+        case ShaderKind::UI: return *programs_[1];
         case ShaderKind::Transparent: return *programs_[2];
         default: return *programs_[0];
     }
@@ -354,11 +355,18 @@ void GLBackend::Draw(const DrawItem& item) {
     if (it == meshes_.end() || it->second->indexCount == 0) return;
     const Program& p = ProgramFor(item.shader);
     glUseProgram(p.id);
-    if (item.shader == ShaderKind::Transparent) {
+    if (item.shader == ShaderKind::UI) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    } else if (item.shader == ShaderKind::Transparent) {
+        glEnable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     } else {
+        glEnable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }

@@ -22,7 +22,8 @@ struct MeshData {
     std::size_t vertexCount() const { return positions.size() / 3; }
 };
 
-enum class ShaderKind { Lit, Unlit, Transparent };
+// UI: unlit, alpha-blended, drawn in order without depth testing.
+enum class ShaderKind { Lit, Unlit, Transparent, UI };
 
 using MeshHandle = uint32_t;     // 0 = none
 using TextureHandle = uint32_t;  // 0 = none (the backend's white texture is used)

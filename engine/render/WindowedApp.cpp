@@ -11,6 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ WindowedApp::WindowedApp(int width, int height) {
     Input::Install();
     Renderer::Install();
     AudioSystem::Install();
+    UIRenderer::Install();
     Engine::UseVirtualClock(false);
     Screen::SetOrientation(ScreenOrientation::Portrait);
 }

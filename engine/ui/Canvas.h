@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ class Canvas : public Behaviour {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
-    Ref<Component> worldCamera;  // the camera of a screen-space-camera canvas
+    Ref<Camera> worldCamera;
     float planeDistance = 100;
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;

@@ -12,6 +12,7 @@ namespace engine {
 
 class Canvas;
 class RectTransform;
+class Texture;
 class Texture2D;
 
 class Graphic : public Behaviour {
@@ -56,7 +57,7 @@ public:
     template <class V>
     void Reflect(V& v) {
         ReflectGraphic(v);
-        v("type", type);
+        v("imageType", type);  // "type" names the component in content
         v("fillMethod", fillMethod);
         v("fillAmount", fillAmount);
         v("fillClockwise", fillClockwise);
@@ -69,7 +70,7 @@ public:
 class RawImage : public Graphic {
 public:
     // Any texture, a render texture's colour target included.
-    std::shared_ptr<Texture2D> texture;
+    std::shared_ptr<Texture> texture;
     Rect uvRect{0, 0, 1, 1};
 
     template <class V>

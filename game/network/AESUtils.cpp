@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Exceptions.h"
+#include "game/core/Base64.h"
 #include "game/network/CryptographicException.h"
 
 namespace Modules::Utilities {
@@ -148,57 +149,13 @@ std::string DecodeText(const Bytes& bytes) {
 }  // namespace
 
 std::string AESUtils::ToBase64(const Bytes& bytes) {
-    if (bytes.empty()) return {};
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(written));
-    return out;
+    return Modules::Utilities::Base64::Encode(bytes.data(), bytes.size());
 }
 
 AESUtils::Bytes AESUtils::FromBase64(const std::string& text) {
-    static constexpr const char* FORMAT =
-        "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two padding "
-        "characters, or an illegal character among the padding characters.";
-    std::string clean;
-    clean.reserve(text.size());
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        clean += c;
-    }
-    if (clean.size() % 4 != 0) throw engine::FormatException(FORMAT);
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    Bytes out;
-    out.reserve(clean.size() / 4 * 3);
-    for (std::size_t i = 0; i < clean.size(); i += 4) {
-        const bool lastQuad = i + 4 == clean.size();
-        int padding = 0;
-        int v[4];
-        for (int j = 0; j < 4; ++j) {
-            const char c = clean[i + j];
-            if (c == '=') {
-                // Padding only at the end of the last quad, at most two.
-                if (!lastQuad || j < 2) throw engine::FormatException(FORMAT);
-                ++padding;
-                v[j] = 0;
-            } else {
-                if (padding > 0) throw engine::FormatException(FORMAT);
-                v[j] = value(c);
-                if (v[j] < 0) throw engine::FormatException(FORMAT);
-            }
-        }
-        const std::uint32_t triple = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
-        out.push_back(static_cast<std::uint8_t>(triple >> 16));
-        if (padding < 2) out.push_back(static_cast<std::uint8_t>(triple >> 8));
-        if (padding < 1) out.push_back(static_cast<std::uint8_t>(triple));
-    }
-    return out;
+    auto bytes = Modules::Utilities::Base64::Decode(text);
+    if (!bytes) throw engine::FormatException(Modules::Utilities::Base64::kInvalidText);
+    return Bytes(bytes->begin(), bytes->end());
 }
 
 std::string AESUtils::AESEncrtyptToStr(const std::string& plainText, const std::string& keyStr, const std::string& IVStr) {

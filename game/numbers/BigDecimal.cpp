@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <mutex>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -124,12 +123,17 @@ public:
         return scratch.get_mpz_t();
     }
 
+    // Bit length of 10^k for k below kCached.
+    int64_t Bits(uint64_t k) const { return bits_[k]; }
+
 private:
-    Pow10Cache() : values_(kCached) {
+    Pow10Cache() : values_(kCached), bits_(kCached) {
         values_[0] = 1;
         for (uint64_t i = 1; i < kCached; ++i) values_[i] = values_[i - 1] * 10;
+        for (uint64_t i = 0; i < kCached; ++i) bits_[i] = static_cast<int64_t>(mpz_sizeinbase(values_[i].get_mpz_t(), 2));
     }
     std::vector<mpz_class> values_;
+    std::vector<int64_t> bits_;
 };
 
 mpz_srcptr Pow10(uint64_t k, mpz_class& scratch) { return Pow10Cache::Get().At(k, scratch); }
@@ -186,7 +190,40 @@ private:
     mpz_srcptr ptr_;
 };
 
-bool FitsI128(mpz_srcptr z) { return mpz_sizeinbase(z, 2) <= 127; }
+bool FitsI128(mpz_srcptr z) {
+    const int n = std::abs(z->_mp_size);
+    return n <= 1 || (n == 2 && (z->_mp_d[1] >> 63) == 0);
+}
+
+// a * b when it stays below 2^127, without a library call.
+inline bool MulU127(u128 a, u128 b, u128& out) {
+    const auto ah = static_cast<uint64_t>(a >> 64), bh = static_cast<uint64_t>(b >> 64);
+    if (ah != 0 && bh != 0) return a == 0 || b == 0 ? (out = 0, true) : false;
+    u128 r;
+    if (ah == 0 && bh == 0) {
+        r = static_cast<u128>(static_cast<uint64_t>(a)) * static_cast<uint64_t>(b);
+    } else {
+        const u128 big = ah != 0 ? a : b;
+        const auto small = static_cast<uint64_t>(ah != 0 ? b : a);
+        const u128 lo = static_cast<u128>(static_cast<uint64_t>(big)) * small;
+        const u128 hi = static_cast<u128>(static_cast<uint64_t>(big >> 64)) * small + (lo >> 64);
+        if ((hi >> 63) != 0) return false;
+        r = (hi << 64) | static_cast<uint64_t>(lo);
+    }
+    if ((r >> 127) != 0) return false;
+    out = r;
+    return true;
+}
+
+inline bool MulI127(i128 a, i128 b, i128& out) {
+    u128 m;
+    if (!MulU127(Magnitude(a), Magnitude(b), m)) return false;
+    out = ((a < 0) != (b < 0)) ? -static_cast<i128>(m) : static_cast<i128>(m);
+    return true;
+}
+
+// floor(log10(|z|)) of a non-zero GMP integer.
+int64_t FloorLog10(mpz_srcptr z);
 
 i128 ToI128(mpz_srcptr z) {
     const mp_size_t n = std::abs(z->_mp_size);
@@ -212,6 +249,52 @@ double MpzToDouble(mpz_srcptr z) {
     if (mpz_scan1(z, 0) < shift) t |= 1;
     const double d = std::ldexp(static_cast<double>(t), static_cast<int>(shift));
     return mpz_sgn(z) < 0 ? -d : d;
+}
+
+// A few released integer buffers are kept per thread and handed to the next result, so a
+// chain of operations on long mantissas does not go to the allocator for every value. The pool
+// itself is trivially destructible (cheap to reach); a companion object frees its buffers when
+// the thread ends, after which releases go straight to the allocator.
+struct MpzPool {
+    static constexpr int kSlots = 8;
+    static constexpr int kMaxLimbs = 64;
+    __mpz_struct items[kSlots];
+    int count;
+    bool closed;
+};
+thread_local MpzPool t_pool{};
+
+struct MpzPoolReaper {
+    MpzPoolReaper() = default;
+    MpzPoolReaper(const MpzPoolReaper&) = delete;
+    MpzPoolReaper& operator=(const MpzPoolReaper&) = delete;
+    ~MpzPoolReaper() {
+        while (t_pool.count > 0) mpz_clear(&t_pool.items[--t_pool.count]);
+        t_pool.closed = true;
+    }
+};
+
+void EnsurePoolReaper() {
+    thread_local MpzPoolReaper reaper;
+    (void)reaper;
+}
+
+inline void PoolInit(mpz_ptr z) {
+    if (t_pool.count > 0) {
+        *z = t_pool.items[--t_pool.count];
+        z->_mp_size = 0;
+    } else {
+        mpz_init(z);
+    }
+}
+
+inline void PoolClear(mpz_ptr z) {
+    if (z->_mp_alloc > 0 && z->_mp_alloc <= MpzPool::kMaxLimbs && t_pool.count < MpzPool::kSlots && !t_pool.closed) {
+        if (t_pool.count == 0) EnsurePoolReaper();
+        t_pool.items[t_pool.count++] = *z;
+    } else {
+        mpz_clear(z);
+    }
 }
 
 [[noreturn]] void ThrowDivideByZero() { throw engine::DivideByZeroException("Attempted to divide by zero."); }
@@ -263,19 +346,16 @@ struct BigDecimal::Impl {
         return static_cast<i128>((static_cast<u128>(v.rep_.w[1]) << 64) | v.rep_.w[0]);
     }
 
-    static BigDecimal MakeSmall(i128 v, int32_t count) {
-        if (v == kI128Min) {
+    static inline __attribute__((always_inline)) BigDecimal MakeSmall(i128 v, int32_t count) {
+        if (v == kI128Min) [[unlikely]] {
             mpz_t z;
             mpz_init_set_ui(z, 1);
             mpz_mul_2exp(z, z, 127);
             mpz_neg(z, z);
             return TakeMpz(z, count);
         }
-        BigDecimal r;
-        r.rep_.w[0] = static_cast<uint64_t>(static_cast<u128>(v));
-        r.rep_.w[1] = static_cast<uint64_t>(static_cast<u128>(v) >> 64);
-        r.count_ = count;
-        return r;
+        return BigDecimal(static_cast<uint64_t>(static_cast<u128>(v)), static_cast<uint64_t>(static_cast<u128>(v) >> 64),
+                          count);
     }
 
     // Takes ownership of an initialised z.
@@ -283,7 +363,7 @@ struct BigDecimal::Impl {
         BigDecimal r;
         if (FitsI128(z)) {
             const i128 v = ToI128(z);
-            mpz_clear(z);
+            PoolClear(z);
             r.rep_.w[0] = static_cast<uint64_t>(static_cast<u128>(v));
             r.rep_.w[1] = static_cast<uint64_t>(static_cast<u128>(v) >> 64);
         } else {
@@ -300,6 +380,11 @@ struct BigDecimal::Impl {
         return TakeMpz(z, count);
     }
 
+    static bool FitsInt64(const BigDecimal& v) {
+        const i128 x = Small(v);
+        return x >= std::numeric_limits<int64_t>::min() && x <= std::numeric_limits<int64_t>::max();
+    }
+
     static MpzView View(const BigDecimal& v) {
         if (v.big_) return MpzView(&v.rep_.z);
         return MpzView(Small(v));
@@ -309,18 +394,12 @@ struct BigDecimal::Impl {
     static bool ScaleSmall(i128& x, uint64_t k) {
         if (k == 0 || x == 0) return true;
         if (k > 38) return false;
-        i128 r;
-        if (__builtin_mul_overflow(x, static_cast<i128>(kPow10[k]), &r) || r == kI128Min) return false;
-        x = r;
-        return true;
+        return MulI127(x, static_cast<i128>(kPow10[k]), x);
     }
     static bool ScaleU(u128& x, uint64_t k) {
         if (k == 0 || x == 0) return true;
         if (k > 38) return false;
-        u128 r;
-        if (__builtin_mul_overflow(x, kPow10[k], &r) || (r >> 127) != 0) return false;
-        x = r;
-        return true;
+        return MulU127(x, kPow10[k], x);
     }
 
     // z = v * 10^k
@@ -350,7 +429,7 @@ struct BigDecimal::Impl {
             }
         }
         mpz_t r;
-        mpz_init(r);
+        PoolInit(r);
         SetScaled(r, a, sa);
         const MpzView vb = View(b);
         if (sb == 0) {
@@ -379,8 +458,14 @@ struct BigDecimal::Impl {
         const auto shift = static_cast<uint64_t>(aLess ? static_cast<int64_t>(b.count_) - a.count_
                                                        : static_cast<int64_t>(a.count_) - b.count_);
         if (!a.big_ && !b.big_) {
-            i128 x = Small(a), y = Small(b);
-            if (ScaleSmall(aLess ? x : y, shift)) return x < y ? -1 : (x > y ? 1 : 0);
+            // Orders of magnitude first; when they agree the scaled integer has no more digits
+            // than the other one, so it fits.
+            u128 x = Magnitude(Small(a)), y = Magnitude(Small(b));
+            const int64_t ea = FloorLog10(x) - static_cast<int64_t>(a.count_);
+            const int64_t eb = FloorLog10(y) - static_cast<int64_t>(b.count_);
+            const int sign = Small(a) < 0 ? -1 : 1;
+            if (ea != eb) return ea < eb ? -sign : sign;
+            if (ScaleU(aLess ? x : y, shift)) return x < y ? -sign : (x > y ? sign : 0);
         }
         // Orders of magnitude usually settle it without building the scaled integer.
         const int64_t ea = a.Exponent10(), eb = b.Exponent10();
@@ -401,7 +486,9 @@ struct BigDecimal::Impl {
 
     // Removes up to maxStrip trailing decimal zeros from z; returns how many were removed.
     static int64_t StripZeros(mpz_ptr z, int64_t maxStrip) {
-        if (maxStrip <= 0 || mpz_sgn(z) == 0 || !mpz_divisible_ui_p(z, 10)) return 0;
+        if (maxStrip <= 0) return 0;
+        if (mpz_sgn(z) == 0) return maxStrip;  // zero trims to no decimals at all
+        if (!mpz_divisible_ui_p(z, 10)) return 0;
         mpz_class ten(10);
         const auto removed = static_cast<int64_t>(mpz_remove(z, z, ten.get_mpz_t()));
         if (removed > maxStrip) {
@@ -414,7 +501,8 @@ struct BigDecimal::Impl {
 
     // a / b: the exact quotient with the fewest decimals when that is at most 100, else the
     // quotient cut toward zero after 100 decimals.
-    static BigDecimal Divide(const BigDecimal& a, const BigDecimal& b) {
+    // steal, when given, is &a and may donate its storage to the quotient.
+    static BigDecimal Divide(const BigDecimal& a, const BigDecimal& b, BigDecimal* steal = nullptr) {
         if (b.Sign() == 0) ThrowDivideByZero();
         if (a.Sign() == 0) return BigDecimal();
         const int64_t s = static_cast<int64_t>(b.count_) - a.count_;  // value = (na/nb) * 10^s
@@ -449,7 +537,7 @@ struct BigDecimal::Impl {
                     if (ok) m <<= (k - twos);
                     if (ok && k - fives > 0) {
                         ok = k - fives < static_cast<int>(kPow5.size()) &&
-                             !__builtin_mul_overflow(m, kPow5[static_cast<std::size_t>(k - fives)], &m) && (m >> 127) == 0;
+                             MulU127(m, kPow5[static_cast<std::size_t>(k - fives)], m);
                     }
                     if (ok) return MakeSmall(negative ? -static_cast<i128>(m) : static_cast<i128>(m), k);
                 }
@@ -457,30 +545,44 @@ struct BigDecimal::Impl {
         }
         // q = trunc(na * 10^(s + 100) / nb)
         const int64_t e = s + kDivisionDigits;
-        mpz_t q, r;
-        mpz_init(q);
-        mpz_init(r);
-        const MpzView va = View(a), vb = View(b);
-        if (e == 0) {
-            if (std::abs(vb.get()->_mp_size) == 1) {
-                // One-limb divisor (the usual price or rate): only the remainder's being zero matters.
-                if (mpz_tdiv_q_ui(q, va.get(), mpz_getlimbn(vb.get(), 0)) != 0) mpz_set_ui(r, 1);
-                if (mpz_sgn(vb.get()) < 0) mpz_neg(q, q);
-            } else {
-                mpz_tdiv_qr(q, r, va.get(), vb.get());
-            }
-        } else if (e > 0) {
-            mpz_class scratch, n;
-            mpz_mul(n.get_mpz_t(), va.get(), Pow10(static_cast<uint64_t>(e), scratch));
-            mpz_tdiv_qr(q, r, n.get_mpz_t(), vb.get());
+        mpz_t q;
+        const MpzView vb = View(b);
+        std::optional<MpzView> viewA;
+        mpz_srcptr na;
+        if (steal != nullptr && steal->big_ && steal != &b) {
+            q[0] = steal->rep_.z;  // the quotient overwrites the dividend in place
+            steal->big_ = false;
+            steal->rep_.w[0] = steal->rep_.w[1] = 0;
+            na = q;
         } else {
-            mpz_class scratch, d;
-            mpz_mul(d.get_mpz_t(), vb.get(), Pow10(static_cast<uint64_t>(-e), scratch));
-            mpz_tdiv_qr(q, r, va.get(), d.get_mpz_t());
+            PoolInit(q);
+            if (a.big_) viewA.emplace(&a.rep_.z);
+            else viewA.emplace(Small(a));
+            na = viewA->get();
+        }
+        mpz_class scratch, scaledDivisor;
+        mpz_srcptr num = na, den = vb.get();
+        if (e > 0) {
+            mpz_mul(q, na, Pow10(static_cast<uint64_t>(e), scratch));
+            num = q;
+        } else if (e < 0) {
+            mpz_mul(scaledDivisor.get_mpz_t(), vb.get(), Pow10(static_cast<uint64_t>(-e), scratch));
+            den = scaledDivisor.get_mpz_t();
+        }
+        bool exact;
+        if (std::abs(den->_mp_size) == 1) {
+            // One-limb divisor (the usual price or rate).
+            exact = mpz_tdiv_q_ui(q, num, mpz_getlimbn(den, 0)) == 0;
+            if (mpz_sgn(den) < 0) mpz_neg(q, q);
+        } else {
+            mpz_t r;
+            mpz_init(r);
+            mpz_tdiv_qr(q, r, num, den);
+            exact = mpz_sgn(r) == 0;
+            mpz_clear(r);
         }
         int64_t k = kDivisionDigits;
-        if (mpz_sgn(r) == 0) k -= StripZeros(q, kDivisionDigits);
-        mpz_clear(r);
+        if (exact) k -= StripZeros(q, kDivisionDigits);
         return TakeMpz(q, static_cast<int32_t>(k));
     }
 
@@ -542,7 +644,7 @@ struct BigDecimal::Impl {
         if (e <= kDivisionDigits) {
             if (e < static_cast<int>(kPow5.size())) {
                 u128 v;
-                if (!__builtin_mul_overflow(static_cast<u128>(m), kPow5[static_cast<std::size_t>(e)], &v) && (v >> 127) == 0)
+                if (MulU127(static_cast<u128>(m), kPow5[static_cast<std::size_t>(e)], v))
                     return MakeSmall(negative ? -static_cast<i128>(v) : static_cast<i128>(v), e);
             }
             mpz_t z;
@@ -601,11 +703,26 @@ struct BigDecimal::Impl {
 
 // ---------------------------------------------------------------------------------------------
 
-void BigDecimal::Release() noexcept { mpz_clear(&rep_.z); }
+void BigDecimal::Release() noexcept { PoolClear(&rep_.z); }
+
+BigDecimal BigDecimal::DivideReusing(BigDecimal&& a, const BigDecimal& b) { return Impl::Divide(a, b, &a); }
+
+BigDecimal BigDecimal::MultiplyReusing(BigDecimal&& a, const BigDecimal& b) {
+    if (!a.big_ || &a == &b) return Multiply(a, b);
+    const int32_t count = CheckedCount(static_cast<int64_t>(a.count_) + b.count_);
+    mpz_t z;
+    z[0] = a.rep_.z;
+    a.big_ = false;
+    a.rep_.w[0] = a.rep_.w[1] = 0;
+    if (!b.big_ && Impl::FitsInt64(b)) mpz_mul_si(z, z, static_cast<long>(Impl::Small(b)));
+    else mpz_mul(z, z, Impl::View(b).get());
+    return Impl::TakeMpz(z, count);
+}
 
 BigDecimal::BigDecimal(const BigDecimal& other) : rep_(), count_(other.count_), big_(other.big_) {
     if (big_) {
-        mpz_init_set(&rep_.z, &other.rep_.z);
+        PoolInit(&rep_.z);
+        mpz_set(&rep_.z, &other.rep_.z);
     } else {
         rep_.w[0] = other.rep_.w[0];
         rep_.w[1] = other.rep_.w[1];
@@ -628,12 +745,13 @@ BigDecimal& BigDecimal::operator=(const BigDecimal& other) {
         if (big_) {
             mpz_set(&rep_.z, &other.rep_.z);
         } else {
-            mpz_init_set(&rep_.z, &other.rep_.z);
+            PoolInit(&rep_.z);
+            mpz_set(&rep_.z, &other.rep_.z);
             big_ = true;
         }
     } else {
         if (big_) {
-            mpz_clear(&rep_.z);
+            PoolClear(&rep_.z);
             big_ = false;
         }
         rep_.w[0] = other.rep_.w[0];
@@ -645,7 +763,7 @@ BigDecimal& BigDecimal::operator=(const BigDecimal& other) {
 
 BigDecimal& BigDecimal::operator=(BigDecimal&& other) noexcept {
     if (this == &other) return *this;
-    if (big_) mpz_clear(&rep_.z);
+    if (big_) PoolClear(&rep_.z);
     std::memcpy(static_cast<void*>(&rep_), &other.rep_, sizeof(Rep));
     big_ = other.big_;
     count_ = other.count_;
@@ -704,7 +822,8 @@ BigDecimal BigDecimal::Parse(std::string_view s) {
         negative = s[i] == '-';
         ++i;
     }
-    // At most one separator, either the locale's or "." (text saved under another locale).
+    // At most one separator: the locale's, "." or "," (text saved under another locale; the
+    // text form never groups thousands, so a comma can only be a decimal separator).
     u128 acc = 0;
     std::size_t digitCount = 0;
     int64_t decimals = -1;
@@ -723,7 +842,7 @@ BigDecimal BigDecimal::Parse(std::string_view s) {
             continue;
         }
         if (decimals < 0) {
-            if (c == '.') {
+            if (c == '.' || c == ',') {
                 decimals = 0;
                 ++p;
                 continue;
@@ -785,12 +904,6 @@ void BigDecimal::GetObjectData(nlohmann::json* info) const {
     (*info)["DecimalCount"] = count_;
 }
 
-int BigDecimal::Sign() const noexcept {
-    if (big_) return mpz_sgn(&rep_.z);
-    if (static_cast<int64_t>(rep_.w[1]) < 0) return -1;
-    return (rep_.w[0] | rep_.w[1]) != 0 ? 1 : 0;
-}
-
 mpz_class BigDecimal::GetWholePart() const {
     mpz_class w;
     Impl::WholePart(*this, w.get_mpz_t());
@@ -816,11 +929,13 @@ BigDecimal BigDecimal::Multiply(const BigDecimal& a, const BigDecimal& b) {
     const int32_t count = CheckedCount(static_cast<int64_t>(a.count_) + b.count_);
     if (!a.big_ && !b.big_) {
         i128 r;
-        if (!__builtin_mul_overflow(Impl::Small(a), Impl::Small(b), &r)) return Impl::MakeSmall(r, count);
+        if (MulI127(Impl::Small(a), Impl::Small(b), r)) return Impl::MakeSmall(r, count);
     }
     mpz_t r;
-    mpz_init(r);
-    mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());
+    PoolInit(r);
+    if (a.big_ && !b.big_ && Impl::FitsInt64(b)) mpz_mul_si(r, &a.rep_.z, static_cast<long>(Impl::Small(b)));
+    else if (b.big_ && !a.big_ && Impl::FitsInt64(a)) mpz_mul_si(r, &b.rep_.z, static_cast<long>(Impl::Small(a)));
+    else mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());
     return Impl::TakeMpz(r, count);
 }
 
@@ -877,9 +992,9 @@ int BigDecimal::Compare(const BigDecimal& r1, const BigDecimal& r2) {
     return Impl::CompareMagnitudeScaled(r1, r2);
 }
 
-int BigDecimal::CompareTo(const std::any& obj) const {
-    if (!obj.has_value()) return 1;
-    if (const auto* other = std::any_cast<BigDecimal>(&obj)) return Compare(*this, *other);
+int BigDecimal::CompareTo(const std::any* obj) const {
+    if (obj == nullptr || !obj->has_value()) return 1;
+    if (const auto* other = std::any_cast<BigDecimal>(obj)) return Compare(*this, *other);
     throw engine::ArgumentException("Argument must be of type BigDecimal");
 }
 
@@ -889,8 +1004,8 @@ bool BigDecimal::Equals(const BigDecimal& other) const noexcept {
     return mpz_cmp(&rep_.z, &other.rep_.z) == 0;
 }
 
-bool BigDecimal::Equals(const std::any& obj) const {
-    const auto* other = std::any_cast<BigDecimal>(&obj);
+bool BigDecimal::Equals(const std::any* obj) const {
+    const auto* other = obj == nullptr ? nullptr : std::any_cast<BigDecimal>(obj);
     return other != nullptr && Equals(*other);
 }
 
@@ -1018,8 +1133,13 @@ std::string BigDecimal::ToString() const {
 }
 
 float BigDecimal::ToFloat() const {
+    // At most 32 characters are parsed, but digits before the separator are never dropped:
+    // that would change the magnitude, not just the precision.
     std::string text = ToString();
-    if (text.size() > 32) text.resize(32);
+    if (text.size() > 32) {
+        const std::size_t whole = static_cast<std::size_t>(std::max<int64_t>(0, static_cast<int64_t>(text.size()) - count_));
+        text.resize(std::max<std::size_t>(32, whole));
+    }
     return std::strtof(text.c_str(), nullptr);
 }
 
@@ -1083,12 +1203,47 @@ BigDecimal::DoubleParts BigDecimal::SplitDoubleIntoParts(double value) {
 
 // --- helpers for BigNumber ------------------------------------------------------------------
 
+namespace {
+
+int64_t FloorLog10(mpz_srcptr z) {
+    // |z| lies in [2^(bits-1), 2^bits), so its floor(log10) is t or t - 1.
+    const int n = std::abs(z->_mp_size);
+    const int64_t bits = static_cast<int64_t>(n) * 64 - std::countl_zero(static_cast<uint64_t>(z->_mp_d[n - 1]));
+    constexpr double kLog2 = 0.30102999566398119521;
+    const double lo = static_cast<double>(bits - 1) * kLog2, hi = static_cast<double>(bits) * kLog2;
+    // Usually both ends of the range share their integer part and no comparison is needed.
+    const auto flo = static_cast<int64_t>(lo + 1e-7), fhi = static_cast<int64_t>(hi - 1e-7);
+    if (flo == fhi && static_cast<int64_t>(lo - 1e-7) == flo && static_cast<int64_t>(hi + 1e-7) == fhi) return flo;
+    auto t = static_cast<int64_t>(hi);
+    mpz_class scratch;
+    while (mpz_cmpabs(z, Pow10(static_cast<uint64_t>(t), scratch)) < 0) --t;
+    while (mpz_cmpabs(z, Pow10(static_cast<uint64_t>(t + 1), scratch)) >= 0) ++t;
+    return t;
+}
+
+}  // namespace
+
+bool BigDecimal::InNormalRange() const {
+    if (!big_) {
+        const int64_t e = FloorLog10(Magnitude(Impl::Small(*this))) - static_cast<int64_t>(count_);
+        return e >= 0 && e < 3;
+    }
+    // 1 <= |v| < 1000 means 10^c <= |n| < 10^(c+3); bit lengths settle most cases.
+    const auto c = static_cast<uint64_t>(count_);
+    const Pow10Cache& cache = Pow10Cache::Get();
+    if (c + 3 < Pow10Cache::kCached) {
+        const int n = std::abs(rep_.z._mp_size);
+        const int64_t bits = static_cast<int64_t>(n) * 64 - std::countl_zero(static_cast<uint64_t>(rep_.z._mp_d[n - 1]));
+        if (bits > cache.Bits(c) && bits < cache.Bits(c + 3)) return true;
+        if (bits < cache.Bits(c) || bits > cache.Bits(c + 3)) return false;
+    }
+    mpz_class scratch;
+    return mpz_cmpabs(&rep_.z, Pow10(c, scratch)) >= 0 && mpz_cmpabs(&rep_.z, Pow10(c + 3, scratch)) < 0;
+}
+
 int64_t BigDecimal::Exponent10() const {
     if (!big_) return FloorLog10(Magnitude(Impl::Small(*this))) - static_cast<int64_t>(count_);
-    auto digits = static_cast<int64_t>(mpz_sizeinbase(&rep_.z, 10));
-    mpz_class scratch;
-    if (mpz_cmpabs(&rep_.z, Pow10(static_cast<uint64_t>(digits - 1), scratch)) < 0) --digits;
-    return digits - 1 - count_;
+    return FloorLog10(&rep_.z) - count_;
 }
 
 BigDecimal BigDecimal::ShiftDecimals(int64_t k) const {

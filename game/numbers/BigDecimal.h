@@ -36,7 +36,7 @@ public:
     static constexpr int32_t DecimalSignMask = static_cast<int32_t>(0x80000000u);
 
     // The current locale's number decimal separator; written by ToString, read by Parse
-    // (Parse also accepts "." so text saved under another locale still reads).
+    // (Parse also accepts "." and "," so text saved under another locale still reads).
     static std::string DecimalSeparator();
 
     // --- construction -------------------------------------------------------------------
@@ -80,7 +80,11 @@ public:
     void GetObjectData(nlohmann::json* info) const;
 
     // --- queries ------------------------------------------------------------------------
-    int Sign() const noexcept;
+    int Sign() const noexcept {
+        if (big_) return rep_.z._mp_size < 0 ? -1 : 1;  // the big form is never zero
+        if (static_cast<int64_t>(rep_.w[1]) < 0) return -1;
+        return (rep_.w[0] | rep_.w[1]) != 0 ? 1 : 0;
+    }
     mpz_class GetWholePart() const;
     int32_t GetDecimalCount() const noexcept { return count_; }
     BigDecimal GetDecimals() const;
@@ -125,12 +129,13 @@ public:
     // Value order: (15, 1) and (150, 2) compare as 0.
     static int Compare(const BigDecimal& r1, const BigDecimal& r2);
     int CompareTo(const BigDecimal& other) const { return Compare(*this, other); }
-    // An empty object compares below this value; any other type than BigDecimal is an
-    // argument error "Argument must be of type BigDecimal".
-    int CompareTo(const std::any& obj) const;
+    // Untyped forms take a pointer so that CompareTo(5) means the number 5. A missing or empty
+    // object compares below this value; any other type than BigDecimal is an argument error
+    // "Argument must be of type BigDecimal".
+    int CompareTo(const std::any* obj) const;
     // Representation equality: both the integers and the decimal counts are equal.
     bool Equals(const BigDecimal& other) const noexcept;
-    bool Equals(const std::any& obj) const;
+    bool Equals(const std::any* obj) const;
     std::size_t GetHashCode() const noexcept;
 
     friend bool operator==(const BigDecimal& a, const BigDecimal& b) noexcept { return a.Equals(b); }
@@ -157,7 +162,7 @@ public:
 
     // Plain digits, the locale separator before the last count digits, leading "-" when negative.
     std::string ToString() const;
-    // The first 32 characters of ToString parsed as a float.
+    // The first 32 characters of ToString parsed as a float (the whole part is always kept).
     float ToFloat() const;
 
     // --- helpers the algorithms are written in ------------------------------------------
@@ -195,12 +200,17 @@ private:
     // Fast helpers for BigNumber's normalisation and alignment; defined with the arithmetic.
     // floor(log10(|value|)) of a non-zero value.
     int64_t Exponent10() const;
+    // 1 <= |value| < 1000, the normalised mantissa range.
+    bool InNormalRange() const;
     // The same integer with the decimal count raised by k: the value times 10^-k, exactly.
     BigDecimal ShiftDecimals(int64_t k) const;
     // The integer times 10^k, count kept: the value times 10^k, exactly.
     BigDecimal ScaleInteger(int64_t k) const;
     // The value divided by 10^k with the division's rules (minimal decimals, cut after 100).
     BigDecimal DividePow10(int64_t k) const;
+    // Multiply and Divide that may reuse the storage of a temporary first operand.
+    static BigDecimal MultiplyReusing(BigDecimal&& a, const BigDecimal& b);
+    static BigDecimal DivideReusing(BigDecimal&& a, const BigDecimal& b);
     // (a times 10^-extraA) +/- (b times 10^-extraB), the alignment of BigNumber's sums.
     static BigDecimal AddShifted(const BigDecimal& a, int64_t extraA, const BigDecimal& b, int64_t extraB,
                                  bool subtract);

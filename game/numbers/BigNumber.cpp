@@ -65,6 +65,7 @@ BigNumber::BigNumber(std::string_view raw) : BigNumber(Parse(raw)) {}
 
 void BigNumber::Normalise() {
     if (number.Sign() == 0) return;
+    if (digits >= 0 && number.InNormalRange()) return;
     int64_t d = digits;
     int64_t divisions = 0;  // pending divisions by 1000
     const int64_t e = number.Exponent10();
@@ -173,6 +174,24 @@ BigNumber BigNumber::Divide(const BigNumber& other) const {
     BigNumber r;
     r.number = BigDecimal::Divide(number, other.number);
     r.digits = CheckedDigits(static_cast<int64_t>(digits) - other.digits);
+    r.Normalise();
+    return r;
+}
+
+BigNumber BigNumber::MultiplyReusing(BigNumber&& a, const BigNumber& b) {
+    if (&a == &b) return a.Multiply(b);
+    BigNumber r;
+    r.digits = CheckedDigits(static_cast<int64_t>(a.digits) + b.digits);
+    r.number = BigDecimal::MultiplyReusing(std::move(a.number), b.number);
+    r.Normalise();
+    return r;
+}
+
+BigNumber BigNumber::DivideReusing(BigNumber&& a, const BigNumber& b) {
+    if (&a == &b) return a.Divide(b);
+    BigNumber r;
+    r.digits = CheckedDigits(static_cast<int64_t>(a.digits) - b.digits);
+    r.number = BigDecimal::DivideReusing(std::move(a.number), b.number);
     r.Normalise();
     return r;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/numbers/BigDecimal.h"
 
@@ -45,7 +46,7 @@ public:
     explicit BigNumber(std::string_view raw);
 
     // "1.5K" -> 1.5 with digits 1; "1k" is 1000^15 (suffixes are case-sensitive). Accepts the
-    // locale's separator and ".". An unknown suffix or a malformed number is a format error.
+    // locale's separator, "." and ",". An unknown suffix or a malformed number is a format error.
     static BigNumber Parse(std::string_view raw);
 
     void SetDigits(int32_t d);
@@ -88,9 +89,11 @@ public:
     friend BigNumber operator-(const BigNumber& a, double b) { return a.Minus(BigNumber(b, 0)); }
     friend BigNumber operator-(double a, const BigNumber& b) { return BigNumber(a, 0).Minus(b); }
     friend BigNumber operator*(const BigNumber& a, const BigNumber& b) { return a.Multiply(b); }
+    friend BigNumber operator*(BigNumber&& a, const BigNumber& b) { return MultiplyReusing(std::move(a), b); }
     friend BigNumber operator*(const BigNumber& a, double b) { return a.Multiply(b); }
     friend BigNumber operator*(double a, const BigNumber& b) { return b.Multiply(a); }
     friend BigNumber operator/(const BigNumber& a, const BigNumber& b) { return a.Divide(b); }
+    friend BigNumber operator/(BigNumber&& a, const BigNumber& b) { return DivideReusing(std::move(a), b); }
     friend BigNumber operator/(const BigNumber& a, double b) { return a.Divide(b); }
     friend BigNumber operator%(const BigNumber& a, const BigNumber& b) { return a.Modulo(b); }
     friend BigNumber operator^(const BigNumber& a, int32_t e) { return Pow(a, e); }
@@ -141,6 +144,9 @@ private:
     constexpr BigNumber(uint64_t low, uint64_t high, int32_t d) noexcept
         : number(low, high, 0), digits(d) {}
     void Normalise();
+    // Same results as Multiply and Divide; a temporary left operand lends its storage.
+    static BigNumber MultiplyReusing(BigNumber&& a, const BigNumber& b);
+    static BigNumber DivideReusing(BigNumber&& a, const BigNumber& b);
 };
 
 inline constexpr BigNumber BigNumber::Zero{0, 0, 0};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,9 @@ TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesSingleSceneLoad) {
     AddProbe(lose, "lose");
     DontDestroyOnLoad(keep);
     Ref<GameObject> keepRef = keep, loseRef = lose;
-    SceneManager::LoadScene(STREETCREW_SOURCE_DIR "/assets/Scenes/Main.scene.json");
+    const std::string file = ::testing::TempDir() + "lifecycle.scene.json";
+    std::ofstream(file) << R"({"name": "Next", "objects": [{"name": "World"}]})";
+    SceneManager::LoadScene(file);
     EXPECT_TRUE(keepRef);
     EXPECT_FALSE(loseRef);
     EXPECT_EQ(GameObject::Find("Keep"), keep);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <chrono>
 #include <thread>
 
 #include "engine/core/Exceptions.h"

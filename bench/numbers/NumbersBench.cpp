@@ -1,0 +1,211 @@
+// Workloads W1 to W6 of the big-number comparison: each benchmark iteration is one whole run of
+// N operations; five timed runs after an untimed warm-up, median (with min and max) reported as
+// operations per second. Check values are printed before the figures.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/numbers/BigNumber.h"
+
+using Modules::Patterns::BigDecimal;
+using Modules::Patterns::BigNumber;
+
+namespace {
+
+// 3 * digits + floor(log10(|mantissa|)) of a non-zero value.
+int64_t Exponent10(const BigNumber& v) {
+    static const BigDecimal k1(1), k10(10), k100(100);
+    static const std::vector<BigDecimal> fractions = [] {
+        std::vector<BigDecimal> f;
+        for (int k = 1; k <= 400; ++k) f.emplace_back(int64_t{1}, k);  // 10^-k
+        return f;
+    }();
+    const BigDecimal& m = v.number;
+    const bool negative = m.Sign() < 0;
+    const BigDecimal a = negative ? BigDecimal::Abs(m) : BigDecimal();
+    const BigDecimal& x = negative ? a : m;
+    int64_t e;
+    if (x >= k100) e = 2;
+    else if (x >= k10) e = 1;
+    else if (v.digits > 0 || x >= k1) e = 0;  // a normalised mantissa with groups is at least 1
+    else {
+        e = -1;
+        for (const BigDecimal& f : fractions) {
+            if (x >= f) break;
+            --e;
+        }
+    }
+    return 3 * static_cast<int64_t>(v.digits) + e;
+}
+
+std::vector<BigNumber> ParseAll(std::initializer_list<const char*> texts) {
+    std::vector<BigNumber> out;
+    for (const char* t : texts) out.push_back(BigNumber::Parse(t));
+    return out;
+}
+
+// Runs the workload untimed until at least 3 runs and 1 s have passed.
+template <typename F>
+void WarmUp(F&& run) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int runs = 0; runs < 3 || std::chrono::steady_clock::now() - start < std::chrono::seconds(1); ++runs) run();
+}
+
+constexpr int64_t kN1 = 1000000, kN2 = 200000, kN3 = 500000, kN4 = 200000, kN5 = 200000, kN6 = 1000000;
+
+BigNumber W1Run() {
+    static const std::vector<BigNumber> prices = ParseAll({"5", "20", "37.5", "1.5K", "2.5M", "7.25B"});
+    BigNumber x;
+    for (int64_t i = 0; i < kN1; ++i) {
+        const BigNumber& p = prices[static_cast<std::size_t>(i % 6)];
+        benchmark::DoNotOptimize(&p);
+        x = x + p;
+        benchmark::DoNotOptimize(&x);
+    }
+    return x;
+}
+
+int64_t W2Run() {
+    static const BigNumber a = BigNumber::Parse("1.5f"), b = BigNumber::Parse("7");
+    int64_t checksum = 0;
+    for (int64_t i = 0; i < kN2; ++i) {
+        benchmark::DoNotOptimize(&a);
+        benchmark::DoNotOptimize(&b);
+        const BigNumber r = a + b;
+        benchmark::DoNotOptimize(&r);
+        checksum += Exponent10(r);
+    }
+    return checksum;
+}
+
+BigNumber W3Run() {
+    static const BigNumber k1 = BigNumber::Parse("1.07"), k2 = BigNumber::Parse("1.05");
+    BigNumber y = BigNumber::Parse("100");
+    for (int64_t i = 0; i < kN3; ++i) {
+        benchmark::DoNotOptimize(&k1);
+        benchmark::DoNotOptimize(&k2);
+        y = (y * k1) / k2;
+        benchmark::DoNotOptimize(&y);
+    }
+    return y;
+}
+
+const std::vector<BigNumber>& W4Values() {
+    static const std::vector<BigNumber> vals = [] {
+        std::vector<BigNumber> v;
+        for (std::size_t k = 0; k <= 20; ++k) v.push_back(BigNumber::Parse("123.456789" + std::string(BigNumber::NOTATIONS[k + 1])));
+        return v;
+    }();
+    return vals;
+}
+
+int64_t W4Run() {
+    const auto& vals = W4Values();
+    int64_t checksum = 0;
+    for (int64_t i = 0; i < kN4; ++i) {
+        const BigNumber& v = vals[static_cast<std::size_t>(i % 21)];
+        benchmark::DoNotOptimize(&v);
+        const std::string s = v.ToString();
+        benchmark::DoNotOptimize(s.data());
+        checksum += static_cast<int64_t>(s.size());
+    }
+    return checksum;
+}
+
+int64_t W5Run() {
+    static const std::array<std::string, 5> texts{"1.5K", "22.5f", "750", "0.5", "999zz"};
+    int64_t checksum = 0;
+    for (int64_t i = 0; i < kN5; ++i) {
+        const std::string& t = texts[static_cast<std::size_t>(i % 5)];
+        benchmark::DoNotOptimize(t.data());
+        const BigNumber v = BigNumber::Parse(t);
+        benchmark::DoNotOptimize(&v);
+        checksum += Exponent10(v);
+    }
+    return checksum;
+}
+
+int64_t W6Run() {
+    static const std::vector<BigNumber> V =
+        ParseAll({"1tt", "0.01", "7.5B", "3.5", "42q", "7.25B", "99.9cc", "1.5f"});
+    int64_t count = 0;
+    for (int64_t i = 0; i < kN6; ++i) {
+        const BigNumber& a = V[static_cast<std::size_t>(i % 8)];
+        const BigNumber& b = V[static_cast<std::size_t>((i / 8) % 8)];
+        benchmark::DoNotOptimize(&a);
+        benchmark::DoNotOptimize(&b);
+        const bool c = ((i / 64) % 2 == 0) ? a < b : a >= b;
+        benchmark::DoNotOptimize(c);
+        count += c ? 1 : 0;
+    }
+    return count;
+}
+
+template <typename F>
+void RunWorkload(benchmark::State& state, int64_t n, F run) {
+    static bool warmed = false;
+    if (!warmed) {
+        WarmUp(run);
+        warmed = true;
+    }
+    for (auto _ : state) {
+        auto result = run();
+        benchmark::DoNotOptimize(&result);
+    }
+    state.counters["ops/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
+}
+
+void BM_W1_AddChain(benchmark::State& state) { RunWorkload(state, kN1, W1Run); }
+void BM_W2_MixedMagnitudeAdd(benchmark::State& state) { RunWorkload(state, kN2, W2Run); }
+void BM_W3_MultiplyDivide(benchmark::State& state) { RunWorkload(state, kN3, W3Run); }
+void BM_W4_Format(benchmark::State& state) { RunWorkload(state, kN4, W4Run); }
+void BM_W5_Parse(benchmark::State& state) { RunWorkload(state, kN5, W5Run); }
+void BM_W6_Compare(benchmark::State& state) { RunWorkload(state, kN6, W6Run); }
+
+void Configure(benchmark::internal::Benchmark* b) {
+    b->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+BENCHMARK(BM_W1_AddChain)->Apply(Configure);
+BENCHMARK(BM_W2_MixedMagnitudeAdd)->Apply(Configure);
+BENCHMARK(BM_W3_MultiplyDivide)->Apply(Configure);
+BENCHMARK(BM_W4_Format)->Apply(Configure);
+BENCHMARK(BM_W5_Parse)->Apply(Configure);
+BENCHMARK(BM_W6_Compare)->Apply(Configure);
+
+void PrintChecks() {
+    const BigNumber total = W1Run();
+    const BigDecimal exact = total.ToDecimal();
+    std::printf("W1 total: %s (expected 1208745425417187.5: %s)\n", exact.ToString().c_str(),
+                BigDecimal::Compare(exact, BigDecimal::Parse("1208745425417187.5")) == 0 ? "exact" : "MISMATCH");
+    std::printf("W2 checksum: %lld (expected 6000000)\n", static_cast<long long>(W2Run()));
+    const BigNumber y = W3Run();
+    std::string significant;
+    for (const char c : y.number.ToString())
+        if (c >= '0' && c <= '9' && !(significant.empty() && c == '0')) significant.push_back(c);
+    std::printf("W3 result: %c.%se+%lld (expected ~1.735032586029993225e+4099)\n", significant[0],
+                significant.substr(1, 18).c_str(), static_cast<long long>(Exponent10(y)));
+    std::printf("W4 checksum: %lld; texts k=0..3:", static_cast<long long>(W4Run()));
+    for (std::size_t k = 0; k < 4; ++k) std::printf(" %s", W4Values()[k].ToString().c_str());
+    std::printf("\nW5 checksum: %lld (expected 8200000)\n", static_cast<long long>(W5Run()));
+    std::printf("W6 count: %lld (expected 499996)\n", static_cast<long long>(W6Run()));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrintChecks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
