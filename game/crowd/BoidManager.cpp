@@ -1,5 +1,7 @@
 #include "game/crowd/BoidManager.h"
 
+#include <algorithm>
+
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -133,16 +135,38 @@ void BoidManager::BuildGrid() {
 }
 
 void BoidManager::UpdateNeighbours(Boid* boid) {
-    boid->OtherCollisionRisks.clear();
-    const float limit = boid->Properties()->OtherAvoidanceLimit;
-    if (limit <= 0) return;
-    int self = -1;
     for (size_t i = 0; i < boidsList.size(); ++i)
-        if (boidsList[i].get() == boid) self = static_cast<int>(i);
-    const Vector3 center = boid->transform()->position();
-    grid.Query(center, limit, self, [this](int j) { return gridTransforms[j] ? gridTransforms[j]->position() : Vector3::positiveInfinity(); },
-               neighbourScratch);
-    for (int j : neighbourScratch) boid->OtherCollisionRisks.push_back(gridTransforms[j]->position());
+        if (boidsList[i].get() == boid) {
+            UpdateNeighbours(i);
+            return;
+        }
+    boid->OtherCollisionRisks.clear();
+}
+
+void BoidManager::UpdateNeighbours(size_t index) {
+    Boid* boid = boidsList[index].get();
+    auto& risks = boid->OtherCollisionRisks;
+    // A crowd that once stood packed (members spawned on one node) lets go of the memory
+    // once it has spread out.
+    const bool oversized = risks.capacity() > 64 && risks.size() * 4 < risks.capacity();
+    risks.clear();
+    if (oversized) risks.shrink_to_fit();
+    const float limit = boid->Properties()->OtherAvoidanceLimit;
+    if (limit <= 0 || gridTransforms.size() != boidsList.size()) return;
+    // Members since the grid was built keep their cells: only heights change within a frame.
+    const Vector3 center = gridTransforms[index]->position();
+    auto positionOf = [this](int j) { return gridTransforms[j] ? gridTransforms[j]->position() : Vector3::positiveInfinity(); };
+    if (limit <= grid.cellSize()) {
+        grid.Query(center, limit, static_cast<int>(index), positionOf, neighbourScratch);
+        for (int j : neighbourScratch) risks.push_back(gridTransforms[j]->position());
+        return;
+    }
+    // A member tuned apart from the flock, with a wider limit than the grid's cells.
+    for (size_t j = 0; j < gridTransforms.size(); ++j) {
+        if (j == index) continue;
+        const Vector3 other = positionOf(static_cast<int>(j));
+        if (Vector3::Distance(center, other) < limit) risks.push_back(other);
+    }
 }
 
 void BoidManager::Update() {
@@ -150,21 +174,10 @@ void BoidManager::Update() {
     if (boidsList.empty()) return;
     BuildGrid();
     const Vector3 cursor = transform()->position();
-    const float limit = _AIProperties ? _AIProperties->OtherAvoidanceLimit : AIProperties().OtherAvoidanceLimit;
     for (size_t i = 0; i < boidsList.size(); ++i) {
         Boid* boid = boidsList[i].get();
         if (boid == nullptr) continue;
-        auto& risks = boid->OtherCollisionRisks;
-        // A crowd that once stood packed (members spawned on one node) lets go of the memory
-        // once it has spread out.
-        const bool oversized = risks.capacity() > 64 && risks.size() * 4 < risks.capacity();
-        risks.clear();
-        if (oversized) risks.shrink_to_fit();
-        const Vector3 center = gridTransforms[i]->position();
-        grid.Query(center, limit, static_cast<int>(i),
-                   [this](int j) { return gridTransforms[j] ? gridTransforms[j]->position() : Vector3::positiveInfinity(); },
-                   neighbourScratch);
-        for (int j : neighbourScratch) risks.push_back(gridTransforms[j]->position());
+        UpdateNeighbours(i);
         boid->UpdateMovement(cursor, avgVelocity, avgPosition);
     }
 }

@@ -53,10 +53,12 @@ public:
     // After every frame's after-update steps (members apply their movement there).
     void AfterUpdates();
 
-    // Refills the member's crowding list from the current snapshot (no rebuild of the grid).
+    // Refills the member's crowding list: the positions of the other members of the snapshot
+    // nearer than the avoidance limit, in snapshot order (the grid of this frame is reused).
     void UpdateNeighbours(Boid* boid);
 
 protected:
+    void UpdateNeighbours(size_t index);
     void RebuildSnapshot();
     void ComputeAverages(const std::vector<engine::Ref<Boid>>& members);
     void BuildGrid();
