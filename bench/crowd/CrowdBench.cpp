@@ -7,12 +7,16 @@
 // BM_CrowdSandbox: the sandbox exactly as shipped, members spawned at the birth points; with
 //   thousands of members most stand beyond the outer radius and keep asking for paths, so this
 //   one includes path finding.
+// Both report the game logic of a frame (the frame less its render phase, which the headless
+// run spends building draw lists for the null backend) as their time, and the render phase
+// as the counter render_us.
 // BM_NeighbourGrid / BM_NeighbourScan: the crowding-neighbour search alone, by grid and by a
 //   full scan of the flock.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -47,6 +51,34 @@ double PeakMB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+// Times the render phase of each frame through two hooks around it.
+struct RenderClock {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point begin;
+    double seconds = 0;
+    int first = 0, last = 0;
+    RenderClock() {
+        // After the flock's averages (order -1000), before the renderer (0); after everything.
+        first = engine::Engine::AddHook(engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
+        last = engine::Engine::AddHook(engine::FramePhase::Render, [this] {
+            seconds += std::chrono::duration<double>(Clock::now() - begin).count();
+        }, 1 << 20);
+    }
+    ~RenderClock() {
+        engine::Engine::RemoveHook(first);
+        engine::Engine::RemoveHook(last);
+    }
+};
+
+// One frame; returns its game-logic seconds (the frame less its render phase).
+double TimedStep(engine::HeadlessApp& app, RenderClock& render) {
+    const double before = render.seconds;
+    const auto t0 = RenderClock::Clock::now();
+    app.Step();
+    const double total = std::chrono::duration<double>(RenderClock::Clock::now() - t0).count();
+    return total - (render.seconds - before);
 }
 
 struct Sandbox {
@@ -107,7 +139,8 @@ struct Sandbox {
     }
 };
 
-void Report(benchmark::State& state, Sandbox& s) {
+void Report(benchmark::State& state, Sandbox& s, const RenderClock& render, int frames) {
+    state.counters["render_us"] = frames > 0 ? render.seconds * 1e6 / frames : 0;
     state.counters["members"] = static_cast<double>(s.flock->BoidCount());
     state.counters["resident_MB"] = ResidentMB();
     state.counters["peak_MB"] = PeakMB();
@@ -120,11 +153,14 @@ void BM_CrowdFollow(benchmark::State& state) {
         s.Steer(frame++);
         s.app.Step();
     }
+    RenderClock render;
+    int measured = 0;
     for (auto _ : state) {
         s.Steer(frame++);
-        s.app.Step();
+        state.SetIterationTime(TimedStep(s.app, render));
+        ++measured;
     }
-    Report(state, s);
+    Report(state, s, render, measured);
 }
 
 void BM_CrowdSandbox(benchmark::State& state) {
@@ -134,11 +170,14 @@ void BM_CrowdSandbox(benchmark::State& state) {
         s.Steer(frame++);
         s.app.Step();
     }
+    RenderClock render;
+    int measured = 0;
     for (auto _ : state) {
         s.Steer(frame++);
-        s.app.Step();
+        state.SetIterationTime(TimedStep(s.app, render));
+        ++measured;
     }
-    Report(state, s);
+    Report(state, s, render, measured);
 }
 
 std::vector<Vector3> Crowd(int n) {
@@ -181,8 +220,8 @@ void BM_NeighbourScan(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CrowdFollow)->Arg(50)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(270)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdSandbox)->Arg(50)->Arg(500)->Arg(5000)->Iterations(270)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFollow)->Arg(50)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdSandbox)->Arg(50)->Arg(500)->Arg(5000)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighbourGrid)->Arg(50)->Arg(500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighbourScan)->Arg(50)->Arg(500)->Arg(5000)->Complexity(benchmark::oNSquared)->Unit(benchmark::kMicrosecond);
 
