@@ -102,12 +102,16 @@ TEST_F(SandboxTest, CrowdFollowsSettlesAndFindsTheLeaderAgain) {
     joystick->SetValues(0.7f, 0.7f);
     app.RunFor(2);
     joystick->SetValues(0, 0);
-    EXPECT_LE(SecondsToSettle(8), 5.0f);
+    const float open = SecondsToSettle(8);
+    EXPECT_LE(open, 5.0f);
+    RecordProperty("SettleInTheOpen", std::to_string(open));
     // Stopped with a block at his side, where the usual settle corner is blocked.
     joystick->SetValues(1, 0);
     app.RunFor(2);
     joystick->SetValues(0, 0);
-    EXPECT_LE(SecondsToSettle(8), 5.0f);
+    const float atBlock = SecondsToSettle(8);
+    EXPECT_LE(atBlock, 5.0f);
+    RecordProperty("SettleAtABlock", std::to_string(atBlock));
 
     // Left behind: the leader is put far up the street; the members find paths to him.
     const Vector3 far{0, 0, 3.0f};
@@ -117,7 +121,9 @@ TEST_F(SandboxTest, CrowdFollowsSettlesAndFindsTheLeaderAgain) {
     for (const auto& b : flock->AllBoids())
         seeking += b->State() == BoidState::Seeking || b->State() == BoidState::MovingToCursor;
     EXPECT_EQ(seeking, 20);
-    EXPECT_LE(SecondsToSettle(30), 25.0f);
+    const float rejoin = SecondsToSettle(30);
+    EXPECT_LE(rejoin, 25.0f);
+    RecordProperty("RejoinAndSettle", std::to_string(rejoin));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
