@@ -1,0 +1,228 @@
+// The crowd sandbox run headless with 50, 500 and 5,000 members: cost of a whole frame of game
+// logic (no rendering) and the resident memory.
+//
+// BM_CrowdFollow: members stand in a formation around the leader and walk with him by the
+//   flocking rules while he walks up and down the street (the outer radius is widened so that
+//   distance alone sends nobody to path finding); the steady cost of the flock step.
+// BM_CrowdSandbox: the sandbox exactly as shipped, members spawned at the birth points; with
+//   thousands of members most stand beyond the outer radius and keep asking for paths, so this
+//   one includes path finding.
+// Both report the game logic of a frame (the frame less its render phase, which the headless
+// run spends building draw lists for the null backend) as their time, and the render phase
+// as the counter render_us.
+// BM_NeighbourGrid / BM_NeighbourScan: the crowding-neighbour search alone, by grid and by a
+//   full scan of the flock.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/HeadlessApp.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/platform/Application.h"
+#include "game/crowd/BirthEffectPool.h"
+#include "game/crowd/BoidManager.h"
+#include "game/crowd/BoidNeighbourGrid.h"
+#include "game/crowd/CrowdSandbox.h"
+#include "game/crowd/SandboxJoystick.h"
+#include "game/crowd/SimpleCharacterController.h"
+
+using namespace Runtime;
+using engine::Vector3;
+
+namespace {
+
+double ResidentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+double PeakMB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+// Times the render phase of each frame through two hooks around it.
+struct RenderClock {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point begin;
+    double seconds = 0;
+    int first = 0, last = 0;
+    RenderClock() {
+        // After the flock's averages (order -1000), before the renderer (0); after everything.
+        first = engine::Engine::AddHook(engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
+        last = engine::Engine::AddHook(engine::FramePhase::Render, [this] {
+            seconds += std::chrono::duration<double>(Clock::now() - begin).count();
+        }, 1 << 20);
+    }
+    ~RenderClock() {
+        engine::Engine::RemoveHook(first);
+        engine::Engine::RemoveHook(last);
+    }
+};
+
+// One frame; returns its game-logic seconds (the frame less its render phase).
+double TimedStep(engine::HeadlessApp& app, RenderClock& render) {
+    const double before = render.seconds;
+    const auto t0 = RenderClock::Clock::now();
+    app.Step();
+    const double total = std::chrono::duration<double>(RenderClock::Clock::now() - t0).count();
+    return total - (render.seconds - before);
+}
+
+struct Sandbox {
+    engine::HeadlessApp app;
+    BoidManager* flock = nullptr;
+    SandboxJoystick* joystick = nullptr;
+    engine::GameObject* player = nullptr;
+
+    // With `spread`, the members are placed in a formation before their first frame instead of
+    // on the birth points.
+    Sandbox(int members, bool spread, float outerRadius = 0) {
+        engine::Log::SetStderrEnabled(false);
+        engine::Application::SetDataPath(STREETCREW_SOURCE_DIR "/assets");
+        engine::Random::InitState(42);
+        engine::SceneManager::LoadScene("Scenes/Sandbox.scene.json");
+        auto* setup = engine::GameObject::Find("CrowdSandbox");
+        setup->GetComponent<CrowdSandbox>()->_Members = spread ? 0 : members;
+        joystick = setup->GetComponent<SandboxJoystick>();
+        player = engine::GameObject::Find("Player");
+        flock = player->GetComponent<BoidManager>();
+        if (outerRadius > 0) {
+            // A copy: the shipped asset stays as it is for the other runs.
+            flock->_AIProperties = std::make_shared<AIProperties>(*flock->_AIProperties);
+            flock->_AIProperties->CursorFollowOuterRadius = outerRadius;
+        }
+        if (spread) {
+            flock->_BirthEffect = nullptr;
+            flock->AddBoidsUntil(members);
+            Formation(0.03f);
+        }
+        app.RunFrames(2);
+    }
+    ~Sandbox() { engine::nav::NavWorld::Clear(); }
+
+    // Members on walkable nodes in rows of `perRow` around and behind the leader.
+    void Formation(float spacing) {
+        const auto graph = engine::nav::NavWorld::graph();
+        const std::vector<engine::GameObject*> all = flock->AllObjects();
+        const int perRow = static_cast<int>(1.9f / spacing);
+        int slot = 0;
+        for (engine::GameObject* member : all) {
+            Vector3 p;
+            for (;; ++slot) {
+                const int row = slot / perRow, col = slot % perRow;
+                p = {-0.95f + col * spacing, 0.0001f, -0.9f + row * spacing};
+                if (std::hypot(p.x, p.z) < 0.1f) continue;  // leave the leader room
+                const int node = graph->NodeAt(p.x, p.z);
+                if (node >= 0 && graph->IsWalkable(node)) break;
+            }
+            ++slot;
+            member->transform()->SetPosition(p);
+        }
+    }
+    // Up the street for 3 s, back for 3 s.
+    void Steer(int frame) {
+        const int phase = (frame / 135) % 2;
+        joystick->SetValues(0, phase == 0 ? 1.0f : -1.0f);
+    }
+};
+
+void Report(benchmark::State& state, Sandbox& s, const RenderClock& render, int frames) {
+    state.counters["render_us"] = frames > 0 ? render.seconds * 1e6 / frames : 0;
+    state.counters["members"] = static_cast<double>(s.flock->BoidCount());
+    state.counters["resident_MB"] = ResidentMB();
+    state.counters["peak_MB"] = PeakMB();
+}
+
+void BM_CrowdFollow(benchmark::State& state) {
+    Sandbox s(static_cast<int>(state.range(0)), true, 100);
+    int frame = 0;
+    for (int i = 0; i < 45; ++i) {
+        s.Steer(frame++);
+        s.app.Step();
+    }
+    RenderClock render;
+    int measured = 0;
+    for (auto _ : state) {
+        s.Steer(frame++);
+        state.SetIterationTime(TimedStep(s.app, render));
+        ++measured;
+    }
+    Report(state, s, render, measured);
+}
+
+void BM_CrowdSandbox(benchmark::State& state) {
+    Sandbox s(static_cast<int>(state.range(0)), false);
+    int frame = 0;
+    for (int i = 0; i < 90; ++i) {
+        s.Steer(frame++);
+        s.app.Step();
+    }
+    RenderClock render;
+    int measured = 0;
+    for (auto _ : state) {
+        s.Steer(frame++);
+        state.SetIterationTime(TimedStep(s.app, render));
+        ++measured;
+    }
+    Report(state, s, render, measured);
+}
+
+std::vector<Vector3> Crowd(int n) {
+    std::vector<Vector3> points;
+    engine::Random::InitState(7);
+    // The density of a settled crowd: one member per 0.03 x 0.03.
+    const float side = 0.03f * std::sqrt(static_cast<float>(n));
+    for (int i = 0; i < n; ++i)
+        points.push_back({engine::Random::Range(0.0f, side), engine::Random::Range(0.0f, 0.01f), engine::Random::Range(0.0f, side)});
+    return points;
+}
+
+void BM_NeighbourGrid(benchmark::State& state) {
+    const auto points = Crowd(static_cast<int>(state.range(0)));
+    BoidNeighbourGrid grid;
+    std::vector<int> out;
+    size_t found = 0;
+    for (auto _ : state) {
+        grid.Build(points, 0.025f);
+        for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+            grid.Query(points[static_cast<size_t>(i)], 0.025f, i, [&](int j) { return points[static_cast<size_t>(j)]; }, out);
+            found += out.size();
+        }
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_NeighbourScan(benchmark::State& state) {
+    const auto points = Crowd(static_cast<int>(state.range(0)));
+    size_t found = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < points.size(); ++i)
+            for (size_t j = 0; j < points.size(); ++j)
+                if (j != i && Vector3::Distance(points[i], points[j]) < 0.025f) ++found;
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_CrowdFollow)->Arg(50)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdSandbox)->Arg(50)->Arg(500)->Arg(5000)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NeighbourGrid)->Arg(50)->Arg(500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NeighbourScan)->Arg(50)->Arg(500)->Arg(5000)->Complexity(benchmark::oNSquared)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

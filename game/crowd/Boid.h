@@ -1,0 +1,109 @@
+#pragma once
+// A flock member. It moves its own transform (no physics body) so that it walks with the
+// leader (the cursor), keeps a little distance from its neighbours, drifts towards the flock's
+// centre and sticks to the ground, and it falls back to grid path finding whenever it is too
+// far from the cursor, too close to it, or blocked.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/EventList.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/nav/Path.h"
+#include "game/core/PoolableObject.h"
+#include "game/crowd/AIProperties.h"
+#include "game/crowd/BoidState.h"
+
+namespace engine {
+class SphereCollider;
+namespace nav {
+class Seeker;
+}
+}  // namespace engine
+
+namespace Runtime {
+
+class SimpleCharacterController;
+
+class Boid : public engine::MonoBehaviour, public Modules::Patterns::PoolableObject {
+public:
+    template <class V>
+    void Reflect(V& v) {
+        v("_RotTransform", _RotTransform);
+        v("OnMoveStart", OnMoveStart);
+        v("OnMoveStop", OnMoveStop);
+    }
+
+    engine::Vector3 Velocity{0, 0, 0};
+    engine::Vector3 NextVelocity{0, 0, 0};
+    engine::Vector3 NextPosition{0, 0, 0};
+    bool SafeArea = false;
+    std::vector<engine::Vector3> OtherCollisionRisks;
+    engine::Ref<engine::Transform> _RotTransform;
+    engine::EventList OnMoveStart;
+    engine::EventList OnMoveStop;
+
+    // Called by the flock manager every frame.
+    void UpdateMovement(const engine::Vector3& cursorPosition, const engine::Vector3& avgVelocity,
+                        const engine::Vector3& avgPosition);
+    // Sends the member along a path to the point (a ring slot around an enemy).
+    void MoveTo(const engine::Vector3& position);
+    // Back to walking with the cursor; the next UpdateMovement decides whether a path is needed.
+    void MoveWithCursor();
+    void RotateTowardsImmediately(const engine::Vector3& point);
+
+    Boid* SetAIProperties(std::shared_ptr<AIProperties> properties);
+    Boid* SetCursor(SimpleCharacterController* controller);
+
+    void OnObjectRecycle() override;
+    void OnObjectReset() override;
+    virtual void OnPathSearchComplete(const engine::nav::Path& path);
+    void Update() override;
+    void LateUpdate() override;
+
+    void StickToGround();
+
+    BoidState State() const { return boidState; }
+    BoidState TargetSearchState() const { return targetSearchState; }
+    bool IsMoving() const { return isMoving; }
+    const engine::nav::Path& CurrentPath() const { return currentPath; }
+    int CurrentWaypoint() const { return currentWaypoint; }
+    const std::shared_ptr<AIProperties>& Properties() const { return currAIProperties; }
+    SimpleCharacterController* Cursor() const { return cursor.get(); }
+
+protected:
+    void UpdateForces(BoidState finalState);
+    void UpdateFollowMovement();
+    // Adds the crowding term; true when a neighbour is a risk.
+    bool CheckOtherCollision(engine::Vector3& risk);
+    void AddCentering();
+    // Both forward probes hit an obstacle.
+    bool CheckObstacles(const engine::Vector3& velocity, float dt) const;
+    void StopAndSearch(const engine::Vector3& offset);
+    // The random settle point around the cursor for a member that came too close.
+    static engine::Vector3 DrawSettleOffset(const AIProperties& p, const engine::Vector3& around);
+    void RequestPath(const engine::Vector3& from, const engine::Vector3& to);
+    void Arrive(BoidState finalState);
+
+    BoidState boidState = BoidState::MovingWithCursor;
+    BoidState targetSearchState = BoidState::MovingToCursor;
+    engine::Ref<engine::nav::Seeker> seeker;
+    engine::Ref<engine::SphereCollider> sphere;
+    int seekerToken = 0;
+    engine::nav::Path currentPath;
+    std::shared_ptr<AIProperties> currAIProperties = std::make_shared<AIProperties>();
+    int currentWaypoint = 0;
+    engine::Ref<SimpleCharacterController> cursor;
+    engine::Vector3 lastCursorPosition{0, 0, 0};
+    engine::Vector3 lastAvgPosition{0, 0, 0};
+    bool isMoving = false;
+    // The heading last given to the body, and the body's local rotation right after.
+    engine::Quaternion facing{0, 0, 0, 1};
+    engine::Quaternion facingLocal{0, 0, 0, 1};
+    const engine::Transform* facingTransform = nullptr;
+};
+
+}  // namespace Runtime

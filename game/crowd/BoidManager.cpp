@@ -1,0 +1,205 @@
+#include "game/crowd/BoidManager.h"
+
+#include <algorithm>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/crowd/AIManager.h"
+#include "game/crowd/BirthEffectPool.h"
+#include "game/crowd/IHomieWeaponEquipper.h"
+#include "game/crowd/SimpleCharacterController.h"
+
+using engine::Vector3;
+
+namespace Runtime {
+
+Boid* BoidManager::AddBoid() {
+    engine::GameObject* go = GetOne();
+    if (go == nullptr) return nullptr;
+    Boid* boid = go->GetComponent<Boid>();
+    if (boid == nullptr) {
+        engine::Log::Error("BoidManager template \"" + go->GetName() + "\" has no Boid");
+        ReturnOne(go);
+        return nullptr;
+    }
+    boids.emplace_back(go->GetInstanceID(), boid);
+    boid->SetAIProperties(_AIProperties)->SetCursor(GetComponent<SimpleCharacterController>());
+
+    const Vector3 own = transform()->position();
+    Vector3 anchor = own;
+    if (!_BirthPoints.empty()) {
+        const size_t n = boids.size();
+        engine::Transform* point = _BirthPoints[n % _BirthPoints.size()].get();
+        if (point) anchor = point->position();
+    } else {
+        engine::Log::Warning("BoidManager on \"" + gameObject()->GetName() + "\" has no birth points; members spawn at its own position");
+    }
+    const Vector3 node = AIManager::Instance()->GetWalkableNode(anchor);
+    go->transform()->SetPosition({node.x, own.y, node.z});
+
+    if (_BirthEffect) {
+        BirthEffectPool* pool = _BirthEffect.get();
+        if (engine::GameObject* fx = pool->GetOne()) {
+            if (auto* effect = fx->GetComponent<BirthEffect>()) effect->PlayAtPosition(go->transform()->position() + transform()->up() * 0.025f);
+            engine::Ref<engine::GameObject> fxRef = fx;
+            engine::Ref<BirthEffectPool> poolRef = pool;
+            Invoke([fxRef, poolRef] {
+                if (fxRef && poolRef) poolRef->ReturnOne(fxRef.get());
+            }, 2.0f);
+        }
+    }
+    isDataDirty = true;
+    return boid;
+}
+
+void BoidManager::AddBoidsUntil(int keepNum) {
+    while (static_cast<int>(boids.size()) < keepNum) {
+        if (AddBoid() == nullptr) break;  // nothing to build from: stop rather than spin
+    }
+    if (!boids.empty()) {
+        std::vector<engine::Ref<Boid>> members;
+        members.reserve(boids.size());
+        for (auto& [id, boid] : boids) members.push_back(boid);
+        ComputeAverages(members);
+    }
+}
+
+void BoidManager::RemoveBoid(int instanceID) {
+    for (auto it = boids.begin(); it != boids.end(); ++it) {
+        if (it->first != instanceID) continue;
+        engine::Ref<Boid> boid = it->second;
+        boids.erase(it);
+        if (boid) ReturnOne(boid->gameObject());
+        isDataDirty = true;
+        return;
+    }
+}
+
+void BoidManager::RelocateBoids() {
+    if (_BirthPoints.empty()) return;
+    const float y = transform()->position().y;
+    for (size_t i = 0; i < boidsList.size(); ++i) {
+        Boid* boid = boidsList[i].get();
+        engine::Transform* point = _BirthPoints[i % _BirthPoints.size()].get();
+        if (boid == nullptr || point == nullptr) continue;
+        const Vector3 node = AIManager::Instance()->GetWalkableNode(point->position());
+        boid->transform()->SetPosition({node.x, y, node.z});
+    }
+}
+
+void BoidManager::Start() {
+    for (int i = 0; i < _BoidsNum; ++i) {
+        if (AddBoid() == nullptr) break;
+    }
+    RebuildSnapshot();
+    if (!boidsList.empty()) ComputeAverages(boidsList);
+    if (auto* leader = GetComponent<IHomieWeaponEquipper>()) leader->EquipHomieWeapons();
+}
+
+void BoidManager::RebuildSnapshot() {
+    boidsList.clear();
+    boidsList.reserve(boids.size());
+    for (auto& [id, boid] : boids) boidsList.push_back(boid);
+    isDataDirty = false;
+}
+
+void BoidManager::ComputeAverages(const std::vector<engine::Ref<Boid>>& members) {
+    Vector3 velocity = Vector3::zero(), position = Vector3::zero();
+    int count = 0;
+    for (const auto& ref : members) {
+        Boid* boid = ref.get();
+        if (boid == nullptr) continue;
+        velocity += boid->Velocity;
+        position += boid->transform()->position();
+        ++count;
+    }
+    if (count == 0) return;
+    avgVelocity = velocity / static_cast<float>(count);
+    avgPosition = position / static_cast<float>(count);
+}
+
+void BoidManager::BuildGrid() {
+    gridPoints.resize(boidsList.size());
+    gridTransforms.resize(boidsList.size());
+    for (size_t i = 0; i < boidsList.size(); ++i) {
+        Boid* boid = boidsList[i].get();
+        gridTransforms[i] = boid ? boid->transform() : nullptr;
+        // A destroyed member sits far away, where it is nobody's neighbour.
+        gridPoints[i] = boid ? gridTransforms[i]->position() : Vector3::positiveInfinity();
+    }
+    const float limit = _AIProperties ? _AIProperties->OtherAvoidanceLimit : AIProperties().OtherAvoidanceLimit;
+    grid.Build(gridPoints, limit > 0 ? limit : 1e-6f);
+}
+
+void BoidManager::UpdateNeighbours(Boid* boid) {
+    for (size_t i = 0; i < boidsList.size(); ++i)
+        if (boidsList[i].get() == boid) {
+            UpdateNeighbours(i);
+            return;
+        }
+    boid->OtherCollisionRisks.clear();
+}
+
+void BoidManager::UpdateNeighbours(size_t index) {
+    Boid* boid = boidsList[index].get();
+    auto& risks = boid->OtherCollisionRisks;
+    // A crowd that once stood packed (members spawned on one node) lets go of the memory
+    // once it has spread out.
+    const bool oversized = risks.capacity() > 64 && risks.size() * 4 < risks.capacity();
+    risks.clear();
+    if (oversized) risks.shrink_to_fit();
+    const float limit = boid->Properties()->OtherAvoidanceLimit;
+    if (limit <= 0 || gridTransforms.size() != boidsList.size()) return;
+    // Members since the grid was built keep their cells: only heights change within a frame.
+    const Vector3 center = gridTransforms[index]->position();
+    auto positionOf = [this](int j) { return gridTransforms[j] ? gridTransforms[j]->position() : Vector3::positiveInfinity(); };
+    if (limit <= grid.cellSize()) {
+        grid.Query(center, limit, static_cast<int>(index), positionOf, neighbourScratch);
+        for (int j : neighbourScratch) risks.push_back(gridTransforms[j]->position());
+        return;
+    }
+    // A member tuned apart from the flock, with a wider limit than the grid's cells.
+    for (size_t j = 0; j < gridTransforms.size(); ++j) {
+        if (j == index) continue;
+        const Vector3 other = positionOf(static_cast<int>(j));
+        if (Vector3::Distance(center, other) < limit) risks.push_back(other);
+    }
+}
+
+void BoidManager::Update() {
+    if (isDataDirty) RebuildSnapshot();
+    if (boidsList.empty()) return;
+    BuildGrid();
+    const Vector3 cursor = transform()->position();
+    for (size_t i = 0; i < boidsList.size(); ++i) {
+        Boid* boid = boidsList[i].get();
+        if (boid == nullptr) continue;
+        UpdateNeighbours(i);
+        boid->UpdateMovement(cursor, avgVelocity, avgPosition);
+    }
+}
+
+void BoidManager::OnEnable() {
+    // Members move in their LateUpdate, in an order the engine chooses; the averages are taken
+    // once every one of them has moved, before the frame is drawn.
+    engine::Ref<BoidManager> self = this;
+    afterUpdatesHook = engine::Engine::AddHook(engine::FramePhase::Render, [self] {
+        if (self && self->isActiveAndEnabled()) self->AfterUpdates();
+    }, -1000);
+}
+
+void BoidManager::OnDisable() {
+    if (afterUpdatesHook != 0) engine::Engine::RemoveHook(afterUpdatesHook);
+    afterUpdatesHook = 0;
+}
+
+void BoidManager::AfterUpdates() {
+    if (!boidsList.empty()) ComputeAverages(boidsList);
+}
+
+}  // namespace Runtime
+
+ENGINE_REGISTER_COMPONENT(Runtime::BoidManager)

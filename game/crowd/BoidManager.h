@@ -1,0 +1,80 @@
+#pragma once
+// The flock: a pool of members spawned at the level's birth points, fed once per frame with
+// the leader's position and the flock's averages, with each member's crowding neighbours
+// refilled from a spatial grid (linear in the flock size), and the averages recomputed after
+// every frame. It sits on the player object next to the leader's controller.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "game/core/ObjectPool.h"
+#include "game/crowd/AIProperties.h"
+#include "game/crowd/Boid.h"
+#include "game/crowd/BoidNeighbourGrid.h"
+
+namespace Runtime {
+
+class BirthEffectPool;
+
+class BoidManager : public Modules::Patterns::ObjectPool<Boid> {
+public:
+    template <class V>
+    void Reflect(V& v) {
+        ObjectPool<Boid>::Reflect(v);
+        v("_BoidsNum", _BoidsNum);
+        v("_BirthPoints", _BirthPoints);
+        v("_BirthRadius", _BirthRadius);
+        v("_BirthEffect", _BirthEffect);
+        v("_AIProperties", _AIProperties);
+    }
+
+    int _BoidsNum = 0;
+    std::vector<engine::Ref<engine::Transform>> _BirthPoints;
+    float _BirthRadius = 1;
+    engine::Ref<BirthEffectPool> _BirthEffect;
+    std::shared_ptr<AIProperties> _AIProperties;
+
+    Boid* AddBoid();
+    void AddBoidsUntil(int keepNum);
+    void RemoveBoid(int instanceID);
+    void RelocateBoids();
+    // The snapshot of the live members, in the order they joined.
+    const std::vector<engine::Ref<Boid>>& AllBoids() const { return boidsList; }
+    int BoidCount() const { return static_cast<int>(boids.size()); }
+    const engine::Vector3& AvgVelocity() const { return avgVelocity; }
+    const engine::Vector3& AvgPosition() const { return avgPosition; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+    // After every frame's after-update steps (members apply their movement there).
+    void AfterUpdates();
+
+    // Refills the member's crowding list: the positions of the other members of the snapshot
+    // nearer than the avoidance limit, in snapshot order (the grid of this frame is reused).
+    void UpdateNeighbours(Boid* boid);
+
+protected:
+    void UpdateNeighbours(size_t index);
+    void RebuildSnapshot();
+    void ComputeAverages(const std::vector<engine::Ref<Boid>>& members);
+    void BuildGrid();
+
+    // Live members by the instance id of their object, in the order they joined.
+    std::vector<std::pair<int, engine::Ref<Boid>>> boids;
+    std::vector<engine::Ref<Boid>> boidsList;
+    engine::Vector3 avgVelocity{0, 0, 0};
+    engine::Vector3 avgPosition{0, 0, 0};
+    bool isDataDirty = true;
+    int afterUpdatesHook = 0;
+
+    BoidNeighbourGrid grid;
+    std::vector<engine::Vector3> gridPoints;
+    std::vector<engine::Transform*> gridTransforms;
+    std::vector<int> neighbourScratch;
+};
+
+}  // namespace Runtime

@@ -1,0 +1,31 @@
+#pragma once
+// Sets up the crowd sandbox scene the way the home screen sets up a level: loads the level's
+// graph, then wires the player object found by name (joystick, camera follower, the level's
+// birth points) and fills its flock to `_Members`.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace Runtime {
+
+class CrowdSandbox : public engine::MonoBehaviour {
+public:
+    template <class V>
+    void Reflect(V& v) {
+        v("_GraphName", _GraphName);
+        v("_PlayerName", _PlayerName);
+        v("_Members", _Members);
+        v("_LevelName", _LevelName);
+    }
+
+    std::string _GraphName = "SandboxGraph";
+    std::string _PlayerName = "Player";
+    int _Members = 20;
+    // The level object whose "BirthPoints" children become the flock's spawn anchors.
+    std::string _LevelName = "SandboxLevel";
+
+    void Awake() override;
+    void Start() override;
+};
+
+}  // namespace Runtime

@@ -1,0 +1,35 @@
+#pragma once
+// Steering for the sandbox until the HUD joystick exists: a mouse drag (from where the button
+// went down, full input at `_DragRadius` pixels) or, without a drag, the keyboard axes. Tests
+// set the values directly with SetValues.
+#include "engine/core/Behaviour.h"
+#include "engine/math/Vector2.h"
+#include "game/crowd/IJoystick.h"
+
+namespace Runtime {
+
+class SandboxJoystick : public engine::MonoBehaviour, public IJoystick {
+public:
+    template <class V>
+    void Reflect(V& v) {
+        v("_DragRadius", _DragRadius);
+    }
+
+    float _DragRadius = 80;
+
+    float Horizontal() const override { return value.x; }
+    float Vertical() const override { return value.y; }
+    // Holds these values until cleared (tests and tools).
+    void SetValues(float horizontal, float vertical);
+    void ClearValues() { forced = false; }
+
+    void Update() override;
+
+private:
+    engine::Vector2 value{0, 0};
+    engine::Vector2 dragStart{0, 0};
+    bool dragging = false;
+    bool forced = false;
+};
+
+}  // namespace Runtime
