@@ -28,6 +28,10 @@ const bool textureLoader = [] {
         tex->SetPixels(std::move(rgba));
         return tex;
     });
+    // A field of the base type (a raw image's texture) takes an image resource too.
+    Resources::RegisterLoader<Texture>([](const std::string& path) -> std::shared_ptr<Texture> {
+        return Resources::Load<Texture2D>(path);
+    });
     return true;
 }();
 

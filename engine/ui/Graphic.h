@@ -57,6 +57,7 @@ public:
     template <class V>
     void Reflect(V& v) {
         ReflectGraphic(v);
+        v("sprite", sprite);
         v("imageType", type);  // "type" names the component in content
         v("fillMethod", fillMethod);
         v("fillAmount", fillAmount);
@@ -76,6 +77,7 @@ public:
     template <class V>
     void Reflect(V& v) {
         ReflectGraphic(v);
+        v("texture", texture);
         v("uvRect", uvRect);
     }
 };

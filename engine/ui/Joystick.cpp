@@ -4,9 +4,18 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+float Joystick::Horizontal() const {
+    return held_ || !keyboardFallback ? input_.x : Input::GetAxis("Horizontal");
+}
+
+float Joystick::Vertical() const {
+    return held_ || !keyboardFallback ? input_.y : Input::GetAxis("Vertical");
+}
 
 void Joystick::Start() {
     if (background && hideWhenReleased && joystickType == JoystickType::Floating)

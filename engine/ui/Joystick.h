@@ -30,6 +30,8 @@ public:
     Ref<RectTransform> background;
     Ref<RectTransform> handle;
     bool hideWhenReleased = true;
+    // While no finger holds it, the keyboard's axes steer (desktop play).
+    bool keyboardFallback = true;
 
     template <class V>
     void Reflect(V& v) {
@@ -39,11 +41,12 @@ public:
         v("background", background);
         v("handle", handle);
         v("hideWhenReleased", hideWhenReleased);
+        v("keyboardFallback", keyboardFallback);
     }
 
-    float Horizontal() const override { return input_.x; }
-    float Vertical() const override { return input_.y; }
-    Vector2 Direction() const { return input_; }
+    float Horizontal() const override;
+    float Vertical() const override;
+    Vector2 Direction() const { return Vector2(Horizontal(), Vertical()); }
     bool held() const { return held_; }
 
     void Start() override;

@@ -8,6 +8,7 @@
 #include "game/crowd/AIManager.h"
 #include "game/crowd/BoidManager.h"
 #include "game/crowd/CameraFollow.h"
+#include "engine/ui/Joystick.h"
 #include "game/crowd/SandboxJoystick.h"
 #include "game/crowd/SimpleCharacterController.h"
 
@@ -24,8 +25,13 @@ void CrowdSandbox::Start() {
         engine::Log::Error("CrowdSandbox: no player object \"" + _PlayerName + "\" in the scene");
         return;
     }
-    if (auto* leader = player->GetComponent<SimpleCharacterController>())
-        if (auto* joystick = GetComponent<SandboxJoystick>()) leader->SetJoyStick(joystick);
+    if (auto* leader = player->GetComponent<SimpleCharacterController>()) {
+        // The HUD's on-screen joystick when the scene has one, else the sandbox's own steering.
+        if (auto* hud = engine::Object::FindObjectOfType<engine::Joystick>())
+            leader->SetJoyStick(hud);
+        else if (auto* joystick = GetComponent<SandboxJoystick>())
+            leader->SetJoyStick(joystick);
+    }
     if (auto* follow = player->GetComponent<CameraFollow>()) {
         if (engine::Camera* cam = engine::Camera::main()) {
             follow->SetCameraToFollow(cam);

@@ -1,13 +1,10 @@
 #pragma once
 // What the character controller reads from an input widget: a horizontal and a vertical value,
-// each in [-1, 1]. The on-screen joystick of the HUD implements it.
+// each in [-1, 1]. The HUD's on-screen joystick (engine::Joystick) implements it.
+#include "engine/ui/Joystick.h"
+
 namespace Runtime {
 
-class IJoystick {
-public:
-    virtual ~IJoystick() = default;
-    virtual float Horizontal() const = 0;
-    virtual float Vertical() const = 0;
-};
+using IJoystick = engine::IAxisInput;
 
 }  // namespace Runtime

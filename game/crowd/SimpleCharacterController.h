@@ -15,9 +15,9 @@ class CapsuleCollider;
 class Rigidbody;
 }  // namespace engine
 
-namespace Runtime {
+#include "game/crowd/IJoystick.h"
 
-class IJoystick;
+namespace Runtime {
 
 enum class ControlType {
     PhysicsBody = 0,  // sets the velocity and rotation of `_PlayerBody`; the physics step moves it
