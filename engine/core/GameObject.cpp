@@ -38,6 +38,7 @@ GameObject* GameObject::CreateDetached(const std::string& name, std::unique_ptr<
 
 void GameObject::AdoptDetached(GameObject* parent, GameObject* child) {
     child->detached_ = false;
+    Transform::NoteHierarchyChange();
     child->parent_ = parent;
     parent->children_.push_back(std::unique_ptr<GameObject>(child));
     child->transform()->MarkWorldDirty();
@@ -46,6 +47,7 @@ void GameObject::AdoptDetached(GameObject* parent, GameObject* child) {
 void GameObject::PlaceDetached(GameObject* go, GameObject* parent, Scene* scene,
                                const std::function<void(GameObject*)>& beforeWake) {
     go->detached_ = false;
+    Transform::NoteHierarchyChange();
     if (parent) {
         go->parent_ = parent;
         parent->children_.push_back(std::unique_ptr<GameObject>(go));
@@ -72,7 +74,9 @@ Scene* GameObject::scene() const {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer must be in [0, 31].");
+    if (layer_ == layer) return;
     layer_ = layer;
+    if (transform_) transform_->NotifyWatchers();  // colliders keep their layer in the world
 }
 
 void GameObject::SetActive(bool value) {

@@ -163,6 +163,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 
     Scene* scene = go->scene();
+    NoteHierarchyChange();
     go->parent_ = target;
     if (target) {
         go->scene_ = nullptr;

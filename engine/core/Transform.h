@@ -77,6 +77,16 @@ public:
     // Rises whenever any transform's world placement changes (physics skips its refresh
     // while nothing moved).
     static std::uint64_t worldChangeCount() { return worldChangeCount_; }
+    // Rises whenever any object changes parent, so caches of who is above whom know to refresh.
+    static std::uint64_t hierarchyChangeCount() { return hierarchyChangeCount_; }
+    static void NoteHierarchyChange() { ++hierarchyChangeCount_; }
+    // Queues a watched transform without moving it (its object's layer changed).
+    void NotifyWatchers() {
+        if (watchers_ > 0 && !queued_) {
+            queued_ = true;
+            changedWatched_.push_back(this);
+        }
+    }
 
     // A watched transform (one that carries colliders) is queued once whenever its world placement
     // changes, so a watcher refreshes only what moved.
@@ -111,6 +121,7 @@ private:
     mutable bool worldDirty_ = true;
     std::uint64_t changeStamp_ = 1;
     static inline std::uint64_t worldChangeCount_ = 0;
+    static inline std::uint64_t hierarchyChangeCount_ = 0;
     static inline std::vector<Transform*> changedWatched_;
     int watchers_ = 0;
     bool queued_ = false;

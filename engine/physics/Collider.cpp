@@ -20,9 +20,15 @@ void Collider::SetIsTrigger(bool value) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    for (const GameObject* go = gameObject(); go; go = go->parent())
-        if (auto* rb = go->GetComponent<Rigidbody>()) return rb;
-    return nullptr;
+    // Cached until a body comes or goes or the hierarchy changes: the trigger pass asks every step.
+    const std::uint64_t bodies = Physics::bodyChangeCount(), hierarchy = Transform::hierarchyChangeCount();
+    if (bodyStamp_ != bodies || hierarchyStamp_ != hierarchy) {
+        body_ = nullptr;
+        for (const GameObject* go = gameObject(); go && !body_; go = go->parent()) body_ = go->GetComponent<Rigidbody>();
+        bodyStamp_ = bodies;
+        hierarchyStamp_ = hierarchy;
+    }
+    return body_;
 }
 
 void Collider::OnEnable() { Physics::Activate(this); }

@@ -43,6 +43,8 @@ protected:
 private:
     friend class Physics;
     int proxy_ = -1;
+    mutable Rigidbody* body_ = nullptr;
+    mutable std::uint64_t bodyStamp_ = 0, hierarchyStamp_ = 0;
     int activeIndex_ = -1;
     std::uint64_t order_ = 0;
     bool isTrigger_ = false;

@@ -39,10 +39,12 @@ struct State {
     std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> pairs;
     std::vector<int> scratch;
     bool installed = false;
+    std::uint64_t bodyChanges = 1;
 
     State() {
+        // Layers live in the proxies (refreshed when an object's layer changes).
         world.SetSources(
-            [](const void* u) { return static_cast<const Collider*>(u)->gameObject()->GetLayer(); },
+            nullptr,
             [](const void* u) {
                 const auto* c = static_cast<const Collider*>(u);
                 return !c->IsDestroyed() && !c->gameObject()->IsDestroyed();
@@ -122,6 +124,8 @@ void Deliver(Collider* self, Collider* other, void (Behaviour::*hook)(Collider*)
 
 std::uint64_t Physics::NextCreationOrder() { return S().nextOrder++; }
 
+std::uint64_t Physics::bodyChangeCount() { return S().bodyChanges; }
+
 physics::PhysicsWorld& Physics::world() { return S().world; }
 
 int Physics::colliderCount() { return static_cast<int>(S().active.size()); }
@@ -178,11 +182,13 @@ void Physics::AddBody(Rigidbody* b) {
     Install();
     auto& v = S().bodies;
     if (std::find(v.begin(), v.end(), b) == v.end()) v.push_back(b);
+    ++S().bodyChanges;
 }
 
 void Physics::RemoveBody(Rigidbody* b) {
     auto& v = S().bodies;
     v.erase(std::remove(v.begin(), v.end(), b), v.end());
+    ++S().bodyChanges;
 }
 
 void Physics::SyncTransforms() {
@@ -194,6 +200,8 @@ void Physics::SyncTransforms() {
             if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_ >= 0) {
                 c->dirty_ = false;
                 s.world.SetShape(c->proxy_, c->ComputeShape());
+                const int layer = c->gameObject()->GetLayer();
+                if (s.world.layer(c->proxy_) != layer) s.world.SetLayer(c->proxy_, layer);
             }
     });
     if (s.shapesDirty) {

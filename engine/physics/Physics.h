@@ -63,6 +63,8 @@ public:
 
     static physics::PhysicsWorld& world();
     static int colliderCount();
+    // Rises whenever a body is enabled, disabled or destroyed.
+    static std::uint64_t bodyChangeCount();
     // Colliders taking part in queries now, in no particular order.
     static const std::vector<Collider*>& activeColliders();
 
