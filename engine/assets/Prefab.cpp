@@ -420,15 +420,15 @@ GameObject* FindByIndexPath(GameObject* root, const Json& path) {
 void ResolveRefs(ReadContext& ctx, const ObjectIndex* outside) {
     for (auto& r : ctx.refs) {
         GameObject* go = nullptr;
-        if (r.spec.contains("ref")) {
-            if (!r.spec["ref"].is_string()) ctx.Fail(r.jsonPath + "/ref", "expected a child path");
-            go = FindByNamePath(ctx.root, r.spec["ref"].get<std::string>());
-            if (!go) ctx.Fail(r.jsonPath, "dangling reference \"" + r.spec["ref"].get<std::string>() + "\"");
-        } else if (r.spec.contains("ref_index")) {
-            go = FindByIndexPath(ctx.root, r.spec["ref_index"]);
+        if (r.form.contains("ref")) {
+            if (!r.form["ref"].is_string()) ctx.Fail(r.jsonPath + "/ref", "expected a child path");
+            go = FindByNamePath(ctx.root, r.form["ref"].get<std::string>());
+            if (!go) ctx.Fail(r.jsonPath, "dangling reference \"" + r.form["ref"].get<std::string>() + "\"");
+        } else if (r.form.contains("ref_index")) {
+            go = FindByIndexPath(ctx.root, r.form["ref_index"]);
             if (!go) ctx.Fail(r.jsonPath, "dangling reference");
         } else {
-            int id = r.spec["ref_id"].get<int>();
+            int id = r.form["ref_id"].get<int>();
             Object* o = nullptr;
             if (outside) {
                 auto it = outside->byId.find(id);
@@ -440,7 +440,7 @@ void ResolveRefs(ReadContext& ctx, const ObjectIndex* outside) {
                 continue;
             }
         }
-        Object* target = r.resolve(go, r.spec);
+        Object* target = r.resolve(go, r.form);
         if (!target) ctx.Fail(r.jsonPath, "the referenced object has no such component");
         r.assign(target);
     }

@@ -54,7 +54,7 @@ public:
     // Reference fixes run once the whole hierarchy exists.
     struct PendingRef {
         std::string jsonPath;
-        Json spec;
+        Json form;
         std::function<void(Object*)> assign;
         std::function<Object*(GameObject*, const Json&)> resolve;  // object -> wanted target
     };
@@ -260,11 +260,6 @@ struct FieldIO<T, std::enable_if_t<Reflectable<T> && !std::is_base_of_v<Object, 
     }
 };
 
-namespace detail {
-// Finds the object a {"ref": ...} names, relative to the root being read; throws on a dangling one.
-Object* ResolveRef(const Json& spec, ReadContext& ctx, const std::string& path, std::type_index wanted,
-                   const std::function<Object*(GameObject*)>& pick, const std::function<Object*(Object*)>& cast);
-}  // namespace detail
 
 // References to objects of the same prefab ({"ref": "Child/Path"}, optional "component") or,
 // in clones, to outside objects by id. Null reads as none.
@@ -280,22 +275,22 @@ struct FieldIO<Ref<T>> {
         Ref<T>* slot = &v;
         ReadContext::PendingRef pr;
         pr.jsonPath = path;
-        pr.spec = j;
+        pr.form = j;
         pr.assign = [slot](Object* o) { *slot = dynamic_cast<T*>(o); };
-        pr.resolve = [](GameObject* go, const Json& spec) -> Object* {
+        pr.resolve = [](GameObject* go, const Json& form) -> Object* {
             if constexpr (std::is_same_v<T, GameObject>) {
                 return go;
             } else if constexpr (std::is_same_v<T, Transform>) {
                 return go->transform();
             } else {
-                if (spec.contains("component_index")) {
-                    size_t k = spec["component_index"].get<size_t>();
+                if (form.contains("component_index")) {
+                    size_t k = form["component_index"].get<size_t>();
                     if (k < go->components().size()) return dynamic_cast<T*>(go->components()[k].get());
                     return nullptr;
                 }
-                if (spec.contains("component")) {
+                if (form.contains("component")) {
                     for (auto& c : go->components())
-                        if (auto* t = dynamic_cast<T*>(c.get()); t && c->TypeName() == spec["component"].get<std::string>())
+                        if (auto* t = dynamic_cast<T*>(c.get()); t && c->TypeName() == form["component"].get<std::string>())
                             return t;
                     return nullptr;
                 }

@@ -33,15 +33,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavBytes(const std::vector<uint8_t>& b
     }
     // SDL's WAV reader needs no initialised subsystem, so headless runs decode the same way.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec form{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &form, &buffer, &length)) {
         Log::Error("AudioClip: " + name + " is not a readable WAV file (" + SDL_GetError() + ")");
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, form.format, form.channels, form.freq, AUDIO_F32SYS, form.channels, form.freq) < 0) {
         SDL_FreeWAV(buffer);
         Log::Error("AudioClip: " + name + " has an unsupported sample format");
         return nullptr;
@@ -58,7 +58,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavBytes(const std::vector<uint8_t>& b
     const std::size_t outBytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
     std::vector<float> samples(outBytes / sizeof(float));
     std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return std::make_shared<AudioClip>(name, spec.freq, spec.channels, std::move(samples));
+    return std::make_shared<AudioClip>(name, form.freq, form.channels, std::move(samples));
 }
 
 }  // namespace engine

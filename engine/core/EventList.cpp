@@ -139,7 +139,7 @@ void FieldIO<EventList>::Read(EventList& v, const Json& j, ReadContext& ctx, con
             detail::WrongType(target, ctx, at + "/target", "a reference {\"ref\": \"Path\", \"component\": \"Type\"}");
         ReadContext::PendingRef pr;
         pr.jsonPath = at + "/target";
-        pr.spec = target;
+        pr.form = target;
         const std::string file = ctx.file;
         EventList* list = &v;
         pr.assign = [list, i, file, at](Object* o) {
@@ -153,13 +153,13 @@ void FieldIO<EventList>::Read(EventList& v, const Json& j, ReadContext& ctx, con
                 throw ContentException(file, at + "/arg", entry->typeName + "." + call.method +
                                                               " does not take an argument of kind " + ArgumentKindName(call.arg));
         };
-        pr.resolve = [](GameObject* go, const Json& spec) -> Object* {
-            if (spec.contains("component_index")) {
-                size_t k = spec["component_index"].get<size_t>();
+        pr.resolve = [](GameObject* go, const Json& form) -> Object* {
+            if (form.contains("component_index")) {
+                size_t k = form["component_index"].get<size_t>();
                 return k < go->components().size() ? go->components()[k].get() : nullptr;
             }
-            if (spec.contains("component")) {
-                const std::string type = spec["component"].get<std::string>();
+            if (form.contains("component")) {
+                const std::string type = form["component"].get<std::string>();
                 if (type == "GameObject") return go;
                 for (auto& c : go->components())
                     if (!c->IsDestroyed() && type == c->TypeName()) return c.get();
