@@ -17,6 +17,8 @@ namespace {
 // A hostile or broken server must not make the game hold an unbounded body in memory.
 constexpr std::size_t kMaxBodyBytes = 32u * 1024u * 1024u;
 
+bool clientStarted = false;  // curl starts with the first request, not with the game
+
 struct ClientState {
     CURLM* multi = nullptr;
     std::uint8_t maxPerServer = 0;
@@ -27,6 +29,7 @@ struct ClientState {
     bool polling = false;
 
     ClientState() {
+        clientStarted = true;
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
     }
@@ -232,8 +235,10 @@ void HttpClient::Stop(HttpRequest& request) {
 }
 
 void HttpClient::Poll() {
+    if (!clientStarted) return;
     auto& s = State();
     if (s.polling) return;  // a callback polling again would re-enter delivery
+    if (s.active.empty() && s.done.empty()) return;  // the frame loop polls even when idle
     s.polling = true;
     struct Reset {
         bool& flag;

@@ -166,8 +166,7 @@ void UIRenderer::Draw() {
     pass.view = render::IdentityMat4();
     backend.BeginPass(0, render::Viewport{0, 0, w, h}, pass);
     for (Canvas* canvas : canvases) {
-        if (canvas->renderMode == RenderMode::WorldSpace) continue;
-        canvas->Layout();
+        if (canvas->renderMode == RenderMode::WorldSpace) continue;  // laid out in the input phase
         for (Graphic* g : canvas->GraphicsInOrder()) {
             RectTransform* rt = g->rectTransform();
             if (!rt) continue;
