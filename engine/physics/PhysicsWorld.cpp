@@ -22,7 +22,7 @@ int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64
     p.layer = layer & 31;
     p.isTrigger = isTrigger;
     p.live = true;
-    grid_.Insert(id, p.bounds);
+    GridOf(id).Insert(id, p.bounds);
     ++live_;
     return id;
 }
@@ -30,7 +30,7 @@ int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64
 void PhysicsWorld::Remove(int proxy) {
     Proxy& p = proxies_[proxy];
     if (!p.live) return;
-    grid_.Remove(proxy);
+    GridOf(proxy).Remove(proxy);
     p = Proxy{};
     free_.push_back(proxy);
     --live_;
@@ -40,26 +40,34 @@ void PhysicsWorld::SetShape(int proxy, const Shape& shape) {
     Proxy& p = proxies_[proxy];
     p.shape = shape;
     p.bounds = shape.Bounds();
-    if (grid_.Contains(proxy)) grid_.Move(proxy, p.bounds);
+    if (GridOf(proxy).Contains(proxy)) GridOf(proxy).Move(proxy, p.bounds);
 }
 
-void PhysicsWorld::SetLayer(int proxy, int layer) { proxies_[proxy].layer = layer & 31; }
+void PhysicsWorld::SetLayer(int proxy, int layer) {
+    Proxy& p = proxies_[proxy];
+    const bool inGrid = GridOf(proxy).Contains(proxy);
+    if (inGrid) GridOf(proxy).Remove(proxy);
+    p.layer = layer & 31;
+    if (inGrid) GridOf(proxy).Insert(proxy, p.bounds);
+}
 
 void PhysicsWorld::SetActive(int proxy, bool active) {
     Proxy& p = proxies_[proxy];
-    if (!p.live || active == grid_.Contains(proxy)) return;
-    if (active) grid_.Insert(proxy, p.bounds);
-    else grid_.Remove(proxy);
+    if (!p.live || active == GridOf(proxy).Contains(proxy)) return;
+    if (active) GridOf(proxy).Insert(proxy, p.bounds);
+    else GridOf(proxy).Remove(proxy);
 }
 
 void PhysicsWorld::Overlap(const Shape& query, std::uint32_t mask, bool includeTriggers,
                            std::vector<int>& out) const {
     out.clear();
     const Aabb qb = query.Bounds().Expanded(kContactTolerance);
-    grid_.Query(qb, [&](int id) {
-        const Proxy& p = proxies_[id];
-        if (Accepts(p, mask, includeTriggers) && qb.Overlaps(p.bounds) && Overlaps(query, p.shape))
-            out.push_back(id);
+    ForEachLayer(mask, [&](const SpatialGrid& grid) {
+        grid.Query(qb, [&](int id) {
+            const Proxy& p = proxies_[id];
+            if (Accepts(p, mask, includeTriggers) && qb.Overlaps(p.bounds) && Overlaps(query, p.shape))
+                out.push_back(id);
+        });
     });
     std::sort(out.begin(), out.end(), [&](int a, int b) { return proxies_[a].order < proxies_[b].order; });
 }
@@ -68,10 +76,13 @@ bool PhysicsWorld::Any(const Shape& query, std::uint32_t mask, bool includeTrigg
     // The grid walk has no early exit; a hit only skips the exact tests that would follow.
     bool found = false;
     const Aabb qb = query.Bounds().Expanded(kContactTolerance);
-    grid_.Query(qb, [&](int id) {
+    ForEachLayer(mask, [&](const SpatialGrid& grid) {
         if (found) return;
-        const Proxy& p = proxies_[id];
-        found = Accepts(p, mask, includeTriggers) && qb.Overlaps(p.bounds) && Overlaps(query, p.shape);
+        grid.Query(qb, [&](int id) {
+            if (found) return;
+            const Proxy& p = proxies_[id];
+            found = Accepts(p, mask, includeTriggers) && qb.Overlaps(p.bounds) && Overlaps(query, p.shape);
+        });
     });
     return found;
 }
@@ -81,18 +92,21 @@ bool PhysicsWorld::Raycast(const Vec3d& origin, const Vec3d& dir, double maxDist
     bool found = false;
     std::uint64_t bestOrder = 0;
     double bestT = maxDistance;
-    grid_.RayQuery(origin, dir, maxDistance, [&](int id) {
-        const Proxy& p = proxies_[id];
-        ShapeRayHit h;
-        if (Accepts(p, mask, includeTriggers) && RaycastShape(p.shape, origin, dir, bestT, h)) {
-            if (!found || h.distance < bestT || (h.distance == bestT && p.order < bestOrder)) {
-                found = true;
-                bestT = h.distance;
-                bestOrder = p.order;
-                hit = {id, h.distance, h.point, h.normal};
+    // The nearest hit so far shortens the walk of the layers after it.
+    ForEachLayer(mask, [&](const SpatialGrid& grid) {
+        grid.RayQuery(origin, dir, bestT, [&](int id) {
+            const Proxy& p = proxies_[id];
+            ShapeRayHit h;
+            if (Accepts(p, mask, includeTriggers) && RaycastShape(p.shape, origin, dir, bestT, h)) {
+                if (!found || h.distance < bestT || (h.distance == bestT && p.order < bestOrder)) {
+                    found = true;
+                    bestT = h.distance;
+                    bestOrder = p.order;
+                    hit = {id, h.distance, h.point, h.normal};
+                }
             }
-        }
-        return bestT;
+            return bestT;
+        });
     });
     return found;
 }
@@ -100,12 +114,14 @@ bool PhysicsWorld::Raycast(const Vec3d& origin, const Vec3d& dir, double maxDist
 void PhysicsWorld::RaycastAll(const Vec3d& origin, const Vec3d& dir, double maxDistance, std::uint32_t mask,
                               bool includeTriggers, std::vector<WorldRayHit>& out) const {
     out.clear();
-    grid_.RayQuery(origin, dir, maxDistance, [&](int id) {
-        const Proxy& p = proxies_[id];
-        ShapeRayHit h;
-        if (Accepts(p, mask, includeTriggers) && RaycastShape(p.shape, origin, dir, maxDistance, h))
-            out.push_back({id, h.distance, h.point, h.normal});
-        return maxDistance;
+    ForEachLayer(mask, [&](const SpatialGrid& grid) {
+        grid.RayQuery(origin, dir, maxDistance, [&](int id) {
+            const Proxy& p = proxies_[id];
+            ShapeRayHit h;
+            if (Accepts(p, mask, includeTriggers) && RaycastShape(p.shape, origin, dir, maxDistance, h))
+                out.push_back({id, h.distance, h.point, h.normal});
+            return maxDistance;
+        });
     });
     std::sort(out.begin(), out.end(), [&](const WorldRayHit& a, const WorldRayHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;

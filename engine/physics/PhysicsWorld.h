@@ -2,6 +2,7 @@
 // The collision world without any scene objects: proxies with a world shape, a layer, a
 // trigger flag and a creation order, kept in a uniform grid. The engine's colliders
 // feed it; tools and benchmarks may use it directly.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -44,7 +45,7 @@ public:
     const Shape& shape(int proxy) const { return proxies_[proxy].shape; }
     void* user(int proxy) const { return proxies_[proxy].user; }
     bool isTrigger(int proxy) const { return proxies_[proxy].isTrigger; }
-    bool active(int proxy) const { return grid_.Contains(proxy); }
+    bool active(int proxy) const { return GridOf(proxy).Contains(proxy); }
     int layer(int proxy) const { return proxies_[proxy].layer; }
     int count() const { return live_; }
 
@@ -79,7 +80,15 @@ private:
 
     std::vector<Proxy> proxies_;
     std::vector<int> free_;
-    SpatialGrid grid_;
+    // One grid per layer: a query walks only the layers of its mask, so a crowd on its own layer
+    // costs nothing to a ground probe.
+    std::array<SpatialGrid, 32> grids_;
+    const SpatialGrid& GridOf(int proxy) const { return grids_[proxies_[proxy].layer]; }
+    SpatialGrid& GridOf(int proxy) { return grids_[proxies_[proxy].layer]; }
+    template <class Fn>
+    void ForEachLayer(std::uint32_t mask, Fn&& fn) const {
+        for (std::uint32_t m = mask; m != 0; m &= m - 1) fn(grids_[static_cast<unsigned>(__builtin_ctz(m))]);
+    }
     int live_ = 0;
 };
 
