@@ -23,6 +23,7 @@ int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64
     p.isTrigger = isTrigger;
     p.live = true;
     GridOf(id).Insert(id, p.bounds);
+    Count(p.layer, 1);
     ++live_;
     return id;
 }
@@ -30,7 +31,10 @@ int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64
 void PhysicsWorld::Remove(int proxy) {
     Proxy& p = proxies_[proxy];
     if (!p.live) return;
-    GridOf(proxy).Remove(proxy);
+    if (GridOf(proxy).Contains(proxy)) {
+        GridOf(proxy).Remove(proxy);
+        Count(p.layer, -1);
+    }
     p = Proxy{};
     free_.push_back(proxy);
     --live_;
@@ -46,9 +50,15 @@ void PhysicsWorld::SetShape(int proxy, const Shape& shape) {
 void PhysicsWorld::SetLayer(int proxy, int layer) {
     Proxy& p = proxies_[proxy];
     const bool inGrid = GridOf(proxy).Contains(proxy);
-    if (inGrid) GridOf(proxy).Remove(proxy);
+    if (inGrid) {
+        GridOf(proxy).Remove(proxy);
+        Count(p.layer, -1);
+    }
     p.layer = layer & 31;
-    if (inGrid) GridOf(proxy).Insert(proxy, p.bounds);
+    if (inGrid) {
+        GridOf(proxy).Insert(proxy, p.bounds);
+        Count(p.layer, 1);
+    }
 }
 
 void PhysicsWorld::SetActive(int proxy, bool active) {
@@ -56,6 +66,7 @@ void PhysicsWorld::SetActive(int proxy, bool active) {
     if (!p.live || active == GridOf(proxy).Contains(proxy)) return;
     if (active) GridOf(proxy).Insert(proxy, p.bounds);
     else GridOf(proxy).Remove(proxy);
+    Count(p.layer, active ? 1 : -1);
 }
 
 void PhysicsWorld::Overlap(const Shape& query, std::uint32_t mask, bool includeTriggers,

@@ -85,9 +85,16 @@ private:
     std::array<SpatialGrid, 32> grids_;
     const SpatialGrid& GridOf(int proxy) const { return grids_[proxies_[proxy].layer]; }
     SpatialGrid& GridOf(int proxy) { return grids_[proxies_[proxy].layer]; }
+    std::array<int, 32> layerCounts_{};  // proxies in each layer's grid
+    std::uint32_t occupied_ = 0;          // layers whose grid holds any
+    void Count(int layer, int delta) {
+        layerCounts_[layer] += delta;
+        if (layerCounts_[layer] > 0) occupied_ |= 1u << layer;
+        else occupied_ &= ~(1u << layer);
+    }
     template <class Fn>
     void ForEachLayer(std::uint32_t mask, Fn&& fn) const {
-        for (std::uint32_t m = mask; m != 0; m &= m - 1) fn(grids_[static_cast<unsigned>(__builtin_ctz(m))]);
+        for (std::uint32_t m = mask & occupied_; m != 0; m &= m - 1) fn(grids_[static_cast<unsigned>(__builtin_ctz(m))]);
     }
     int live_ = 0;
 };
