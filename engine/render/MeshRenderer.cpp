@@ -29,9 +29,8 @@ std::vector<MeshRenderer*> MeshRenderer::allRenderers() {
     std::vector<MeshRenderer*> out;
     for (MeshRenderer* r : Live())
         if (r->isActiveAndEnabled() && !r->IsDestroyed()) out.push_back(r);
-    std::sort(out.begin(), out.end(), [](const MeshRenderer* a, const MeshRenderer* b) {
-        return a->GetInstanceID() < b->GetInstanceID();
-    });
+    auto byId = [](const MeshRenderer* a, const MeshRenderer* b) { return a->GetInstanceID() < b->GetInstanceID(); };
+    if (!std::is_sorted(out.begin(), out.end(), byId)) std::sort(out.begin(), out.end(), byId);
     return out;
 }
 

@@ -47,10 +47,14 @@ struct Pending {
     Renderer::DrawRecord record;
 };
 
+// Property names built once: every draw asks for them.
+const std::string kAlbedoColor = "_AlbedoColor", kColor = "_Color", kRimColor = "_RimColor", kRimPower = "_RimPower";
+
 Color Albedo(const Material& m) {
-    if (m.colors().count("_AlbedoColor")) return m.GetColor("_AlbedoColor");
-    if (m.colors().count("_Color")) return m.GetColor("_Color");
-    return m.GetColor("_AlbedoColor");
+    const auto& colors = m.colors();
+    if (auto it = colors.find(kAlbedoColor); it != colors.end()) return it->second;
+    if (auto it = colors.find(kColor); it != colors.end()) return it->second;
+    return m.GetColor(kAlbedoColor);
 }
 
 void RenderCamera(Camera& cam, render::Backend& backend) {
@@ -103,8 +107,8 @@ void RenderCamera(Camera& cam, render::Backend& backend) {
             p.item.model = ToMat4(model);
             p.item.shader = mat->shader()->kind();
             p.item.albedo = ToArray(Albedo(*mat));
-            p.item.rim = ToArray(mat->GetColor("_RimColor"));
-            p.item.rimPower = mat->HasProperty("_RimPower") ? mat->GetFloat("_RimPower") : 3.0f;
+            p.item.rim = ToArray(mat->GetColor(kRimColor));
+            p.item.rimPower = mat->HasProperty(kRimPower) ? mat->GetFloat(kRimPower) : 3.0f;
             if (auto tex = mat->mainTexture()) p.item.texture = tex->handle();
             p.queue = mat->renderQueue();
             p.sortingOrder = r->sortingOrder;
@@ -115,15 +119,21 @@ void RenderCamera(Camera& cam, render::Backend& backend) {
         }
     }
     // Opaque queues draw in submission order; transparent ones (2500 and up) far to near.
-    std::stable_sort(items.begin(), items.end(), [](const Pending& a, const Pending& b) {
+    // Sorts indices: a pending draw is large, and most frames are nearly in order already.
+    std::vector<std::uint32_t> drawOrder(items.size());
+    for (std::uint32_t k = 0; k < drawOrder.size(); ++k) drawOrder[k] = k;
+    auto before = [&](std::uint32_t ia, std::uint32_t ib) {
+        const Pending& a = items[ia];
+        const Pending& b = items[ib];
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.queue >= 2500 && a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
-    });
-    for (const Pending& p : items) {
-        backend.Draw(p.item);
-        S().draws.push_back(p.record);
+    };
+    if (!std::is_sorted(drawOrder.begin(), drawOrder.end(), before)) std::sort(drawOrder.begin(), drawOrder.end(), before);
+    for (std::uint32_t k : drawOrder) {
+        backend.Draw(items[k].item);
+        S().draws.push_back(items[k].record);
     }
     backend.EndPass();
 }
