@@ -146,10 +146,10 @@ void Report(benchmark::State& state, Sandbox& s, const RenderClock& render, int 
     state.counters["peak_MB"] = PeakMB();
 }
 
-void BM_CrowdFollow(benchmark::State& state) {
-    Sandbox s(static_cast<int>(state.range(0)), true, 100);
+// Warms the crowd up for some frames, then times one frame per iteration.
+void RunCrowd(benchmark::State& state, Sandbox& s, int warmFrames) {
     int frame = 0;
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < warmFrames; ++i) {
         s.Steer(frame++);
         s.app.Step();
     }
@@ -163,21 +163,14 @@ void BM_CrowdFollow(benchmark::State& state) {
     Report(state, s, render, measured);
 }
 
+void BM_CrowdFollow(benchmark::State& state) {
+    Sandbox s(static_cast<int>(state.range(0)), true, 100);
+    RunCrowd(state, s, 45);
+}
+
 void BM_CrowdSandbox(benchmark::State& state) {
     Sandbox s(static_cast<int>(state.range(0)), false);
-    int frame = 0;
-    for (int i = 0; i < 90; ++i) {
-        s.Steer(frame++);
-        s.app.Step();
-    }
-    RenderClock render;
-    int measured = 0;
-    for (auto _ : state) {
-        s.Steer(frame++);
-        state.SetIterationTime(TimedStep(s.app, render));
-        ++measured;
-    }
-    Report(state, s, render, measured);
+    RunCrowd(state, s, 90);
 }
 
 std::vector<Vector3> Crowd(int n) {

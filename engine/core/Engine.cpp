@@ -1,7 +1,5 @@
 #include "engine/core/Engine.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -65,10 +63,7 @@ EngineState& E() {
 }
 
 std::string Describe(const Object* o) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(*o).name(), nullptr, nullptr, &status);
-    std::string type = status == 0 && demangled ? demangled : typeid(*o).name();
-    std::free(demangled);
+    const std::string type = Log::TypeName(typeid(*o));
     if (auto* c = dynamic_cast<const Component*>(o); c && c->gameObject())
         return type + " on '" + c->gameObject()->GetName() + "'";
     return type + " '" + o->GetName() + "'";

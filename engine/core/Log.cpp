@@ -59,10 +59,7 @@ void Log::Exception(const std::exception& e, const std::string& context) {
     if (auto* ours = dynamic_cast<const engine::Exception*>(&e)) {
         kind = ours->Kind();
     } else {
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(
-            abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
-        kind = status == 0 && name ? name.get() : typeid(e).name();
+        kind = TypeName(typeid(e));
     }
     std::string text = kind + ": " + e.what();
     if (!context.empty()) text += " (in " + context + ")";
@@ -107,6 +104,12 @@ void Log::SetMinimumStderrLevel(LogType type) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.minimumStderr = type;
+}
+
+std::string Log::TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
 std::string Log::StackTrace(int skipFrames) {

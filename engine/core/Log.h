@@ -3,6 +3,7 @@
 // stderr unless that sink is turned off (tests turn it off to keep their output readable).
 #include <functional>
 #include <string>
+#include <typeinfo>
 
 namespace engine {
 
@@ -33,6 +34,9 @@ public:
     static void Unsubscribe(int token);
     static void SetStderrEnabled(bool enabled);
     static void SetMinimumStderrLevel(LogType type);
+
+    // The readable C++ name of a type ("Runtime::Boid").
+    static std::string TypeName(const std::type_info& type);
 
     // A text of the current call stack, one frame a line.
     static std::string StackTrace(int skipFrames = 1);

@@ -12,16 +12,10 @@ using physics::Shape;
 using physics::ToVec3d;
 using physics::Vec3d;
 
-namespace {
-
-Vec3d Abs(const Vector3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
-
-}  // namespace
-
 Shape BoxCollider::ComputeShape() const {
     const Transform* t = transform();
     const Quaternion q = t->rotation();
-    const Vec3d s = Abs(t->lossyScale());
+    const Vec3d s = physics::AbsVec3d(t->lossyScale());
     const Vec3d half{std::abs(size_.x) * s.x / 2, std::abs(size_.y) * s.y / 2, std::abs(size_.z) * s.z / 2};
     return Shape::Box(ToVec3d(t->TransformPoint(center_)), ToVec3d(q * Vector3::right()), ToVec3d(q * Vector3::up()),
                       ToVec3d(q * Vector3::forward()), half);

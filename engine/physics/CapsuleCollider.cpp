@@ -13,12 +13,6 @@ using physics::Shape;
 using physics::ToVec3d;
 using physics::Vec3d;
 
-namespace {
-
-Vec3d Abs(const Vector3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
-
-}  // namespace
-
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) throw ArgumentOutOfRangeException("A capsule direction must be 0, 1 or 2.");
     direction_ = axis;
@@ -27,7 +21,7 @@ void CapsuleCollider::SetDirection(int axis) {
 
 Shape CapsuleCollider::ComputeShape() const {
     const Transform* t = transform();
-    const Vec3d s = Abs(t->lossyScale());
+    const Vec3d s = physics::AbsVec3d(t->lossyScale());
     const int a = std::clamp(direction_, 0, 2);
     const double radius = std::abs(radius_) * std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
     const double half = std::max(0.0, std::abs(height_) * s[a] / 2 - radius);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 // Base of the box, sphere and capsule colliders. A collider takes part in queries while it is
 // enabled and its object is active in the hierarchy; its world shape follows its transform
 // (refreshed lazily when the transform's placement changes).
@@ -53,6 +54,8 @@ private:
 
 namespace physics {
 inline Vec3d ToVec3d(const Vector3& v) { return {v.x, v.y, v.z}; }
+// A scale's magnitude per axis: mirrored objects keep positive extents.
+inline Vec3d AbsVec3d(const Vector3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
 inline Vector3 ToVector3(const Vec3d& v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }

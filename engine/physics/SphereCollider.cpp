@@ -12,15 +12,9 @@ using physics::Shape;
 using physics::ToVec3d;
 using physics::Vec3d;
 
-namespace {
-
-Vec3d Abs(const Vector3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
-
-}  // namespace
-
 Shape SphereCollider::ComputeShape() const {
     const Transform* t = transform();
-    const Vec3d s = Abs(t->lossyScale());
+    const Vec3d s = physics::AbsVec3d(t->lossyScale());
     return Shape::Sphere(ToVec3d(t->TransformPoint(center_)), std::abs(radius_) * std::max({s.x, s.y, s.z}));
 }
 
