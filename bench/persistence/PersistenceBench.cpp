@@ -8,20 +8,14 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/data/ArmsData.h"
 #include "game/persistence/BaseDictCollection.h"
 #include "game/persistence/CollectionClock.h"
 
 namespace {
 
-struct Record {
-    int32_t ItemId = 0;
-    int32_t Count = 0;
-    template <class V>
-    void Reflect(V& v) {
-        v("ItemId", ItemId);
-        v("Count", Count);
-    }
-};
+// The game's own weapon-count record, as saved by the arsenal.
+using Record = Data::Manager::ArmsData;
 
 class Forced : public Modules::Database::BaseDictCollection<Record> {
 public:
