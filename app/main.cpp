@@ -6,12 +6,12 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Display.h"
-#include "engine/render/WindowedApp.h"
+#include "engine/app/WindowedApp.h"
 #include "engine/ui/Gui.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/nav/GraphBaker.h"
 #include "engine/physics/BoxCollider.h"

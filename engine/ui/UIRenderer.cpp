@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Fingers.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"

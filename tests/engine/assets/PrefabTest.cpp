@@ -5,7 +5,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/physics/BoxCollider.h"
 
 using namespace engine;

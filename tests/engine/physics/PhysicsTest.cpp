@@ -8,7 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Display.h"
 #include "engine/render/MeshFilter.h"

@@ -1,4 +1,4 @@
-#include "engine/render/WindowedApp.h"
+#include "engine/app/WindowedApp.h"
 
 #include <chrono>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Gui.h"

@@ -1,4 +1,4 @@
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
