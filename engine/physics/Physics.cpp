@@ -58,6 +58,19 @@ State& S() {
     return *s;
 }
 
+// A query with NaN or infinity in it finds nothing; the first one is reported.
+bool FiniteQuery(std::initializer_list<Vector3> points, std::initializer_list<float> sizes) {
+    bool ok = true;
+    for (const Vector3& p : points) ok = ok && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    for (float v : sizes) ok = ok && !std::isnan(v);
+    static bool reported = false;
+    if (!ok && !reported) {
+        reported = true;
+        Log::Warning("Physics: a query with a non-finite position, direction or size finds nothing");
+    }
+    return ok;
+}
+
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 PairKey KeyOf(const Collider* a, const Collider* b) {
     const std::uint64_t x = a->creationOrder(), y = b->creationOrder();
@@ -145,7 +158,8 @@ void Physics::Activate(Collider* c) {
     State& s = S();
     if (c->proxy_ >= 0) return;
     c->dirty_ = false;
-    c->proxy_ = s.world.Add(c->ComputeShape(), c->gameObject()->GetLayer(), c->isTrigger(), c->order_, c);
+    c->proxy_ = s.world.Add(physics::Shape::Sphere({}, 0), c->gameObject()->GetLayer(), c->isTrigger(), c->order_, c);
+    UpdateShape(c);
     c->activeIndex_ = static_cast<int>(s.active.size());
     s.active.push_back(c);
     c->transform()->Watch();
@@ -170,6 +184,15 @@ void Physics::Unregister(Collider* c) {
     auto& pairs = S().pairs;
     for (auto it = pairs.begin(); it != pairs.end();)
         it = (it->second.a == c || it->second.b == c) ? pairs.erase(it) : std::next(it);
+}
+
+void Physics::UpdateShape(Collider* c) {
+    auto& world = S().world;
+    const bool wasFinite = world.finite(c->proxy_);
+    world.SetShape(c->proxy_, c->WorldShape());
+    if (wasFinite && !world.finite(c->proxy_))
+        Log::Warning("Physics: the collider of '" + c->gameObject()->GetName() +
+                     "' has a non-finite position, rotation or scale; it takes part in no query until it is finite");
 }
 
 void Physics::ShapeChanged(Collider*) { S().shapesDirty = true; }
@@ -199,7 +222,7 @@ void Physics::SyncTransforms() {
         for (auto& comp : t->gameObject()->components())
             if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_ >= 0) {
                 c->dirty_ = false;
-                s.world.SetShape(c->proxy_, c->ComputeShape());
+                UpdateShape(c);
                 const int layer = c->gameObject()->GetLayer();
                 if (s.world.layer(c->proxy_) != layer) s.world.SetLayer(c->proxy_, layer);
             }
@@ -208,7 +231,7 @@ void Physics::SyncTransforms() {
         for (Collider* c : s.active)
             if (c->dirty_) {
                 c->dirty_ = false;
-                s.world.SetShape(c->proxy_, c->ComputeShape());
+                UpdateShape(c);
             }
         s.shapesDirty = false;
     }
@@ -216,21 +239,25 @@ void Physics::SyncTransforms() {
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                               bool queryTriggers) {
+    if (!FiniteQuery({position}, {radius})) return {};
     return Collect(Shape::Sphere(ToVec3d(position), std::abs(radius)), layerMask, queryTriggers);
 }
 
 std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                int layerMask, bool queryTriggers) {
+    if (!FiniteQuery({point0, point1}, {radius})) return {};
     return Collect(Shape::Capsule(ToVec3d(point0), ToVec3d(point1), std::abs(radius)), layerMask, queryTriggers);
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, bool queryTriggers) {
+    if (!FiniteQuery({position}, {radius})) return false;
     SyncTransforms();
     return S().world.Any(Shape::Sphere(ToVec3d(position), std::abs(radius)), Mask(layerMask), queryTriggers);
 }
 
 bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask,
                            bool queryTriggers) {
+    if (!FiniteQuery({start, end}, {radius})) return false;
     SyncTransforms();
     return S().world.Any(Shape::Capsule(ToVec3d(start), ToVec3d(end), std::abs(radius)), Mask(layerMask),
                          queryTriggers);
@@ -238,6 +265,7 @@ bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radiu
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, bool queryTriggers) {
+    if (!FiniteQuery({origin, direction}, {maxDistance})) return false;
     Vec3d dir;
     const double len = RayLength(maxDistance);
     if (!RayDirection(direction, dir) || len < 0) return false;
@@ -257,6 +285,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, bool queryTriggers) {
     std::vector<RaycastHit> out;
+    if (!FiniteQuery({origin, direction}, {maxDistance})) return out;
     Vec3d dir;
     const double len = RayLength(maxDistance);
     if (!RayDirection(direction, dir) || len < 0) return out;

@@ -79,6 +79,8 @@ public:
     static void RemoveBody(Rigidbody* b);
 
 private:
+    // Gives the world a collider's current shape; names a placement that stops being finite.
+    static void UpdateShape(Collider* c);
     static inline Vector3 gravity_{0, -9.81f, 0};
 };
 
