@@ -1,5 +1,5 @@
 # Thin wrapper: the two set-up commands of the README, and the benchmarks.
-.PHONY: play test bench graphs deps
+.PHONY: play build test bench graphs deps
 
 deps:
 	./scripts/install-deps
@@ -8,6 +8,11 @@ play: deps
 	cmake --preset release
 	cmake --build --preset release --target streetcrew
 	./build/release/streetcrew $(ARGS)
+
+# Builds the release game and the content tools without running anything.
+build: deps
+	cmake --preset release
+	cmake --build --preset release --target streetcrew tools
 
 test: deps
 	cmake --preset debug
