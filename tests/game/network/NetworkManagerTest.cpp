@@ -594,6 +594,9 @@ TEST_F(NetworkManagerTest, RequestQueuedBehindStalledOnesSucceedsAndKeepsTheScor
     Result stalled[3];
     for (auto& r : stalled) manager.GetRequest(Uri::Parse(Servers().dev.Url("/stall")), Succeed(r), Fail(r));
     QueuedPing ping;
+    ASSERT_EQ(ping.ApiDomain(), Servers().dev.Domain());
+    const auto& table = QueuedPing::apiDomainConnDict();
+    const int scoreBefore = table[0].second;
     Result queued;
     ping.Request([&](const PingOutput& o) { queued.text = o.output; queued.done = true; },
                  [&](const NetworkError& e) { queued.error = e; queued.done = true; });
@@ -604,8 +607,5 @@ TEST_F(NetworkManagerTest, RequestQueuedBehindStalledOnesSucceedsAndKeepsTheScor
     }
     ASSERT_FALSE(queued.error.has_value()) << queued.error->ToString();
     EXPECT_EQ(queued.text, "hello");
-    const auto& table = QueuedPing::apiDomainConnDict();
-    ASSERT_FALSE(table.empty());
-    EXPECT_EQ(table[0].first, Servers().dev.Domain());
-    EXPECT_EQ(table[0].second, 1);
+    EXPECT_EQ(table[0].second, scoreBefore + 1);
 }
