@@ -46,6 +46,7 @@ class SceneManager {
 public:
     // Loads a scene JSON file (a path relative to the assets folder, e.g. "Scenes/Main.scene.json",
     // or an absolute path). Single mode unloads every other scene except the persistent one.
+    // Reading scene files is the content layer's job: engine/assets/SceneLoader.cpp.
     static Scene* LoadScene(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
     // An empty scene, added to the loaded ones.
     static Scene* CreateScene(const std::string& name);

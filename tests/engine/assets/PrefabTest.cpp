@@ -138,6 +138,32 @@ TEST_F(PrefabTest, NestedPrefabWithOverrides) {
     EXPECT_NEAR(top->position().y, 2, 1e-6);
 }
 
+TEST_F(PrefabTest, NestedEntryHeaderReadsLikeAPlainOne) {
+    Write("Head", R"({"name": "Head", "tag": "Inner", "layer": 2})");
+    Write("Body", R"({"children": [{"prefab": "Prefabs/Head", "tag": "Player", "layer": 9, "active": false}]})");
+    GameObject* go = Instantiate(*Resources::Load<Prefab>("Prefabs/Body"));
+    Transform* head = go->transform()->Find("Head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->gameObject()->tag(), "Player");
+    EXPECT_EQ(head->gameObject()->GetLayer(), 9);
+    EXPECT_FALSE(head->gameObject()->activeSelf());
+}
+
+TEST_F(PrefabTest, ComponentFilterSkipsOtherTypesAndTheirOverrides) {
+    Write("Head", R"({"name": "Head", "components": [{"type": "Mover", "_Count": 1}, {"type": "Unknown", "x": 1}]})");
+    const Json body = Json::parse(R"({"children": [{"prefab": "Prefabs/Head", "overrides": {"Mover": {"_Count": 2}}},
+        {"name": "Kept", "components": [{"type": "Mover", "_Count": 3}]}]})");
+    GameObject* none = BuildFromJson(body, "body.json", "", [](const std::string& type) { return type == "Collider"; });
+    PlaceBuilt(none, nullptr, nullptr);
+    EXPECT_EQ(Object::FindObjectsOfType<Mover>(true).size(), 0u);
+    EXPECT_NE(none->transform()->Find("Head"), nullptr);
+    // Accepted types are read as usual; the unknown one is still skipped.
+    GameObject* movers = BuildFromJson(body, "body.json", "", [](const std::string& type) { return type == "Mover"; });
+    PlaceBuilt(movers, nullptr, nullptr);
+    EXPECT_EQ(movers->transform()->Find("Head")->GetComponent<Mover>()->_Count, 2);
+    EXPECT_EQ(movers->transform()->Find("Kept")->GetComponent<Mover>()->_Count, 3);
+}
+
 TEST_F(PrefabTest, BadContentNamesFileAndPathAndBuildsNothing) {
     struct Case {
         const char* text;
@@ -151,7 +177,11 @@ TEST_F(PrefabTest, BadContentNamesFileAndPathAndBuildsNothing) {
         {R"({"children": [{"name": "A", "layer": 40}]})", "/children/0/layer: expected a layer"},
         {R"({"name": "x", )", "malformed JSON"},
         {R"({"children": [{"prefab": "Prefabs/Missing"}]})", "/children/0/prefab: no prefab"},
+        {R"({"children": [{"prefab": "Prefabs/Head", "layer": 40}]})", "/children/0/layer: expected a layer"},
+        {R"({"children": [{"prefab": "Prefabs/Head", "tag": 3}]})", "/children/0/tag: expected a string"},
+        {R"({"children": [{"prefab": "Prefabs/Bad9"}]})", "prefabs nest deeper than 64 levels"},
     };
+    Write("Head", R"({"name": "Head"})");
     int i = 0;
     for (const Case& c : cases) {
         std::string name = "Bad" + std::to_string(i++);
