@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
-#include "engine/render/Display.h"
 #include "engine/app/WindowedApp.h"
 #include "engine/ui/Gui.h"
 
@@ -25,7 +23,7 @@ int main(int argc, char** argv) {
     int frames = 0;
     std::string screenshot, assets, dataDir, scene = kFirstScene;
     cli.add_flag("--headless", headless, "Run without a window on a virtual clock");
-    cli.add_option("--frames", frames, "Quit after this many frames (0: run until closed)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", frames, "Quit after this many frames (0: run until closed; a headless run then takes one frame)")->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame (with --frames) to this file");
     cli.add_option("--assets", assets, "Folder holding Resources/ and Scenes/ (default: assets next to the executable)");
     cli.add_option("--data-dir", dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/streetcrew)");
@@ -42,8 +40,6 @@ int main(int argc, char** argv) {
         if (headless) {
             if (!screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
             engine::HeadlessApp app;
-            engine::Display::Initialize(engine::DisplayMode::Headless);
-            engine::AudioSystem::Initialize(true);
             engine::SceneManager::LoadScene(scene);
             int n = frames > 0 ? frames : 1;
             app.RunFrames(n);

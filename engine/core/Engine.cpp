@@ -453,7 +453,9 @@ void Engine::Step(float unscaledDeltaTime) {
     RunHooks(FramePhase::Animators);
     RunHooks(FramePhase::Tweens);
     EngineAccess::ForEachLive(&Behaviour::LateUpdate);
+    RunHooks(FramePhase::GameLogic);
     RunHooks(FramePhase::Render);
+    RunHooks(FramePhase::Audio);
     EngineAccess::ResumeRoutines(RoutinePhase::End);
     RunHooks(FramePhase::Network);
     RunHooks(FramePhase::FrameEnd);

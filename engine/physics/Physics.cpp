@@ -38,7 +38,6 @@ struct State {
     bool shapesDirty = true;
     std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> pairs;
     std::vector<int> scratch;
-    bool installed = false;
     std::uint64_t bodyChanges = 1;
 
     State() {
@@ -132,16 +131,7 @@ int Physics::colliderCount() { return static_cast<int>(S().active.size()); }
 
 const std::vector<Collider*>& Physics::activeColliders() { return S().active; }
 
-void Physics::Install() {
-    State& s = S();
-    if (s.installed) return;
-    s.installed = true;
-    Engine::AddHook(FramePhase::Physics, [] { Physics::Step(Time::fixedDeltaTime()); });
-    Engine::AddHook(FramePhase::FixedLate, [] { Physics::UpdateTriggers(); });
-}
-
 void Physics::Activate(Collider* c) {
-    Install();
     State& s = S();
     if (c->proxy_ >= 0) return;
     c->dirty_ = false;
@@ -179,7 +169,6 @@ void Physics::TriggerChanged(Collider* c) {
 }
 
 void Physics::AddBody(Rigidbody* b) {
-    Install();
     auto& v = S().bodies;
     if (std::find(v.begin(), v.end(), b) == v.end()) v.push_back(b);
     ++S().bodyChanges;

@@ -310,11 +310,3 @@ void HttpClient::Wait(std::chrono::milliseconds atMost) {
 }
 
 }  // namespace engine
-
-namespace {
-// Requests advance once a frame, after rendering.
-const bool pollHook = [] {
-    engine::Engine::AddHook(engine::FramePhase::Network, [] { engine::HttpClient::Poll(); });
-    return true;
-}();
-}  // namespace

@@ -140,14 +140,6 @@ void RenderCamera(Camera& cam, render::Backend& backend) {
 
 }  // namespace
 
-void Renderer::Install() {
-    State& s = S();
-    if (s.installed) return;
-    s.installed = true;
-    Engine::AddHook(FramePhase::Render, [] { RenderFrame(); }, 0);
-    Engine::AddHook(FramePhase::Render, [] { FinishFrame(); }, 1000);
-}
-
 void Renderer::RenderFrame() {
     State& s = S();
     render::Backend& backend = Display::backend();

@@ -26,7 +26,6 @@ public:
     void Add(const TweenPtr& t) {
         if (!hooked) {
             hooked = true;
-            Engine::AddHook(FramePhase::Tweens, [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
             Engine::AddResetHook([] { Tweens::KillAll(); });
         }
         tweens.push_back(t);

@@ -98,6 +98,19 @@ std::vector<Canvas*> Canvas::AllSorted() {
     return out;
 }
 
+void Canvas::LayoutAll() {
+    // Kept between frames, and sorted by insertion (stable, no buffer): an idle frame allocates nothing.
+    static std::vector<Canvas*> order;
+    order.clear();
+    for (Canvas* c : Live()) {
+        if (!c->isActiveAndEnabled()) continue;
+        auto at = order.end();
+        while (at != order.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+        order.insert(at, c);
+    }
+    for (Canvas* c : order) c->Layout();
+}
+
 GroupState GroupStateOf(const GameObject* go) {
     GroupState s;
     for (const GameObject* at = go; at; at = at->parent()) {
@@ -138,11 +151,3 @@ ENGINE_REGISTER_COMPONENT(engine::Image)
 ENGINE_REGISTER_COMPONENT(engine::RawImage)
 ENGINE_REGISTER_COMPONENT(engine::Text)
 
-namespace {
-const bool layoutHook = [] {
-    engine::Engine::AddHook(engine::FramePhase::Input, [] {
-        for (engine::Canvas* c : engine::Canvas::AllSorted()) c->Layout();
-    }, 10);
-    return true;
-}();
-}  // namespace

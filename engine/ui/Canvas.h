@@ -51,6 +51,8 @@ public:
 
     // Enabled canvases, lowest sorting order first.
     static std::vector<Canvas*> AllSorted();
+    // Lays out every canvas for the screen size; the frame's input phase runs it.
+    static void LayoutAll();
     // The screen size the UI lays out against (the window's, or a headless default).
     static Vector2 ScreenSize();
     static void SetScreenSizeProvider(std::function<Vector2()> provider);

@@ -9,8 +9,8 @@ namespace engine {
 
 class Gui {
 public:
-    // Idempotent; the frame loop's render phase (order 900) runs the panels.
-    static void Install();
+    // Runs the panels (and draws them in a window); the frame's render phase runs it over the UI.
+    static void Frame();
     // A panel: its function makes ImGui calls (ImGui::Begin/End included). Returns a token.
     static int AddPanel(const std::string& name, std::function<void()> draw);
     static void RemovePanel(int token);

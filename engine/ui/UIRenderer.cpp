@@ -138,7 +138,6 @@ void UIRenderer::Install() {
     State& s = S();
     if (!s.hooked) {
         s.hooked = true;
-        Engine::AddHook(FramePhase::Render, [] { UIRenderer::Draw(); }, 500);
         Canvas::SetScreenSizeProvider([] { return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });
     }
     // Fingers drop their handlers on reset; subscribe afresh.
