@@ -45,9 +45,12 @@ std::unordered_map<std::type_index, std::map<std::string, AnimationEvents::Handl
 }  // namespace
 
 void Animator::AdvanceAll(float dt) {
-    std::vector<Ref<Animator>> copy(Live().begin(), Live().end());
+    // A copy kept between frames: events may enable or destroy animators mid-pass.
+    static std::vector<Ref<Animator>> copy;
+    copy.assign(Live().begin(), Live().end());
     for (auto& a : copy)
         if (a && a->isActiveAndEnabled() && !a->IsDestroyed()) a->Advance(dt);
+    copy.clear();
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, const std::string& file) {

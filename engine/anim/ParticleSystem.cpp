@@ -18,7 +18,8 @@ std::vector<ParticleSystem*>& Live() {
 }  // namespace
 
 void ParticleSystem::AdvanceAll(float dt) {
-    std::vector<ParticleSystem*> copy = Live();
+    static std::vector<ParticleSystem*> copy;  // kept between frames
+    copy = Live();
     for (ParticleSystem* p : copy)
         if (std::find(Live().begin(), Live().end(), p) != Live().end()) p->Advance(dt);
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <typeinfo>
@@ -43,13 +44,18 @@ struct HookEntry {
     Engine::Hook fn;
 };
 
+constexpr std::size_t kPhaseCount = static_cast<std::size_t>(FramePhase::FrameEnd) + 1;
+// A phase's hooks in running order, rebuilt only when a hook is added or removed.
+using PhaseList = std::shared_ptr<const std::vector<Engine::Hook>>;
+
 struct EngineState {
     std::vector<Behaviour*> live;
     size_t holes = 0;
     std::vector<Tracked> pendingStart;
     std::vector<TrackedMono> scheduled;
     std::vector<Doomed> doomed;
-    std::vector<HookEntry> hooks;
+    std::vector<HookEntry> hooks;  // sorted by phase, order, addition
+    std::array<PhaseList, kPhaseCount> phaseLists;
     std::vector<Engine::Hook> resetHooks;
     int nextToken = 1;
     int seq = 0;
@@ -78,15 +84,19 @@ void Guarded(Object* o, F&& f) {
     }
 }
 
+void RebuildPhaseList(FramePhase phase) {
+    auto list = std::make_shared<std::vector<Engine::Hook>>();
+    for (const HookEntry& h : E().hooks)
+        if (h.phase == phase) list->push_back(h.fn);
+    E().phaseLists[static_cast<std::size_t>(phase)] = list->empty() ? nullptr : std::move(list);
+}
+
 void RunHooks(FramePhase phase) {
-    // Hooks may add hooks; iterate a snapshot of this phase's entries.
-    std::vector<Engine::Hook*> todo;
-    for (auto& h : E().hooks)
-        if (h.phase == phase) todo.push_back(&h.fn);
-    std::vector<Engine::Hook> copies;
-    copies.reserve(todo.size());
-    for (auto* f : todo) copies.push_back(*f);
-    for (auto& f : copies) {
+    // Holding the list keeps it whole while a hook adds or removes hooks: those changes build a
+    // new list, which the next run of the phase sees.
+    const PhaseList list = E().phaseLists[static_cast<std::size_t>(phase)];
+    if (!list) return;
+    for (const Engine::Hook& f : *list) {
         try {
             f();
         } catch (const std::exception& e) {
@@ -402,12 +412,17 @@ int Engine::AddHook(FramePhase phase, Hook hook, int order) {
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;
     });
+    RebuildPhaseList(phase);
     return token;
 }
 
 void Engine::RemoveHook(int token) {
     auto& h = E().hooks;
-    h.erase(std::remove_if(h.begin(), h.end(), [&](const HookEntry& e) { return e.token == token; }), h.end());
+    auto it = std::find_if(h.begin(), h.end(), [&](const HookEntry& e) { return e.token == token; });
+    if (it == h.end()) return;
+    const FramePhase phase = it->phase;
+    h.erase(it);
+    RebuildPhaseList(phase);
 }
 
 void Engine::UseVirtualClock(bool virtualClock) {

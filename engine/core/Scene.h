@@ -59,6 +59,14 @@ public:
     static Scene* GetSceneAt(int index);
     // Loaded scenes, the persistent one last.
     static std::vector<Scene*> LoadedScenes();
+    // The same without building a list (per-frame lookups such as GameObject::Find).
+    template <class F>
+    static void ForEachLoadedScene(F&& visit) {
+        for (int i = 0; i < sceneCount(); ++i) visit(GetSceneAt(i));
+        if (Scene* p = LoadedPersistentScene()) visit(p);
+    }
+    // The persistent scene once something lives there (or asked for it); else null.
+    static Scene* LoadedPersistentScene();
     // Moves a root object into the persistent scene so it survives later loads.
     static void DontDestroyOnLoad(GameObject* go);
     static Scene* PersistentScene();

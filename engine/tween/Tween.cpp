@@ -19,6 +19,8 @@ public:
         return m;
     }
     std::vector<TweenPtr> tweens;
+    std::vector<TweenPtr> pass;  // Update's copy of `tweens`
+    bool updating = false;
     int tweenersCapacity = 200;
     int sequencesCapacity = 50;
     bool hooked = false;
@@ -33,7 +35,21 @@ public:
 
     void Update(float dt, float udt) {
         // Tweens created by callbacks join the next update.
-        std::vector<TweenPtr> current = tweens;
+        // The pass walks a copy kept between frames (a nested pass, from a callback, takes its own).
+        std::vector<TweenPtr> nested;
+        std::vector<TweenPtr>& current = updating ? nested : pass;
+        const bool outer = !updating;
+        updating = true;
+        current = tweens;
+        struct Done {
+            std::vector<TweenPtr>& list;
+            bool& flag;
+            bool outer;
+            ~Done() {
+                list.clear();
+                if (outer) flag = false;
+            }
+        } done{current, updating, outer};
         for (auto& t : current) {
             if (t->killed_ || t->inSequence_) continue;
             if (t->hasTarget_ && !t->targetAlive()) {
