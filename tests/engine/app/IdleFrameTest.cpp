@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -36,7 +37,7 @@ TEST(IdleFrame, LoopingTweenAllocatesNothing) {
 }
 
 TEST(IdleFrame, DemoSceneAllocatesNothing) {
-    Application::SetDataPath(std::string(STREETCREW_SOURCE_DIR) + "/assets");
+    testsupport::DataPathGuard shipped;
     HeadlessApp app;
     SceneManager::LoadScene("Scenes/Demo.scene.json");
     EXPECT_EQ(AllocationsOverIdleFrames(app, 60), 0);

@@ -8,6 +8,7 @@
 #include "engine/app/HeadlessApp.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -47,17 +48,7 @@ namespace {
 
 class PrefabTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("prefab-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "Resources/Prefabs");
-        Application::SetDataPath(dir.string());
-        Resources::ClearCache();
-    }
-    void TearDown() override {
-        Application::SetDataPath("");
-        Resources::ClearCache();
-        std::filesystem::remove_all(dir);
-    }
+    void SetUp() override { std::filesystem::create_directories(dir / "Resources/Prefabs"); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / "Resources/Prefabs" / (name + ".json")) << text;
     }
@@ -71,7 +62,8 @@ protected:
         }
         return "";
     }
-    std::filesystem::path dir;
+    testsupport::TempFolder dir{"prefab-test"};
+    testsupport::DataPathGuard content{dir.str()};
     HeadlessApp app;
 };
 
