@@ -1,3 +1,9 @@
+// The frame loop. Sections, in order:
+//   state        the live, pending-start, scheduled and doomed lists, hook lists by phase
+//   EngineAccess lifecycle calls, routines, invokes and destruction over private members
+//   the frame    Engine::Step (the order of one frame) and RunFor
+//   bookkeeping  what the object model reports (live, dead, start, destroy)
+//   hooks ...    AddHook/RemoveHook, the clock, Reset, application messages
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -127,6 +133,8 @@ bool Ready(const detail::RoutineTask& t, RoutinePhase phase) {
 
 }  // namespace
 
+// ---- EngineAccess: lifecycle, routines, invokes and destruction over the private lists -------
+
 // Routine and invoke processing needs MonoBehaviour's private lists.
 struct EngineAccess {
     static void ResumeRoutines(RoutinePhase phase) {
@@ -247,8 +255,9 @@ struct EngineAccess {
     static void Dead(Behaviour* b) {
         if (b->live_) {
             b->live_ = false;
-            if (b->liveIndex_ >= 0 && b->liveIndex_ < static_cast<int>(E().live.size()) &&
-                E().live[b->liveIndex_] == b) {
+            if (ENGINE_ASSERT(b->liveIndex_ >= 0 && b->liveIndex_ < static_cast<int>(E().live.size()) &&
+                                  E().live[b->liveIndex_] == b,
+                              "a live behaviour sits at its index in the live list")) {
                 E().live[b->liveIndex_] = nullptr;
                 ++E().holes;
             }
@@ -366,72 +375,7 @@ struct EngineAccess {
     }
 };
 
-void Engine::OnBehaviourLive(Behaviour* b) {
-    if (b) EngineAccess::Live(b);
-}
-void Engine::OnBehaviourDead(Behaviour* b) {
-    if (b) EngineAccess::Dead(b);
-}
-void Engine::QueueStart(Behaviour* b) {
-    if (b && !b->startQueued_) EngineAccess::Queue(b);
-}
-
-void Engine::QueueDestroy(Object* obj, float delay) {
-    if (!obj) return;
-    if (delay <= 0) {
-        if (auto* go = dynamic_cast<GameObject*>(obj))
-            EngineAccess::MarkDestroyed(go);
-        else if (!dynamic_cast<Transform*>(obj))
-            obj->destroyRequested_ = true;
-        E().doomed.push_back({obj, obj->handle(), -1e300});
-    } else {
-        E().doomed.push_back({obj, obj->handle(), Time::timeAsDouble() + delay});
-    }
-}
-
-void Object::DestroyImmediate(Object* obj) {
-    if (obj) EngineAccess::DestroyNow(obj);
-}
-
-void Engine::ListScheduled(MonoBehaviour* b) {
-    if (!b || b->scheduledListed_) return;
-    b->scheduledListed_ = true;
-    E().scheduled.push_back({b, b->handle()});
-}
-
-void Engine::FlushDestroyed() { EngineAccess::FlushDestroyed(); }
-
-int Engine::liveBehaviourCount() { return static_cast<int>(E().live.size() - E().holes); }
-
-int Engine::AddHook(FramePhase phase, Hook hook, int order) {
-    auto& st = E();
-    int token = st.nextToken++;
-    st.hooks.push_back({token, phase, order, st.seq++, std::move(hook)});
-    std::stable_sort(st.hooks.begin(), st.hooks.end(), [](const HookEntry& a, const HookEntry& b) {
-        if (a.phase != b.phase) return a.phase < b.phase;
-        if (a.order != b.order) return a.order < b.order;
-        return a.seq < b.seq;
-    });
-    RebuildPhaseList(phase);
-    return token;
-}
-
-void Engine::RemoveHook(int token) {
-    auto& h = E().hooks;
-    auto it = std::find_if(h.begin(), h.end(), [&](const HookEntry& e) { return e.token == token; });
-    if (it == h.end()) return;
-    const FramePhase phase = it->phase;
-    h.erase(it);
-    RebuildPhaseList(phase);
-}
-
-void Engine::UseVirtualClock(bool virtualClock) {
-    E().virtualClock = virtualClock;
-    E().start = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                        std::chrono::duration<double>(Time::s.realtime));
-}
-
-bool Engine::usesVirtualClock() { return E().virtualClock; }
+// ---- the frame ------------------------------------------------------------------------------
 
 void Engine::Step(float unscaledDeltaTime) {
     auto& t = Time::s;
@@ -484,6 +428,77 @@ void Engine::RunFor(float seconds, float dt) {
     int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4));
     for (int i = 0; i < frames && !quitRequested_; ++i) Step(dt);
 }
+
+// ---- bookkeeping for the object model --------------------------------------------------------
+
+void Engine::OnBehaviourLive(Behaviour* b) {
+    if (b) EngineAccess::Live(b);
+}
+void Engine::OnBehaviourDead(Behaviour* b) {
+    if (b) EngineAccess::Dead(b);
+}
+void Engine::QueueStart(Behaviour* b) {
+    if (b && !b->startQueued_) EngineAccess::Queue(b);
+}
+
+void Engine::QueueDestroy(Object* obj, float delay) {
+    if (!obj) return;
+    if (delay <= 0) {
+        if (auto* go = dynamic_cast<GameObject*>(obj))
+            EngineAccess::MarkDestroyed(go);
+        else if (!dynamic_cast<Transform*>(obj))
+            obj->destroyRequested_ = true;
+        E().doomed.push_back({obj, obj->handle(), -1e300});
+    } else {
+        E().doomed.push_back({obj, obj->handle(), Time::timeAsDouble() + delay});
+    }
+}
+
+void Object::DestroyImmediate(Object* obj) {
+    if (obj) EngineAccess::DestroyNow(obj);
+}
+
+void Engine::ListScheduled(MonoBehaviour* b) {
+    if (!b || b->scheduledListed_) return;
+    b->scheduledListed_ = true;
+    E().scheduled.push_back({b, b->handle()});
+}
+
+void Engine::FlushDestroyed() { EngineAccess::FlushDestroyed(); }
+
+int Engine::liveBehaviourCount() { return static_cast<int>(E().live.size() - E().holes); }
+
+// ---- hooks, clock, reset, application messages -----------------------------------------------
+
+int Engine::AddHook(FramePhase phase, Hook hook, int order) {
+    auto& st = E();
+    int token = st.nextToken++;
+    st.hooks.push_back({token, phase, order, st.seq++, std::move(hook)});
+    std::stable_sort(st.hooks.begin(), st.hooks.end(), [](const HookEntry& a, const HookEntry& b) {
+        if (a.phase != b.phase) return a.phase < b.phase;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+    RebuildPhaseList(phase);
+    return token;
+}
+
+void Engine::RemoveHook(int token) {
+    auto& h = E().hooks;
+    auto it = std::find_if(h.begin(), h.end(), [&](const HookEntry& e) { return e.token == token; });
+    if (it == h.end()) return;
+    const FramePhase phase = it->phase;
+    h.erase(it);
+    RebuildPhaseList(phase);
+}
+
+void Engine::UseVirtualClock(bool virtualClock) {
+    E().virtualClock = virtualClock;
+    E().start = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(Time::s.realtime));
+}
+
+bool Engine::usesVirtualClock() { return E().virtualClock; }
 
 void Engine::AddResetHook(Hook hook) { E().resetHooks.push_back(std::move(hook)); }
 

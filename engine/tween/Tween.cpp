@@ -1,3 +1,8 @@
+// Tweens and sequences. Sections, in order:
+//   manager   the live list and the per-frame Update (Tweens::Update)
+//   Tween     settings, callbacks, Goto (position -> value, loops, completion)
+//   Sequence  appended and inserted children on one timeline
+//   factory   Tweens::To, DOMove and the other shorthands, kill and lookup by id or target
 #include "engine/tween/Tween.h"
 
 #include <algorithm>

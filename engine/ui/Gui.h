@@ -1,7 +1,8 @@
 #pragma once
-// The immediate-mode GUI (Dear ImGui) for developer panels: the debug console, the GM panel and
-// the inspector. Panels draw with ImGui calls every frame while the GUI is shown (F1 toggles
-// it); in a window it is drawn over everything, headless it runs the same calls without drawing.
+// The immediate-mode GUI (Dear ImGui) for developer panels: an overview of the engine, and the
+// panels the game adds with AddPanel. Panels draw with ImGui calls every frame while the GUI is
+// shown (F1 toggles it); in a window it is drawn over everything, headless it runs the same
+// calls without drawing.
 #include <functional>
 #include <string>
 
