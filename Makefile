@@ -5,7 +5,7 @@ deps:
 	./scripts/install-deps
 
 play: deps
-	cmake --preset release
+	cmake --preset release -DSTREETCREW_BUILD_TESTS=OFF
 	cmake --build --preset release --target streetcrew
 	./build/release/streetcrew $(ARGS)
 
@@ -15,12 +15,12 @@ build: deps
 	cmake --build --preset release --target streetcrew tools
 
 test: deps
-	cmake --preset debug
+	cmake --preset debug -DSTREETCREW_BUILD_TESTS=ON
 	cmake --build --preset debug
 	ctest --preset debug
 
 bench: deps
-	cmake --preset release
+	cmake --preset release -DSTREETCREW_BUILD_TESTS=ON
 	cmake --build --preset release
 	for b in build/release/bench_*; do $$b; done
 

@@ -8,13 +8,11 @@
 #include "app/CommandLine.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/app/WindowedApp.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/render/Display.h"
 #include "engine/ui/Gui.h"
 
 namespace {
@@ -54,8 +52,6 @@ int main(int argc, char** argv) {
         if (o.headless) {
             if (!o.screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
             engine::HeadlessApp app;
-            engine::Display::Initialize(engine::DisplayMode::Headless);
-            engine::AudioSystem::Initialize(true);
             engine::SceneManager::LoadScene(o.scene);
             if (o.frames > 0) app.RunFrames(o.frames);
             else RunHeadlessUntilInterrupted(app);

@@ -98,8 +98,10 @@ public:
     ~Animator() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Advances the clip and fires the events it passes; the frame loop's animator phase calls it.
+    // Advances the clip and fires the events it passes.
     void Advance(float dt);
+    // Advances every live animator; the frame's animator phase runs it.
+    static void AdvanceAll(float dt);
 
 private:
     void Choose();

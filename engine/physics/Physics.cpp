@@ -38,8 +38,14 @@ struct State {
     bool shapesDirty = true;
     std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> pairs;
     std::vector<int> scratch;
-    bool installed = false;
     std::uint64_t bodyChanges = 1;
+    // UpdateTriggers' lists, kept between steps.
+    struct TriggerScratch {
+        std::vector<std::pair<Collider*, Collider*>> entered, stayed, exited;
+        std::vector<int> found;
+        std::vector<Collider*> active;
+        std::vector<std::pair<const Collider*, std::shared_ptr<detail::Handle>>> handles;
+    } triggers;
 
     State() {
         // Layers live in the proxies (refreshed when an object's layer changes).
@@ -145,16 +151,7 @@ int Physics::colliderCount() { return static_cast<int>(S().active.size()); }
 
 const std::vector<Collider*>& Physics::activeColliders() { return S().active; }
 
-void Physics::Install() {
-    State& s = S();
-    if (s.installed) return;
-    s.installed = true;
-    Engine::AddHook(FramePhase::Physics, [] { Physics::Step(Time::fixedDeltaTime()); });
-    Engine::AddHook(FramePhase::FixedLate, [] { Physics::UpdateTriggers(); });
-}
-
 void Physics::Activate(Collider* c) {
-    Install();
     State& s = S();
     if (c->proxy_ >= 0) return;
     c->dirty_ = false;
@@ -202,7 +199,6 @@ void Physics::TriggerChanged(Collider* c) {
 }
 
 void Physics::AddBody(Rigidbody* b) {
-    Install();
     auto& v = S().bodies;
     if (std::find(v.begin(), v.end(), b) == v.end()) v.push_back(b);
     ++S().bodyChanges;
@@ -309,10 +305,19 @@ void Physics::UpdateTriggers() {
     State& s = S();
     SyncTransforms();
     for (auto& [key, p] : s.pairs) p.seen = false;
-    std::vector<std::pair<Collider*, Collider*>> entered;
-    std::vector<int> found;
+    // Scratch kept between steps: a steady world checks its triggers without allocating.
+    auto& entered = s.triggers.entered;
+    auto& stayed = s.triggers.stayed;
+    auto& exited = s.triggers.exited;
+    auto& found = s.triggers.found;
+    auto& active = s.triggers.active;
+    auto& handles = s.triggers.handles;
+    entered.clear();
+    stayed.clear();
+    exited.clear();
+    handles.clear();
     // Only colliders that move with a body start pairs; two static colliders never meet.
-    const std::vector<Collider*> active = s.active;
+    active = s.active;
     for (Collider* c : active) {
         if (!c->attachedRigidbody()) continue;
         s.world.Overlap(c->WorldShape(), ~0u, true, found);
@@ -332,7 +337,6 @@ void Physics::UpdateTriggers() {
             entered.push_back({a, b});
         }
     }
-    std::vector<std::pair<Collider*, Collider*>> stayed, exited;
     for (auto it = s.pairs.begin(); it != s.pairs.end();) {
         if (!it->second.seen) {
             exited.push_back({it->second.a, it->second.b});
@@ -344,15 +348,22 @@ void Physics::UpdateTriggers() {
         }
     }
     // A listener may destroy either side, so each delivery checks both are still there.
-    std::map<const Collider*, std::shared_ptr<detail::Handle>> handles;
+    auto keep = [&](Collider* c) {
+        for (const auto& h : handles)
+            if (h.first == c) return;
+        handles.emplace_back(c, c->handle());
+    };
     for (auto* list : {&exited, &entered, &stayed})
         for (auto [a, b] : *list) {
-            handles.emplace(a, a->handle());
-            handles.emplace(b, b->handle());
+            keep(a);
+            keep(b);
         }
-    auto alive = [&](Collider* a, Collider* b) {
-        return handles[a]->target && handles[b]->target && !a->IsDestroyed() && !b->IsDestroyed();
+    auto held = [&](const Collider* c) -> bool {
+        for (const auto& h : handles)
+            if (h.first == c) return h.second->target != nullptr;
+        return false;
     };
+    auto alive = [&](Collider* a, Collider* b) { return held(a) && held(b) && !a->IsDestroyed() && !b->IsDestroyed(); };
     for (auto [a, b] : exited) {
         if (!alive(a, b)) continue;
         Deliver(a, b, &Behaviour::OnTriggerExit);

@@ -58,8 +58,6 @@ public:
     static void UpdateTriggers();
     // Brings moved colliders up to date (queries do this themselves).
     static void SyncTransforms();
-    // Joins the frame loop (done by the first collider or body; idempotent).
-    static void Install();
 
     static physics::PhysicsWorld& world();
     static int colliderCount();

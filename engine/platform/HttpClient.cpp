@@ -387,11 +387,3 @@ std::chrono::steady_clock::time_point HttpClient::Deadline(const HttpRequest& re
 }
 
 }  // namespace engine
-
-namespace {
-// Requests advance once a frame, after rendering.
-const bool pollHook = [] {
-    engine::Engine::AddHook(engine::FramePhase::Network, [] { engine::HttpClient::Poll(); });
-    return true;
-}();
-}  // namespace

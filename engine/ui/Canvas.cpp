@@ -86,16 +86,36 @@ void Canvas::Layout() {
 
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {
     std::vector<Graphic*> out;
-    Collect(gameObject(), out, true);
+    CollectGraphicsInOrder(out);
     return out;
+}
+
+void Canvas::CollectGraphicsInOrder(std::vector<Graphic*>& out) const {
+    out.clear();
+    Collect(gameObject(), out, true);
 }
 
 std::vector<Canvas*> Canvas::AllSorted() {
     std::vector<Canvas*> out;
-    for (Canvas* c : Live())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    CollectSorted(out);
     return out;
+}
+
+void Canvas::CollectSorted(std::vector<Canvas*>& out) {
+    out.clear();
+    // Insertion keeps equal sorting orders in creation order without a sort buffer.
+    for (Canvas* c : Live()) {
+        if (!c->isActiveAndEnabled()) continue;
+        auto at = out.end();
+        while (at != out.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+        out.insert(at, c);
+    }
+}
+
+void Canvas::LayoutAll() {
+    static std::vector<Canvas*> order;  // kept between frames
+    CollectSorted(order);
+    for (Canvas* c : order) c->Layout();
 }
 
 GroupState GroupStateOf(const GameObject* go) {
@@ -138,11 +158,3 @@ ENGINE_REGISTER_COMPONENT(engine::Image)
 ENGINE_REGISTER_COMPONENT(engine::RawImage)
 ENGINE_REGISTER_COMPONENT(engine::Text)
 
-namespace {
-const bool layoutHook = [] {
-    engine::Engine::AddHook(engine::FramePhase::Input, [] {
-        for (engine::Canvas* c : engine::Canvas::AllSorted()) c->Layout();
-    }, 10);
-    return true;
-}();
-}  // namespace

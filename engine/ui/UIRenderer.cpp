@@ -27,6 +27,19 @@ struct State {
     size_t used = 0;
     int drawCalls = 0;
     int fingerTokens[3] = {0, 0, 0};
+    // Scratch kept between frames, so steady canvases draw without allocating.
+    std::vector<Canvas*> canvases;
+    std::vector<Graphic*> graphics;
+    std::vector<GlyphQuad> glyphs;
+    render::MeshData mesh;
+    // Fonts by the text's font name and boldness, valid for one Resources cache generation.
+    struct FontEntry {
+        std::string name;
+        bool bold;
+        std::shared_ptr<Font> font;
+    };
+    std::vector<FontEntry> fonts;
+    uint64_t fontsGeneration = 0;
 };
 State& S() {
     static State s;
@@ -110,11 +123,23 @@ void BuildImage(render::MeshData& m, Image& img, const Vector3 c[4], Vector2 uvM
     for (int i = 0; i < steps; ++i) m.indices.insert(m.indices.end(), {base, base + 1 + i, base + 2 + i});
 }
 
-std::shared_ptr<Font> FontFor(const Text& t) {
+std::shared_ptr<Font> LoadFontFor(const Text& t) {
     std::string path = t.font.empty() ? "Fonts/DejaVuSans" : t.font;
     if (t.bold && path.find("Bold") == std::string::npos) path += "-Bold";
     auto f = Resources::Load<Font>(path);
     return f ? f : Resources::Load<Font>("Fonts/DejaVuSans");
+}
+
+const std::shared_ptr<Font>& FontFor(const Text& t) {
+    State& s = S();
+    if (s.fontsGeneration != Resources::cacheGeneration()) {
+        s.fonts.clear();
+        s.fontsGeneration = Resources::cacheGeneration();
+    }
+    for (const auto& e : s.fonts)
+        if (e.bold == t.bold && e.name == t.font) return e.font;
+    s.fonts.push_back({t.font, t.bold, LoadFontFor(t)});
+    return s.fonts.back().font;
 }
 
 // A sprite resource is a whole image ("Atlas/UI/JoystickRing").
@@ -138,7 +163,6 @@ void UIRenderer::Install() {
     State& s = S();
     if (!s.hooked) {
         s.hooked = true;
-        Engine::AddHook(FramePhase::Render, [] { UIRenderer::Draw(); }, 500);
         Canvas::SetScreenSizeProvider([] { return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });
     }
     // Fingers drop their handlers on reset; subscribe afresh.
@@ -156,8 +180,8 @@ void UIRenderer::Draw() {
     State& s = S();
     s.used = 0;
     s.drawCalls = 0;
-    auto canvases = Canvas::AllSorted();
-    if (canvases.empty()) return;
+    Canvas::CollectSorted(s.canvases);
+    if (s.canvases.empty()) return;
     render::Backend& backend = Display::backend();
     const int w = Screen::width(), h = Screen::height();
     render::PassConstants pass;
@@ -165,14 +189,19 @@ void UIRenderer::Draw() {
     std::copy(std::begin(proj.m), std::end(proj.m), pass.projection.begin());
     pass.view = render::IdentityMat4();
     backend.BeginPass(0, render::Viewport{0, 0, w, h}, pass);
-    for (Canvas* canvas : canvases) {
+    render::MeshData& mesh = s.mesh;
+    for (Canvas* canvas : s.canvases) {
         if (canvas->renderMode == RenderMode::WorldSpace) continue;  // laid out in the input phase
-        for (Graphic* g : canvas->GraphicsInOrder()) {
+        canvas->CollectGraphicsInOrder(s.graphics);
+        for (Graphic* g : s.graphics) {
             RectTransform* rt = g->rectTransform();
             if (!rt) continue;
             float alpha = g->color.a * GroupStateOf(g->gameObject()).alpha;
             if (alpha <= 0.001f) continue;
-            render::MeshData mesh;
+            mesh.positions.clear();
+            mesh.normals.clear();
+            mesh.uvs.clear();
+            mesh.indices.clear();
             render::TextureHandle texture = 0;
             Vector3 corners[4];
             rt->GetWorldCorners(corners);
@@ -194,10 +223,11 @@ void UIRenderer::Draw() {
                         Vector2(raw->uvRect.x + raw->uvRect.width, raw->uvRect.y + raw->uvRect.height));
             } else if (auto* text = dynamic_cast<Text*>(g)) {
                 if (text->text.empty()) continue;
-                auto font = FontFor(*text);
+                const std::shared_ptr<Font>& font = FontFor(*text);
                 if (!font) continue;
                 texture = font->atlas()->handle();
-                for (const GlyphQuad& q : font->Layout(text->text, static_cast<float>(text->fontSize), rt->rect(), text->alignment)) {
+                font->Layout(text->text, static_cast<float>(text->fontSize), rt->rect(), text->alignment, s.glyphs);
+                for (const GlyphQuad& q : s.glyphs) {
                     Vector3 gc[4] = {rt->TransformPoint(Vector3(q.min.x, q.min.y, 0)), rt->TransformPoint(Vector3(q.min.x, q.max.y, 0)),
                                      rt->TransformPoint(Vector3(q.max.x, q.max.y, 0)), rt->TransformPoint(Vector3(q.max.x, q.min.y, 0))};
                     AddQuad(mesh, gc, q.uvMin, q.uvMax);

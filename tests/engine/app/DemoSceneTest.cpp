@@ -21,8 +21,6 @@ namespace {
 
 TEST(DemoScene, LoadsMovesWithWasdAndPlaysSounds) {
     Application::SetDataPath(std::string(STREETCREW_SOURCE_DIR) + "/assets");
-    Display::Initialize(DisplayMode::Headless);
-    AudioSystem::Initialize(true);
     HeadlessApp app;
     SceneManager::LoadScene("Scenes/Demo.scene.json");
     app.Step();

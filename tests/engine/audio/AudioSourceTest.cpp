@@ -27,7 +27,6 @@ protected:
     void SetUp() override {
         Application::SetDataPath(std::string(STREETCREW_SOURCE_DIR) + "/assets");
         AudioSystem::Initialize(true);
-        AudioSystem::Install();
     }
     AudioSource* MakeSource(std::shared_ptr<AudioClip> clip, bool loop = false) {
         auto* s = GameObject::Create("Speaker")->AddComponent<AudioSource>();

@@ -20,7 +20,6 @@ class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Display::Initialize(DisplayMode::Headless);
-        Renderer::Install();
     }
     void TearDown() override { Display::Shutdown(); }
 

@@ -82,7 +82,6 @@ protected:
         } catch (const InvalidOperationException& e) {
             GTEST_SKIP() << "no GL 3.3 window can be had: " << e.what();
         }
-        Renderer::Install();
     }
     void TearDown() override {
         Engine::Reset();
