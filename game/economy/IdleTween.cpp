@@ -21,7 +21,7 @@ void IdleTween::Update() {
     // Both phases wrap, so a pile that rests for hours moves as smoothly as a fresh one.
     spinAngle = std::fmod(spinAngle + _SpinSpeed * dt, 360.0f);
     engine::Transform* target = Target();
-    target->SetLocalRotation(restRotation * engine::Quaternion::Euler(0, spinAngle, 0));
+    target->SetLocalRotation(restRotation * engine::Quaternion::AngleAxis(spinAngle, engine::Vector3::up()));
     if (_BobHeight != 0 && _BobPeriod > 0) {
         bobTime = std::fmod(bobTime + dt, _BobPeriod);
         const float phase = 2 * std::numbers::pi_v<float> * bobTime / _BobPeriod;
