@@ -86,6 +86,7 @@ void Collecting3DEffectController::PickUp(Collecting3DAnimation* piece) {
 }
 
 bool Collecting3DEffectController::JudgeIfAllStop() const {
+    if (pending->count > 0) return false;
     return std::none_of(_itemList.begin(), _itemList.end(), [](const auto& piece) { return piece && piece->IsRunning(); });
 }
 
@@ -97,6 +98,8 @@ Vector3 Collecting3DEffectController::GetRandomPoint(const Vector3& center) cons
 
 void Collecting3DEffectController::ClearAll() {
     StopAllCoroutines();
+    ++pending->generation;
+    pending->count = 0;
     for (auto& ref : _itemList) {
         Collecting3DAnimation* piece = ref.get();
         if (piece == nullptr) continue;
@@ -133,6 +136,7 @@ Collecting3DAnimation* Collecting3DEffectController::TakeOrCreate(std::size_t in
 
 engine::Routine Collecting3DEffectController::PopRoutine(int quantity, std::optional<Vector3> origin,
                                                          std::optional<BigNumber> amount) {
+    const Pending busy(pending);
     for (int i = 0; i < quantity; ++i) {
         Collecting3DAnimation* piece = TakeOrCreate(static_cast<std::size_t>(i));
         if (piece == nullptr) co_return;
@@ -152,6 +156,7 @@ engine::Routine Collecting3DEffectController::PopRoutine(int quantity, std::opti
 }
 
 engine::Routine Collecting3DEffectController::DropRoutine(int quantity, Vector3 origin, BigNumber amount) {
+    const Pending busy(pending);
     std::vector<Vector3> landing;
     landing.reserve(static_cast<std::size_t>(quantity));
     for (int i = 0; i < quantity; ++i) landing.push_back(GetRandomPoint(origin));

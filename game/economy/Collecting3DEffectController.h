@@ -3,6 +3,7 @@
 // burst out and fly at once; in PICKUP mode pieces are dropped on arcs around a point and wait
 // on the ground until the player picks them up. Pieces are never destroyed: an idle piece is
 // reused at its list index, otherwise a new one is appended, so the list only grows.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,7 +63,8 @@ public:
     void DropAt(int quantity, const engine::Vector3& position, const Modules::Patterns::BigNumber& amount);
     // Sends a resting piece to the receiver.
     void PickUp(Collecting3DAnimation* piece);
-    // True when no piece is running (loot on the ground counts as running).
+    // True when no piece is running (loot on the ground counts as running) and no pop or drop
+    // still has pieces to hand out.
     bool JudgeIfAllStop() const;
     // The center moved by _DispersePara along the right axis, turned about the up axis by a whole
     // number of degrees in [0, 359].
@@ -81,6 +83,25 @@ private:
     // The idle piece at the index, else a new one (which takes the place of a destroyed one).
     Collecting3DAnimation* TakeOrCreate(std::size_t index);
     engine::Vector3 PopOrigin() const;
+
+    // Pops and drops under way; ClearAll starts a new generation, so the routines it stopped
+    // no longer count.
+    // Held in shared state, as a routine's frame may outlive the controller it ran on.
+    struct PendingState {
+        int count = 0;
+        unsigned generation = 0;
+    };
+    struct Pending {
+        std::shared_ptr<PendingState> state;
+        unsigned generation;
+        explicit Pending(const std::shared_ptr<PendingState>& s) : state(s), generation(s->generation) { ++s->count; }
+        ~Pending() {
+            if (state->generation == generation) --state->count;
+        }
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+    };
+    std::shared_ptr<PendingState> pending = std::make_shared<PendingState>();
 };
 
 }  // namespace Runtime

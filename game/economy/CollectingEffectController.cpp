@@ -30,11 +30,14 @@ void CollectingEffectController::CollectItemAtPosition(int quantity, const Vecto
 }
 
 bool CollectingEffectController::JudgeIfAllStop() const {
+    if (pending->count > 0) return false;
     return std::none_of(_itemList.begin(), _itemList.end(), [](const auto& piece) { return piece && piece->IsRunning(); });
 }
 
 void CollectingEffectController::ClearAll() {
     StopAllCoroutines();
+    ++pending->generation;
+    pending->count = 0;
     for (auto& piece : _itemList)
         if (piece) piece->StopAnimation();
 }
@@ -66,6 +69,7 @@ CollectingAnimation* CollectingEffectController::TakeOrCreate(std::size_t index)
 }
 
 engine::Routine CollectingEffectController::PopRoutine(int quantity) {
+    const Pending busy(pending);
     const bool stepped =
         _ExpansionMode == EXPANSION_MODE::EXPLOSION_STEP_IN || _ExpansionMode == EXPANSION_MODE::EXPLOSION_STEP_INOUT;
     for (int i = 0; i < quantity; ++i) {

@@ -2,6 +2,7 @@
 // Spawns screen-space cash pieces from a template and sends them to a receiver on the canvas
 // (the level-complete screen's coins flying to the total). Pieces are reused like the world
 // family's: an idle piece at its list index, otherwise a new one appended.
+#include <memory>
 #include <vector>
 
 #include "engine/assets/Prefab.h"
@@ -40,7 +41,7 @@ public:
     void CollectItem(int quantity);
     // Moves the pop anchor to the world position first.
     void CollectItemAtPosition(int quantity, const engine::Vector3& position);
-    // True when no piece is running.
+    // True when no piece is running and no pop still has pieces to hand out.
     bool JudgeIfAllStop() const;
     // Stops every pop and flight under way (nothing is delivered) and hides every piece.
     void ClearAll();
@@ -51,6 +52,24 @@ public:
 private:
     engine::Routine PopRoutine(int quantity);
     CollectingAnimation* TakeOrCreate(std::size_t index);
+
+    // Pops under way; ClearAll starts a new generation, so the pops it stopped no longer count.
+    // Held in shared state, as a routine's frame may outlive the controller it ran on.
+    struct PendingState {
+        int count = 0;
+        unsigned generation = 0;
+    };
+    struct Pending {
+        std::shared_ptr<PendingState> state;
+        unsigned generation;
+        explicit Pending(const std::shared_ptr<PendingState>& s) : state(s), generation(s->generation) { ++s->count; }
+        ~Pending() {
+            if (state->generation == generation) --state->count;
+        }
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+    };
+    std::shared_ptr<PendingState> pending = std::make_shared<PendingState>();
 };
 
 }  // namespace Runtime

@@ -17,6 +17,7 @@ void IdleTween::Awake() {
 }
 
 void IdleTween::Update() {
+    if (_Renderer && !_Renderer->enabled()) return;
     const float dt = engine::Time::deltaTime();
     // Both phases wrap, so a pile that rests for hours moves as smoothly as a fresh one.
     spinAngle = std::fmod(spinAngle + _SpinSpeed * dt, 360.0f);

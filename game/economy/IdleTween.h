@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace Runtime {
 
@@ -15,12 +16,15 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("_Target", _Target);
+        v("_Renderer", _Renderer);
         v("_SpinSpeed", _SpinSpeed);
         v("_BobHeight", _BobHeight);
         v("_BobPeriod", _BobPeriod);
     }
 
     engine::Ref<engine::Transform> _Target;  // none: this object
+    // Moves only while this renderer is shown (none: always), so hidden pieces cost nothing.
+    engine::Ref<engine::MeshRenderer> _Renderer;
     float _SpinSpeed = 90;                   // degrees per second
     float _BobHeight = 0;                    // local units, up and down from the rest place
     float _BobPeriod = 1;                    // seconds

@@ -139,6 +139,31 @@ TEST_F(Collecting3DTest, ASecondPopDuringTheBurstCreatesNewPiecesAndLaterReusesT
     for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(controller->_itemList[i]->IsRunning());
 }
 
+TEST_F(Collecting3DTest, NotAllStoppedWhileAPopOrDropStillHasPiecesToHandOut) {
+    Collecting3DEffectController* popper = MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_STEP_IN);
+    popper->_EmissionRate = 1.5f;
+    popper->CollectItemAtPosition(2, {0, 0, 0});
+    Seconds(1.3f);
+    ASSERT_EQ(recorder->arrivals.size(), 1u);
+    ASSERT_EQ(popper->_itemList.size(), 1u);  // the second piece is still to come
+    EXPECT_FALSE(popper->JudgeIfAllStop());
+    Seconds(1.5f);
+    EXPECT_EQ(recorder->arrivals.size(), 2u);
+    EXPECT_TRUE(popper->JudgeIfAllStop());
+
+    Collecting3DEffectController* dropper = MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
+    dropper->_EmissionRate = 2.0f;
+    dropper->DropAt(2, {0, 0, 0}, N("7"));
+    Seconds(0.6f);
+    dropper->PickUp(dropper->_itemList[0].get());
+    Seconds(1.3f);
+    ASSERT_EQ(dropper->_itemList.size(), 1u);  // picked up and home; the second arcs at 2.4 s
+    EXPECT_FALSE(dropper->_itemList[0]->IsRunning());
+    EXPECT_FALSE(dropper->JudgeIfAllStop());
+    dropper->ClearAll();
+    EXPECT_TRUE(dropper->JudgeIfAllStop());
+}
+
 TEST_F(Collecting3DTest, StraightFlightsDeliverTheirOwnAmountAndArcsTheReceiversOperation) {
     Collecting3DEffectController* loot = MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
     loot->CollectItemAtPositionAndSetParent(2, Make("DropParent")->transform(), {0.2f, 0, 0.2f}, N("1.1K"));
