@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
@@ -137,16 +138,22 @@ Vector3 Collecting3DAnimation::ReceiverPosition() {
     return lastReceiverPos;
 }
 
+// A receiver that fails is logged; the piece still comes to rest, so a failing handler never
+// leaves it running (which would block every later sale).
 void Collecting3DAnimation::Deliver(bool withAmount) {
-    if (withAmount && IsInstance) {
-        Data::Manager::CurrencyDataManager::Instance().CoinsChange(delta, false);
-        return;
+    try {
+        if (withAmount && IsInstance) {
+            Data::Manager::CurrencyDataManager::Instance().CoinsChange(delta, false);
+            return;
+        }
+        if (!_itemReceiver || !receiverLife) return;
+        if (withAmount)
+            _itemReceiver->OnItemAdded(1, delta);
+        else
+            _itemReceiver->OnItemAdded(1);
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e, "Collecting3DAnimation on \"" + gameObject()->GetName() + "\" delivering its amount");
     }
-    if (!_itemReceiver || !receiverLife) return;
-    if (withAmount)
-        _itemReceiver->OnItemAdded(1, delta);
-    else
-        _itemReceiver->OnItemAdded(1);
 }
 
 engine::Routine Collecting3DAnimation::UpAndMoveTo(unsigned id) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
@@ -100,7 +101,12 @@ engine::Routine CollectingAnimation::Fly(unsigned id) {
         flying = false;
         flight = {};
     }
-    if (_itemReceiver && receiverLife) _itemReceiver->OnItemAdded(1);
+    // A receiver that fails is logged; the piece still comes to rest.
+    try {
+        if (_itemReceiver && receiverLife) _itemReceiver->OnItemAdded(1);
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e, "CollectingAnimation on \"" + gameObject()->GetName() + "\" delivering");
+    }
     _animationRunning = false;
     ShowImage(false);
 }

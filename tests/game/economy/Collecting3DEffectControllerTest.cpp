@@ -6,6 +6,7 @@
 #include "RecordingReceiver.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -20,6 +21,12 @@ using engine::Vector3;
 using Mode = Collecting3DAnimation::EXPANSION3D_MODE;
 
 namespace {
+
+class FailingReceiver : public engine::MonoBehaviour, public IItemReceiver {
+public:
+    void OnItemAdded(int) override { throw engine::InvalidOperationException("receiver failed"); }
+    void OnItemAdded(int, const BigNumber&) override { throw engine::InvalidOperationException("receiver failed"); }
+};
 
 class Collecting3DTest : public CashWorld {
 protected:
@@ -301,6 +308,21 @@ TEST_F(Collecting3DTest, ClearAllStopsFlightsAndDropsWithoutDelivering) {
     EXPECT_TRUE(recorder->arrivals.empty());
     EXPECT_EQ(popper->_itemList.size() + dropper->_itemList.size(), created);
     for (auto& ref : dropper->_itemList) EXPECT_FALSE(ref->BoxCollider()->enabled());
+}
+
+TEST_F(Collecting3DTest, AFailingReceiverIsLoggedAndThePieceStillComesToRest) {
+    receiverObject = Make("Broken", {0.2f, 0, 0.2f});
+    receiverObject->AddComponent<FailingReceiver>();
+    for (const char* prefab : {"Prefabs/Game/CashBundle", "Prefabs/Game/SaleCash"}) {
+        Collecting3DEffectController* controller = MakeController(prefab, CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
+        controller->CollectItemAtPosition(2, {0, 0, 0});
+        Seconds(2);
+        EXPECT_TRUE(controller->JudgeIfAllStop()) << prefab;
+        for (auto& piece : controller->_itemList) EXPECT_FALSE(piece->MeshShown());
+    }
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_NE(errors[0].find("receiver failed"), std::string::npos) << errors[0];
+    errors.clear();
 }
 
 TEST_F(Collecting3DTest, CurvePointsAndDispersalPoints) {
