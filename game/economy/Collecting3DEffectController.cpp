@@ -57,8 +57,11 @@ void Collecting3DEffectController::CollectItemAtPosition(int quantity, const Vec
         DropAt(quantity, position, BigNumber::Zero);
         return;
     }
-    if (Transform* anchor = _PopPosition.get()) anchor->SetPosition(position);
-    if (quantity > 0) StartCoroutine(PopRoutine(quantity, std::nullopt, std::nullopt));
+    Transform* anchor = _PopPosition.get();
+    if (anchor) anchor->SetPosition(position);
+    // Without an anchor the pieces still start where they were asked to.
+    const std::optional<Vector3> from = anchor ? std::nullopt : std::optional<Vector3>(position);
+    if (quantity > 0) StartCoroutine(PopRoutine(quantity, from, std::nullopt));
 }
 
 void Collecting3DEffectController::CollectItemAtPositionAndSetParent(int quantity, Transform* parent,
