@@ -1,0 +1,15 @@
+#include "game/economy/HomeMoneyReceiver.h"
+
+#include "engine/assets/Reflection.h"
+#include "game/core/MessageBus.h"
+#include "game/core/Messages.h"
+
+ENGINE_REGISTER_COMPONENT(Runtime::HomeMoneyReceiver)
+
+namespace Runtime {
+
+void HomeMoneyReceiver::OnItemAdded(int quantity) {
+    for (int i = 0; i < quantity; ++i) Modules::Patterns::MessageBus::Instance().Publish(Messages::CashPickUp{delta});
+}
+
+}  // namespace Runtime
