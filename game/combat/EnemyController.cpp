@@ -10,11 +10,14 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/core/Log.h"
+#include "game/combat/BossController.h"
 #include "game/combat/DieFlash.h"
 #include "game/combat/HomieController.h"
 #include "game/core/SceneObjectManager.h"
 #include "game/data/AutoCsvReaderManager.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/economy/Collecting3DEffectController.h"
 #include "game/platform/RandomUtils.h"
 
 using engine::Quaternion;
@@ -162,6 +165,18 @@ void EnemyController::CalcFight() {
 
 void EnemyController::DropCash() {
     bodyShown = false;
+    const auto [amount, count] = Data::Manager::PlayerDataManager::Instance().GetDropReward(_EnemyId);
+    SceneObjectManager* registry = SceneObjectManager::Instance();
+    BossController* leader = nullptr;
+    if (engine::GameObject* player = registry->CurPlayerGO()) leader = player->GetComponent<BossController>();
+    if (leader != nullptr && leader->CollectingEffectController() != nullptr) {
+        leader->CollectingEffectController()->CollectItemAtPositionAndSetParent(
+            count, registry->DropMoneyParent(), transform()->position() + Vector3{0, DROPMONEY_HEIGHT, 0}, amount);
+    } else {
+        engine::Log::Error("EnemyController on '" + gameObject()->GetName() +
+                           "': no leader with a collect controller to drop its cash");
+    }
+    if (leader != nullptr) leader->SetArrowTarget();
     for (auto& renderer : _Renderer)
         if (renderer) renderer->SetEnabled(false);
 }

@@ -26,6 +26,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/combat/BossController.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/HitParticleController.h"
 #include "game/combat/HomieController.h"
@@ -35,6 +40,10 @@
 #include "game/crowd/IJoystick.h"
 #include "game/crowd/SimpleCharacterController.h"
 #include "game/data/UpgradeDataManager.h"
+#include "game/economy/Collecting3DEffectController.h"
+#include "game/economy/DropMoneyReceiver.h"
+#include "game/ui/UILayer.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/ResourcePool.h"
 #include "tests/game/combat/CombatTestSupport.h"
 
@@ -44,10 +53,14 @@ constexpr int kGroundLayer = 8;
 constexpr int kObstacleLayer = 9;
 constexpr int kMemberLayer = 11;
 constexpr int kEnemyLayer = 12;
+constexpr int kBuildingLayer = 13;
+constexpr int kCashLayer = 14;
 constexpr int kGroundMask = 1 << kGroundLayer;
 constexpr int kObstacleMask = 1 << kObstacleLayer;
 constexpr int kMemberMask = 1 << kMemberLayer;
 constexpr int kEnemyMask = 1 << kEnemyLayer;
+constexpr int kBuildingMask = 1 << kBuildingLayer;
+constexpr int kCashMask = 1 << kCashLayer;
 
 class TestJoystick : public engine::MonoBehaviour, public Runtime::IJoystick {
 public:
@@ -262,6 +275,61 @@ protected:
         enemy->_BaseMat = baseMat;
         root->SetActive(true);
         return enemy;
+    }
+
+    // The leader as in the game: engagement within 0.45, rings of 6 at 0.07, the building and
+    // cash layers, and a collect controller dropping loot (the bill prefab) that flies into
+    // the player's own receiver.
+    Runtime::BossController* MakeBoss(const engine::Vector3& position = {0, 0, 0}) {
+        auto* boss = MakeLeader<Runtime::BossController>(position);
+        boss->_EnemyLayer = kEnemyMask;
+        boss->_BuildingLayer = kBuildingMask;
+        boss->_DropMoneyLayer = kCashMask;
+        boss->_AttackRange = 0.45f;
+        boss->_HomieAttackRange = 0.07f;
+        boss->_SurroundMax = 6;
+        leaderObject->AddComponent<Runtime::DropMoneyReceiver>();
+        auto* collectorGo = engine::GameObject::Create("Collector", leaderObject->transform());
+        auto* collector = collectorGo->AddComponent<Runtime::Collecting3DEffectController>();
+        collector->_CollectItemType = Runtime::CollectItemType::PICKUP;
+        collector->_ItemReceiver = leaderObject->transform();
+        collector->_PopPosition = collectorGo->transform();
+        collector->_ItemPrefab.prefab = BillPrefab();
+        collector->_RisePara = 0.1f;
+        collector->_DispersePara = 0.06f;
+        collector->_ParabolaHeightPercent = 0.5f;
+        collector->_ParabolaDuration = 0.4f;
+        boss->_CollectingEffectController = collector;
+        auto* cashParent = engine::GameObject::Create("DropMoneyParent");
+        Runtime::SceneObjectManager::Instance()->_DropMoneyParent = cashParent->transform();
+        return boss;
+    }
+
+    // A loot bill: an UPANDMOVETO piece with a mesh and a box collider on the cash layer.
+    std::shared_ptr<engine::Prefab> BillPrefab() {
+        tables.WriteJson("Prefabs/Test/Bill", R"({
+            "name": "Bill", "layer": 14,
+            "components": [
+                {"type": "MeshFilter", "primitive": "Cube"}, {"type": "MeshRenderer"},
+                {"type": "BoxCollider", "size": [0.02, 0.006, 0.012], "isTrigger": true},
+                {"type": "Collecting3DAnimation", "_AnimatinType": 0, "_MoveUpFactor": 0.02, "_Mesh": {"ref": ""}}
+            ]})");
+        return engine::Resources::Load<engine::Prefab>("Prefabs/Test/Bill");
+    }
+
+    // The window manager over five layer canvases.
+    Runtime::UIManager* MakeUIManager() {
+        auto* root = engine::GameObject::Create("UIRoot");
+        root->SetActive(false);
+        auto* manager = root->AddComponent<Runtime::UIManager>();
+        for (int layer = 0; layer < Runtime::UILayer::COUNT; ++layer) {
+            engine::GameObject* go = engine::GameObject::CreateDetached("Layer" + std::to_string(layer),
+                                                                        std::make_unique<engine::RectTransform>());
+            engine::GameObject::PlaceDetached(go, root, nullptr);
+            manager->_CanvasRefs.push_back(go->AddComponent<engine::Canvas>());
+        }
+        root->SetActive(true);
+        return manager;
     }
 
     static engine::Animator* AnimatorOf(Runtime::HomieController* m) { return m->_AnimHomie.get(); }

@@ -81,6 +81,15 @@ void CombatTables::Write(const std::string& path, const std::string& text) const
     ForgetTables();
 }
 
+void CombatTables::WriteJson(const std::string& path, const std::string& text) const {
+    const auto file = root / "assets" / "Resources" / (path + ".json");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    engine::Resources::ClearCache();
+}
+
 void ForgetTables() {
     engine::Resources::ClearCache();
     Data::AutoCSV::AutoCsvReaderManager::Instance().Unload();

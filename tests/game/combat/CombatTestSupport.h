@@ -19,6 +19,8 @@ public:
 
     // Writes Resources/<path>.csv (replacing the default) and forgets the loaded tables.
     void Write(const std::string& path, const std::string& text) const;
+    // Writes Resources/<path>.json (a prefab, window or other JSON asset).
+    void WriteJson(const std::string& path, const std::string& text) const;
 
     std::filesystem::path root;
 
