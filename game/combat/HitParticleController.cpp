@@ -3,6 +3,7 @@
 #include "engine/assets/Reflection.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/HomieController.h"
+#include "game/ui/SoundManager.h"
 
 namespace Runtime {
 
@@ -26,6 +27,10 @@ void HitParticleController::InvokeParticle(int index) {
             particles->Simulate(0, true);
             particles->Play();
         }
+    if (index == 0 || index == 1)
+        SoundManager::Instance()->PlayEffect(Effects::HIT);
+    else if (index == 2)
+        SoundManager::Instance()->PlayEffect(Effects::GUN_SHOT);
 }
 
 }  // namespace Runtime
