@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <clocale>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -19,7 +20,7 @@ using Modules::Patterns::BigNumber;
 
 void CashItemReceiver::SetNumber(const BigNumber& value) {
     number = value;
-    Show(number.ToString());
+    Show(ShownText(number));
 }
 
 void CashItemReceiver::SetNumber(float value) {
@@ -31,7 +32,7 @@ void CashItemReceiver::OnItemAdded(int quantity) {
     if (!_Text) return;
     if (_CurrencyType == CashReceiverUnitType::BigNumber) {
         number = quantity == 1 ? number + delta : number + delta * BigNumber(static_cast<double>(quantity), 0);
-        Show(number.ToString());
+        Show(ShownText(number));
     } else {
         intNumber = intNumber + intDelta * static_cast<float>(quantity);
         Show(FormatN0(intNumber));
@@ -74,6 +75,19 @@ std::string CashItemReceiver::FormatN0(double value) {
         if (grouping[1] != '\0') ++grouping;
     }
     return rounded < 0 ? "-" + out : out;
+}
+
+std::string CashItemReceiver::ShownText(const BigNumber& value) {
+    std::string text = value.ToString();
+    std::size_t suffix = text.size();
+    while (suffix > 0 && std::isalpha(static_cast<unsigned char>(text[suffix - 1]))) --suffix;
+    const std::string separator = Modules::Patterns::BigDecimal::DecimalSeparator();
+    const std::size_t point = text.rfind(separator, suffix);
+    if (point == std::string::npos || point >= suffix) return text;
+    std::size_t end = suffix;
+    while (end > point + separator.size() && text[end - 1] == '0') --end;
+    if (end == point + separator.size()) end = point;
+    return text.substr(0, end) + text.substr(suffix);
 }
 
 std::string CashItemReceiver::FormatFloat(float value) {

@@ -24,7 +24,8 @@ public:
     engine::Ref<engine::Text> _Text;
     CashReceiverUnitType _CurrencyType = CashReceiverUnitType::BigNumber;
 
-    // Stores and shows the number in big-number notation.
+    // Stores and shows the number in big-number notation, without the trailing zeros exact sums
+    // leave in the mantissa (1K + 500 shows 1.5K, not 1.500K).
     void SetNumber(const Modules::Patterns::BigNumber& value);
     void SetDelta(const Modules::Patterns::BigNumber& value) { delta = value; }
     // Stores and shows the number: "N0" for Int, the shortest float text otherwise.
@@ -43,6 +44,8 @@ public:
     // Whole number with group separators (the locale's, "," where it has none), rounded half
     // away from zero.
     static std::string FormatN0(double value);
+    // The big-number text with trailing fractional zeros (and a bare separator) dropped.
+    static std::string ShownText(const Modules::Patterns::BigNumber& value);
     // Shortest text that reads back as the same float, with the locale's decimal separator.
     static std::string FormatFloat(float value);
 
