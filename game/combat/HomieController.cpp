@@ -215,7 +215,17 @@ void HomieController::CheckTarget() {
     engine::Transform* target = targetEnemy.get();
     if (target == nullptr) return;
     const Vector3 at = target->position();
-    if (Vector3::Distance(at, transform()->position()) > _AttackRange + kRangeSlack) return;
+    if (Vector3::Distance(at, transform()->position()) > _AttackRange + kRangeSlack) {
+        // Out of reach, a member whose enemy went down to another's blow gets no blow of its
+        // own that would release it: it lets go now and rejoins the flock.
+        auto* enemy = target->gameObject()->GetComponent<EnemyController>();
+        if (enemy == nullptr || enemy->ResidualHp() <= 0) {
+            targetEnemy = nullptr;
+            ChangeState(HomieState::Idle);
+            MoveWithCursor();
+        }
+        return;
+    }
     ChangeState(HomieState::Attack);
     RotateTowardsImmediately(at);
 }

@@ -113,6 +113,28 @@ TEST_F(Homie, KillingBlowReleasesTheTargetAndRejoinsTheFlock) {
     EXPECT_EQ(first->CurHomieState(), HomieState::Idle);
 }
 
+TEST_F(Homie, MemberOutOfReachLetsGoOfAnEnemyFelledByOthers) {
+    MakeLeader();
+    Activate();
+    auto* enemy = MakeEnemy(101, {0, 0, 1});
+    auto* near = AddMember({0, 0, 0.95f});
+    auto* short_ = AddMember({0.1f, 0, 1});  // stopped just outside its reach of 0.09
+    near->SetTarget(enemy->transform());
+    short_->SetTarget(enemy->transform());
+    app.RunFrames(3);
+    EXPECT_EQ(near->CurHomieState(), HomieState::Attack);
+    EXPECT_EQ(short_->CurHomieState(), HomieState::Idle);
+    EXPECT_TRUE(short_->HasTarget());  // a live enemy: it waits for it
+    enemy->SetResidualHp(0);
+    app.Step();
+    EXPECT_FALSE(short_->HasTarget());
+    EXPECT_EQ(short_->State(), Runtime::BoidState::MovingWithCursor);
+    // The attacking one keeps it until its own blow lands.
+    EXPECT_TRUE(near->HasTarget());
+    app.RunFor(0.7f);
+    EXPECT_FALSE(near->HasTarget());
+}
+
 TEST_F(Homie, WeaponsByItemId) {
     MakeLeader();
     Activate();
