@@ -1,5 +1,5 @@
 # Thin wrapper: the two set-up commands of the README, and the benchmarks.
-.PHONY: play build test bench graphs deps
+.PHONY: play build test bench graphs atlases icons deps
 
 deps:
 	./scripts/install-deps
@@ -29,3 +29,14 @@ graphs: deps
 	cmake --preset release
 	cmake --build --preset release --target bake_graph
 	./build/release/bake_graph --all
+
+# Packs the loose PNGs under assets/AtlasSources/<Atlas>/ into assets/Resources/Atlas/<Atlas>.png/.json.
+atlases: deps
+	cmake --preset release
+	cmake --build --preset release --target pack_atlas
+	./build/release/pack_atlas --all
+
+# Redraws the UI icons (needs python3-pil), then packs them.
+icons:
+	python3 tools/draw_icons.py
+	$(MAKE) atlases

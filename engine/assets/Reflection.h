@@ -23,6 +23,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
@@ -228,6 +229,13 @@ template <>
 struct FieldIO<Rect> {
     static void Read(Rect& v, const Json& j, ReadContext& ctx, const std::string& path);
     static Json Write(const Rect& v, WriteContext&) { return Json::array({v.x, v.y, v.width, v.height}); }
+};
+// Curves read as {"keys": [[time, value(, inTangent, outTangent)] or {"time", "value", ...}],
+// "preWrapMode", "postWrapMode"} or as the bare key array; keys without tangents get smooth ones.
+template <>
+struct FieldIO<AnimationCurve> {
+    static void Read(AnimationCurve& v, const Json& j, ReadContext& ctx, const std::string& path);
+    static Json Write(const AnimationCurve& v, WriteContext&);
 };
 
 template <class T>

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Exceptions.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -36,4 +37,20 @@ const bool textureLoader = [] {
 }();
 
 }  // namespace
+
+bool render::DecodeImageFile(const std::string& file, ImagePixels& out, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(0);
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        error = stbi_failure_reason();
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return true;
+}
+
 }  // namespace engine

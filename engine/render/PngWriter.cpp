@@ -45,4 +45,27 @@ bool PngWriter::WriteRgb(const std::string& path, int width, int height, const s
     return true;
 }
 
+bool PngWriter::WriteRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+        Log::Error("PNG: no image to write to " + path);
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    const std::string temp = path + ".tmp";
+    if (!stbi_write_png(temp.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        std::remove(temp.c_str());
+        Log::Error("PNG: cannot write " + path);
+        return false;
+    }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::remove(temp.c_str());
+        Log::Error("PNG: cannot write " + path + " (" + ec.message() + ")");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine::render

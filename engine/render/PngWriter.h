@@ -11,6 +11,8 @@ public:
     // Writes to a temporary name first so a reader never sees half a file. Returns false and
     // logs the path on failure.
     static bool WriteRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+    // RGBA8 rows top-down, written with alpha (atlas textures); same temporary-name rule.
+    static bool WriteRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 };
 
 }  // namespace engine::render

@@ -79,7 +79,20 @@ public:
 
 // ---- Tween -----------------------------------------------------------------------------------
 
-Tween* Tween::SetEase(Ease ease) { ease_ = ease; return this; }
+Tween* Tween::SetEase(Ease ease) {
+    ease_ = ease;
+    curve_.reset();
+    return this;
+}
+Tween* Tween::SetEase(const AnimationCurve& curve) {
+    curve_ = std::make_shared<const AnimationCurve>(curve);
+    return this;
+}
+
+float Tween::Eased(float t) const {
+    if (!curve_) return Evaluate(ease_, t);
+    return curve_->Evaluate(curve_->startTime() + (curve_->endTime() - curve_->startTime()) * t);
+}
 Tween* Tween::SetDelay(float seconds) { delay_ = std::max(0.0f, seconds); return this; }
 Tween* Tween::SetLoops(int loops, LoopType type) {
     loops_ = loops == 0 ? 1 : loops;
@@ -112,7 +125,7 @@ void Tween::Restart() {
     completedLoops_ = 0;
     playing_ = true;
     position_ = 0;
-    if (started_) Apply(Evaluate(ease_, 0), 0);
+    if (started_) Apply(Eased(0), 0);
 }
 
 float Tween::totalDuration() const {
@@ -169,7 +182,7 @@ void Tween::Goto(float position, bool fireCallbacks) {
     }
     if (loopType_ == LoopType::Yoyo && (loop % 2) == 1) t = 1 - t;
     if (!done && completed_) completed_ = false;  // a sequence rewound it
-    Apply(Evaluate(ease_, t), t);
+    Apply(Eased(t), t);
     if (fireCallbacks && onUpdate_) onUpdate_();
     int finishedLoops = done ? (loops_ < 0 ? loop : loops_) : loop;
     while (completedLoops_ < finishedLoops) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -28,6 +29,9 @@ public:
     virtual ~Tween() = default;
 
     Tween* SetEase(Ease ease);
+    // Eases along a curve instead: its time span is stretched over the tween's duration and its
+    // value is the progress (0 at the start value, 1 at the end value).
+    Tween* SetEase(const AnimationCurve& curve);
     Tween* SetDelay(float seconds);
     // loops < 0: forever.
     Tween* SetLoops(int loops, LoopType type = LoopType::Restart);
@@ -73,8 +77,10 @@ protected:
     virtual void Startup() {}
     // Applies the eased progress in [0, 1] (may overshoot for back and elastic eases).
     virtual void Apply(float eased, float rawT) = 0;
+    float Eased(float t) const;
 
     Ease ease_ = Ease::OutQuad;
+    std::shared_ptr<const AnimationCurve> curve_;
     float duration_;
 
 private:

@@ -24,6 +24,8 @@ struct PointerEventData {
     Ref<GameObject> rawPointerPress; // the object first hit by the press
     bool dragging = false;
     bool used = false;
+    // The mouse button behind the pointer: 0 left (and every touch), 1 right, 2 middle.
+    int button = 0;
     void Use() { used = true; }
 };
 

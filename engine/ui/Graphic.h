@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -32,13 +33,6 @@ protected:
         v("color", color);
         v("raycastTarget", raycastTarget);
     }
-};
-
-// A sprite: a texture, or a region of an atlas texture in pixels.
-struct Sprite {
-    std::string name;
-    std::shared_ptr<Texture2D> texture;
-    Rect rect;  // pixels; empty means the whole texture
 };
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };

@@ -142,18 +142,6 @@ const std::shared_ptr<Font>& FontFor(const Text& t) {
     return s.fonts.back().font;
 }
 
-// A sprite resource is a whole image ("Atlas/UI/JoystickRing").
-const bool spriteLoader = [] {
-    Resources::RegisterLoader<Sprite>([](const std::string& path) -> std::shared_ptr<Sprite> {
-        auto texture = Resources::Load<Texture2D>(path);
-        if (!texture) return nullptr;
-        auto sprite = std::make_shared<Sprite>();
-        sprite->name = path.substr(path.rfind('/') + 1);
-        sprite->texture = texture;
-        return sprite;
-    });
-    return true;
-}();
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace Runtime {
 
@@ -39,15 +40,29 @@ std::shared_ptr<engine::AudioClip> ResourcePool::GetAudioClip(const std::string&
 }
 
 ResourcePool::SpritePtr ResourcePool::GetRawSpriteItem(const std::string& folder, const std::string& spriteName) {
-    if (!rawSpriteSource) return nullptr;
-    return rawSpriteSource(folder + spriteName);
+    if (rawSpriteSource) return rawSpriteSource(folder + spriteName);
+    try {
+        return engine::Resources::Load<engine::Sprite>(folder + spriteName);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(e.what()));
+        return nullptr;
+    }
 }
 
 const ResourcePool::SpriteMap* ResourcePool::GetAtlas(const std::string& atlasName) {
     const std::string path = ATLAS_DIR + atlasName;
     if (auto it = atlasDict.find(path); it != atlasDict.end()) return &it->second;
     std::vector<std::pair<std::string, SpritePtr>> sprites;
-    if (spriteSource) sprites = spriteSource(path);
+    if (spriteSource) {
+        sprites = spriteSource(path);
+    } else {
+        // A broken atlas file is reported with its file and JSON path, and reads as missing.
+        try {
+            for (auto& sprite : engine::SpriteAtlas::LoadAll(path)) sprites.emplace_back(sprite->name, sprite);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string(e.what()));
+        }
+    }
     if (sprites.empty()) {
         engine::Log::Error("Atlas " + path + " not exist or have no sprite");
         return nullptr;

@@ -16,7 +16,7 @@
 namespace engine {
 class Material;
 class AudioClip;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 namespace Runtime {
@@ -41,7 +41,8 @@ public:
 
     using SpritePtr = std::shared_ptr<engine::Sprite>;
     using SpriteMap = std::map<std::string, SpritePtr>;
-    // Every sprite stored at a resource path, with its name; the UI layer supplies it.
+    // Every sprite stored at a resource path, with its name. Without one set, atlases and loose
+    // sprites come from the shipped resources (engine::SpriteAtlas).
     using SpriteSource = std::function<std::vector<std::pair<std::string, SpritePtr>>(const std::string& path)>;
     // One sprite by resource path (folder + name).
     using RawSpriteSource = std::function<SpritePtr(const std::string& path)>;
@@ -82,7 +83,7 @@ public:
         return loaded;
     }
 
-    // Where atlases and loose sprites come from; without a source every atlas reads as empty.
+    // Where atlases and loose sprites come from instead of the resources (tests count loads).
     void SetSpriteSources(SpriteSource atlasSource, RawSpriteSource rawSource) {
         spriteSource = std::move(atlasSource);
         rawSpriteSource = std::move(rawSource);

@@ -104,3 +104,20 @@ TEST(EaseTest, EndsAreExactAndElasticOvershoots) {
 }
 
 }  // namespace
+
+TEST(TweenTest, EasesAlongACurveStretchedOverItsDuration) {
+    HeadlessApp app;
+    float v = 0;
+    // A curve on [0, 2] that overshoots to 1.5 halfway and settles at 1.
+    AnimationCurve curve({Keyframe(0, 0, 0, 0), Keyframe(1, 1.5f, 0, 0), Keyframe(2, 1, 0, 0)});
+    Tweens::Float(10, 20, 0.4f, [&](float x) { v = x; })->SetEase(curve);
+    app.RunFor(0.2f, 0.02f);
+    EXPECT_NEAR(v, 25, 0.3);  // the curve's peak, at half the tween's time
+    app.RunFor(0.3f, 0.02f);
+    EXPECT_FLOAT_EQ(v, 20);
+    // A named ease set afterwards replaces the curve.
+    float w = 0;
+    Tweens::Float(0, 1, 0.4f, [&](float x) { w = x; })->SetEase(curve)->SetEase(Ease::Linear);
+    app.RunFor(0.2f, 0.02f);
+    EXPECT_NEAR(w, 0.5f, 0.06);
+}

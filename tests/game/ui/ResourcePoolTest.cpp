@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/PngWriter.h"
+#include "engine/ui/Sprite.h"
 
 using namespace Runtime;
 
@@ -172,6 +174,33 @@ TEST_F(ResourcePoolTest, AtlasWithoutSpriteSourceIsMissing) {
     EXPECT_EQ(ResourcePool::Instance().GetSpriteItem(AtlasID::CommonAtlas, "icon_building_up"), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Atlas Atlas/CommonAtlas not exist or have no sprite");
+}
+
+TEST_F(ResourcePoolTest, ShippedAtlasesAnswerTheScreensSprites) {
+    engine::Application::SetDataPath(std::string(STREETCREW_SOURCE_DIR) + "/assets");
+    auto& pool = ResourcePool::Instance();
+    auto up = pool.GetSpriteItem(AtlasID::CommonAtlas, "icon_building_up");
+    ASSERT_TRUE(up);
+    EXPECT_GT(up->rect.width, 0);
+    // Once read, the atlas is kept: the engine's cache may drop it.
+    engine::Resources::ClearCache();
+    EXPECT_EQ(pool.GetSpriteItem({"CommonAtlas", "icon_building_up"}), up);
+    EXPECT_TRUE(pool.GetSpriteItem(AtlasID::MenuAtlas, "btn_plus_purple"));
+    EXPECT_TRUE(pool.GetSpriteItem({"CommonAtlas", "icon_weapon_knuckles"}));
+    // Loose sprites by folder and name.
+    EXPECT_TRUE(pool.GetRawSpriteItem("Atlas/UI/", "JoystickRing"));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ResourcePoolTest, BrokenAtlasIsReportedWithItsFileAndReadsAsMissing) {
+    std::filesystem::create_directories(dir / "Resources/Atlas");
+    Write("Atlas/Torn.json", R"({"sprites": [{"name": "a"}]})");
+    std::vector<uint8_t> rgba(64, 255);
+    engine::render::PngWriter::WriteRgba((dir / "Resources/Atlas/Torn.png").string(), 4, 4, rgba);
+    EXPECT_EQ(ResourcePool::Instance().GetAtlas("Torn"), nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Torn.json: /sprites/0: a sprite needs a \"rect\""), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], "Atlas Atlas/Torn not exist or have no sprite");
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "game/combat/AreaController.h"
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/GameObject.h"
+#include "game/combat/EnemyController.h"
+
+namespace Runtime {
+
+engine::Transform* AreaController::GetFirstLiveEnemyTrans() const {
+    for (const auto& ref : _TransEnemys) {
+        engine::Transform* t = ref.get();
+        if (t == nullptr) continue;
+        auto* enemy = t->gameObject()->GetComponent<EnemyController>();
+        if (enemy != nullptr && enemy->ResidualHp() > 0) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace Runtime
+
+ENGINE_REGISTER_COMPONENT(Runtime::AreaController)

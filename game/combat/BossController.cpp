@@ -1,0 +1,193 @@
+#include "game/combat/BossController.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/EnemyController.h"
+#include "game/combat/EnterEventArea.h"
+#include "game/combat/HomieController.h"
+#include "game/combat/LevelController.h"
+#include "game/core/SceneObjectManager.h"
+#include "game/crowd/BoidManager.h"
+#include "game/data/HomieArmsDataCollection.h"
+#include "game/economy/CashBox.h"
+#include "game/economy/Collecting3DAnimation.h"
+#include "game/economy/Collecting3DEffectController.h"
+
+using engine::Vector3;
+
+namespace Runtime {
+
+namespace {
+
+HomieController* AsStandingMember(const engine::Ref<Boid>& ref) {
+    Boid* boid = ref.get();
+    if (boid == nullptr || !boid->gameObject()->activeInHierarchy()) return nullptr;
+    auto* homie = dynamic_cast<HomieController*>(boid);
+    return homie != nullptr && !homie->IsDead() ? homie : nullptr;
+}
+
+}  // namespace
+
+void BossController::Awake() {
+    SimpleCharacterController::Awake();
+    curBossState = idleState = BossState::Idle;
+    stateAnimParaDic[BossState::Idle] = "";
+    stateAnimParaDic[BossState::Running] = "Running";
+    stateAnimParaDic[BossState::Cheering] = "Cheering";
+    stateAnimParaDic[BossState::Command] = "Command";
+    OnMoveStart.AddListener([this] { ChangeState(BossState::Running); });
+    OnMoveStop.AddListener([this] { ChangeState(BossState::Idle); });
+}
+
+void BossController::ChangeState(BossState next) {
+    if (next == curBossState) return;
+    if (_AnimBoss) {
+        if (curBossState != idleState) _AnimBoss->SetBool(stateAnimParaDic[curBossState], false);
+        if (next != idleState) _AnimBoss->SetBool(stateAnimParaDic[next], true);
+    }
+    curBossState = next;
+}
+
+BoidManager* BossController::Flock() const { return GetComponent<BoidManager>(); }
+
+void BossController::LateUpdate() {
+    CheckEventAreas();
+    CheckEnemies();
+    CheckCash();
+    TurnArrow();
+}
+
+void BossController::CheckEventAreas() {
+    const CapsuleGeometry g = GetCapsuleGeometry();
+    EnterEventArea* first = nullptr;
+    for (engine::Collider* c : engine::Physics::OverlapCapsule(g.p0, g.p1, g.radius, _BuildingLayer)) {
+        if (auto* area = c->gameObject()->GetComponent<EnterEventArea>()) {
+            first = area;
+            break;
+        }
+        if (reported.insert(c->GetInstanceID()).second)
+            engine::Log::Error("BossController: collider '" + c->gameObject()->GetName() +
+                               "' is on the building layer but carries no EnterEventArea");
+    }
+    if (first != nullptr) {
+        if (!isMenuOpened) {
+            homeArea = first;
+            first->InvokeEnterCorrespondingEvent();
+        }
+        isMenuOpened = true;
+    } else {
+        if (isMenuOpened && homeArea) homeArea->InvokeLeaveCorrespondingEvent();
+        isMenuOpened = false;
+    }
+}
+
+void BossController::CheckEnemies() {
+    for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), _AttackRange, _EnemyLayer)) {
+        auto* enemy = c->gameObject()->GetComponent<EnemyController>();
+        if (enemy == nullptr) {
+            if (reported.insert(c->GetInstanceID()).second)
+                engine::Log::Error("BossController: collider '" + c->gameObject()->GetName() +
+                                   "' is on the enemy layer but carries no EnemyController");
+            continue;
+        }
+        if (enemy->ResidualHp() <= 0) continue;
+        if (curBossState == BossState::Idle) ChangeState(BossState::Command);
+        enemy->SetBeingAttack(true);
+        SurroundTarget(enemy->transform());
+    }
+}
+
+void BossController::CheckCash() {
+    Collecting3DEffectController* collector = _CollectingEffectController.get();
+    const CapsuleGeometry g = GetCapsuleGeometry();
+    for (engine::Collider* c : engine::Physics::OverlapCapsule(g.p0, g.p1, g.radius, _DropMoneyLayer)) {
+        auto* piece = c->gameObject()->GetComponent<Collecting3DAnimation>();
+        if (piece == nullptr) {
+            if (reported.insert(c->GetInstanceID()).second)
+                engine::Log::Error("BossController: collider '" + c->gameObject()->GetName() +
+                                   "' is on the cash layer but carries no Collecting3DAnimation");
+            continue;
+        }
+        if (collector != nullptr) collector->PickUp(piece);
+    }
+}
+
+void BossController::TurnArrow() {
+    engine::Transform* arrow = _TransArrow.get();
+    engine::Transform* target = arrowTarget.get();
+    if (arrow == nullptr || target == nullptr) return;
+    // A flat arrow at the leader's feet turns about the vertical only.
+    Vector3 at = target->position();
+    at.y = arrow->position().y;
+    if ((at - arrow->position()).sqrMagnitude() < 1e-12f) return;
+    arrow->LookAt(at, Vector3::up());
+}
+
+void BossController::SurroundTarget(engine::Transform* enemy) {
+    BoidManager* flock = Flock();
+    if (flock == nullptr || enemy == nullptr || _SurroundMax <= 0) return;
+    const Vector3 center = enemy->position();
+    int i = 0;
+    for (const auto& ref : flock->AllBoids()) {
+        HomieController* member = AsStandingMember(ref);
+        // Fallen members and those just returned to the pool take no slot.
+        if (member == nullptr || member->HasTarget()) continue;
+        const float angle = static_cast<float>(i) * 2.0f * static_cast<float>(M_PI) / static_cast<float>(_SurroundMax);
+        const Vector3 slot{center.x + _HomieAttackRange * std::cos(angle), member->transform()->position().y,
+                           center.z + _HomieAttackRange * std::sin(angle)};
+        member->MoveTo(slot);
+        member->SetTarget(enemy);
+        if (i == _SurroundMax - 1) break;
+        ++i;
+    }
+}
+
+void BossController::SetArrowTarget() {
+    LevelController* level = SceneObjectManager::Instance()->CurLevel();
+    arrowTarget = level != nullptr ? level->GetNextGuidance() : nullptr;
+}
+
+void BossController::EquipHomieWeapons() {
+    const auto mounted = Data::DBCollection::HomieArmsDataCollection::Instance().GetAll();
+    if (mounted.empty()) return;
+    BoidManager* flock = Flock();
+    if (flock == nullptr) return;
+    const auto& members = flock->AllBoids();
+    size_t i = 0;
+    // A weapon goes to a standing member only: one handed to a fallen member would be lost
+    // with it, and one handed to a member just returned to the pool would be dropped on its
+    // next hand-out.
+    auto skip = [&] {
+        while (i < members.size() && AsStandingMember(members[i]) == nullptr) ++i;
+    };
+    skip();
+    for (const auto& entry : mounted) {
+        for (int n = 0; n < entry.Count; ++n) {
+            if (i >= members.size()) return;
+            AsStandingMember(members[i])->SetAttackType(entry.ItemId);
+            ++i;
+            skip();
+        }
+    }
+}
+
+int BossController::GetNoWeaponCount() const {
+    BoidManager* flock = Flock();
+    if (flock == nullptr) return 0;
+    int count = 0;
+    for (const auto& ref : flock->AllBoids())
+        if (HomieController* member = AsStandingMember(ref); member && member->CurAttackType() == AttackType::Empty) ++count;
+    return count;
+}
+
+}  // namespace Runtime
+
+ENGINE_REGISTER_COMPONENT(Runtime::BossController)

@@ -1,0 +1,95 @@
+#pragma once
+// The gang leader: the player's character, moved from the joystick by the character controller
+// it derives from. After every frame it checks what it stands in or near: the event area of a
+// building it walks into runs that building's action, live enemies within its range are engaged
+// and surrounded by free members, cash under it is picked up, and the guidance arrow turns to
+// the level's next target. It also hands the mounted weapons out to the members.
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "game/combat/BossState.h"
+#include "game/crowd/IHomieWeaponEquipper.h"
+#include "game/crowd/SimpleCharacterController.h"
+
+namespace Runtime {
+
+class BoidManager;
+class CashBox;
+class Collecting3DEffectController;
+class EnterEventArea;
+
+class BossController : public SimpleCharacterController, public IHomieWeaponEquipper {
+public:
+    template <class V>
+    void Reflect(V& v) {
+        SimpleCharacterController::Reflect(v);
+        v("_AnimBoss", _AnimBoss);
+        v("_BuildingLayer", _BuildingLayer);
+        v("_EnemyLayer", _EnemyLayer);
+        v("_DropMoneyLayer", _DropMoneyLayer);
+        v("_AttackRange", _AttackRange);
+        v("_HomieAttackRange", _HomieAttackRange);
+        v("_SurroundMax", _SurroundMax);
+        v("_CollectingEffectController", _CollectingEffectController);
+        v("_TransArrow", _TransArrow);
+        v("_CashBox", _CashBox);
+    }
+
+    engine::Ref<engine::Animator> _AnimBoss;
+    int _BuildingLayer = 0;
+    int _EnemyLayer = 0;
+    int _DropMoneyLayer = 0;
+    // Enemies within this radius of the leader are engaged.
+    float _AttackRange = 0.45f;
+    // Radius of the ring of slots around an engaged enemy.
+    float _HomieAttackRange = 0.07f;
+    // Ring slots, and the most members sent per enemy per check.
+    int _SurroundMax = 6;
+    // Spawns and collects the cash pieces of the world (loot drops and pick-ups).
+    engine::Ref<Collecting3DEffectController> _CollectingEffectController;
+    engine::Ref<engine::Transform> _TransArrow;
+    engine::Ref<CashBox> _CashBox;
+
+    Collecting3DEffectController* CollectingEffectController() const { return _CollectingEffectController.get(); }
+    CashBox* MyCashBox() const { return _CashBox.get(); }
+
+    // Points the arrow at the level's next target (a live enemy, else the portal).
+    void SetArrowTarget();
+    engine::Transform* ArrowTarget() const { return arrowTarget.get(); }
+    // Hands the mounted weapons out to the members in flock order.
+    void EquipHomieWeapons() override;
+    // Active, standing members without a weapon.
+    int GetNoWeaponCount() const;
+
+    BossState CurBossState() const { return curBossState; }
+    bool IsMenuOpened() const { return isMenuOpened; }
+    EnterEventArea* HomeArea() const { return homeArea.get(); }
+    void ChangeState(BossState next);
+    // Sends free members to the ring slots around the enemy.
+    void SurroundTarget(engine::Transform* enemy);
+
+    void Awake() override;
+    void LateUpdate() override;
+
+protected:
+    void CheckEventAreas();
+    void CheckEnemies();
+    void CheckCash();
+    void TurnArrow();
+    BoidManager* Flock() const;
+
+    BossState curBossState = BossState::Idle;
+    BossState idleState = BossState::Idle;
+    std::map<BossState, std::string> stateAnimParaDic;
+    bool isMenuOpened = false;
+    engine::Ref<EnterEventArea> homeArea;
+    engine::Ref<engine::Transform> arrowTarget;
+    // Colliders already reported for lacking their component, so the log names each once.
+    std::set<int> reported;
+};
+
+}  // namespace Runtime

@@ -1,0 +1,186 @@
+#include "game/combat/EnemyController.h"
+
+#include <limits>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/Exceptions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Log.h"
+#include "game/combat/BossController.h"
+#include "game/combat/DieFlash.h"
+#include "game/combat/HomieController.h"
+#include "game/core/SceneObjectManager.h"
+#include "game/data/AutoCsvReaderManager.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/economy/Collecting3DEffectController.h"
+#include "game/platform/RandomUtils.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace Runtime {
+
+namespace {
+const std::string kNoParameter;
+using Modules::Utilities::RandomUtils;
+}  // namespace
+
+void EnemyController::Awake() {
+    const auto& table = Data::AutoCSV::AutoCsvReaderManager::Instance().CharactersCSVAutoModelDic();
+    const auto* row = table.Find(_EnemyId);
+    if (row == nullptr)
+        throw engine::KeyNotFoundException("EnemyController on '" + gameObject()->GetName() + "': _EnemyId " +
+                                           std::to_string(_EnemyId) + " is not a row of " +
+                                           (table.Source.empty() ? std::string("the characters table") : table.Source));
+    _Hp = residualHp = static_cast<float>(row->health);
+    curEnemyState = idleState = EnemyState::Idle;
+    timer = 0;
+    patrolTime = walkTime = _MoveSpeed > 0 ? _PatrolDis / _MoveSpeed : 0;
+    walkDir = _PatrolDir == PatrolDir::LeftRight ? Vector3{-1, 0, 0} : Vector3{0, 0, 1};
+    idleTime = RandomUtils::Range(5.0f, 10.0f);
+    stateAnimParaDic[EnemyState::Idle] = "";
+    stateAnimParaDic[EnemyState::Walking] = "Walking";
+    stateAnimParaDic[EnemyState::Die] = "Die";
+    stateAnimParaDic[EnemyState::BeAttack] = "Injured";
+    switch (_AttackType) {
+        case AttackType::Empty:
+        case AttackType::Punch: stateAnimParaDic[EnemyState::Attack] = "Punch"; break;
+        case AttackType::Knife: stateAnimParaDic[EnemyState::Attack] = "Knife"; break;
+        case AttackType::Gun: stateAnimParaDic[EnemyState::Attack] = "Shoot"; break;
+    }
+    beingAttack = false;
+}
+
+const std::string& EnemyController::StateParameter(EnemyState state) const {
+    auto it = stateAnimParaDic.find(state);
+    return it == stateAnimParaDic.end() ? kNoParameter : it->second;
+}
+
+void EnemyController::Update() {
+    const float dt = engine::Time::deltaTime();
+    timer += dt;
+    Step(dt);
+}
+
+void EnemyController::Step(float dt) {
+    if (curEnemyState != EnemyState::Die && residualHp <= 0) Die();
+    if (curEnemyState == EnemyState::Die) {
+        if (bodyShown && timer >= kDropDelay) DropCash();
+        return;
+    }
+    if (beingAttack) {
+        if (HomieController* member = FindMemberInRange()) {
+            ChangeState(_CanAttack ? EnemyState::Attack : EnemyState::BeAttack);
+            const Vector3 to = member->transform()->position() - transform()->position();
+            RotateTowards(to.normalized(), dt);
+            targetEnemy = member->transform();
+        } else {
+            ChangeState(EnemyState::Idle);
+        }
+        return;
+    }
+    if (curEnemyState == EnemyState::Walking) {
+        if (timer < walkTime) {
+            Walk(dt);
+        } else {
+            timer = 0;
+            idleTime = RandomUtils::Range(10.0f, 15.0f);
+            ChangeState(EnemyState::Idle);
+        }
+    } else if (curEnemyState == EnemyState::Idle) {
+        if (timer >= idleTime) {
+            timer = 0;
+            if (_CanMove) {
+                walkTime = patrolTime;
+                ChangeState(EnemyState::Walking);
+                walkDir = -walkDir;
+            }
+        }
+    }
+}
+
+HomieController* EnemyController::FindMemberInRange() const {
+    for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), _AttackRange, _HomieLayer)) {
+        auto* member = c->gameObject()->GetComponent<HomieController>();
+        // A fallen member lies there for a while; it takes no more blows.
+        if (member != nullptr && member->ResidualHp() > 0) return member;
+    }
+    return nullptr;
+}
+
+void EnemyController::Walk(float dt) {
+    RotateTowards(walkDir, dt);
+    engine::Transform* t = transform();
+    t->SetPosition(t->position() + t->forward() * (_MoveSpeed * dt));
+}
+
+void EnemyController::RotateTowards(const Vector3& direction, float dt) {
+    engine::Transform* t = transform();
+    const Vector3 up = t->up();
+    const Vector3 flat = Vector3::ProjectOnPlane(direction, up);
+    if (flat.sqrMagnitude() < 0.000001f) return;
+    const Quaternion look = Quaternion::LookRotation(flat, up);
+    t->SetRotation(Quaternion::RotateTowards(t->rotation(), look, _RotationSpeed * dt));
+}
+
+void EnemyController::ChangeState(EnemyState next) {
+    if (curEnemyState == EnemyState::Die || curEnemyState == next) return;
+    if (next == EnemyState::Die) DieFlash::Start(this, _Renderer, _BaseMat);
+    if (_AnimEnemy) {
+        if (curEnemyState != idleState) {
+            const std::string& param = StateParameter(curEnemyState);
+            if (!param.empty()) _AnimEnemy->SetBool(param, false);
+        }
+        if (next != idleState) {
+            const std::string& param = StateParameter(next);
+            if (!param.empty()) _AnimEnemy->SetBool(param, true);
+        }
+    }
+    curEnemyState = next;
+}
+
+void EnemyController::Die() {
+    timer = 0;
+    ChangeState(EnemyState::Die);
+}
+
+void EnemyController::CalcFight() {
+    engine::Transform* target = targetEnemy.get();
+    if (target == nullptr) return;
+    auto* member = target->gameObject()->GetComponent<HomieController>();
+    if (member == nullptr) {
+        targetEnemy = nullptr;
+        return;
+    }
+    const auto result = Data::Manager::PlayerDataManager::Instance().GetFightResult(
+        -1, _EnemyId, static_cast<int32_t>(member->ResidualHp()), static_cast<int32_t>(residualHp));
+    member->SetResidualHp(static_cast<float>(result.first));
+    if (result.first <= 0) targetEnemy = nullptr;
+}
+
+void EnemyController::DropCash() {
+    bodyShown = false;
+    const auto [amount, count] = Data::Manager::PlayerDataManager::Instance().GetDropReward(_EnemyId);
+    SceneObjectManager* registry = SceneObjectManager::Instance();
+    BossController* leader = nullptr;
+    if (engine::GameObject* player = registry->CurPlayerGO()) leader = player->GetComponent<BossController>();
+    if (leader != nullptr && leader->CollectingEffectController() != nullptr) {
+        leader->CollectingEffectController()->CollectItemAtPositionAndSetParent(
+            count, registry->DropMoneyParent(), transform()->position() + Vector3{0, DROPMONEY_HEIGHT, 0}, amount);
+    } else {
+        engine::Log::Error("EnemyController on '" + gameObject()->GetName() +
+                           "': no leader with a collect controller to drop its cash");
+    }
+    if (leader != nullptr) leader->SetArrowTarget();
+    for (auto& renderer : _Renderer)
+        if (renderer) renderer->SetEnabled(false);
+}
+
+}  // namespace Runtime
+
+ENGINE_REGISTER_COMPONENT(Runtime::EnemyController)

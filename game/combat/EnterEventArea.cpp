@@ -1,0 +1,97 @@
+#include "game/combat/EnterEventArea.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/combat/BossController.h"
+#include "game/combat/LevelController.h"
+#include "game/core/SceneObjectManager.h"
+#include "game/data/ArmsDataCollection.h"
+#include "game/data/ArmsDataManager.h"
+#include "game/data/AutoCsvReaderManager.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/economy/Collecting3DEffectController.h"
+#include "game/economy/HomeMoneyReceiver.h"
+#include "game/ui/UILayer.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/WindowID.h"
+
+namespace Runtime {
+
+using Modules::Patterns::BigNumber;
+
+BossController* EnterEventArea::Leader() {
+    engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO();
+    return player != nullptr ? player->GetComponent<BossController>() : nullptr;
+}
+
+void EnterEventArea::InvokeEnterCorrespondingEvent() {
+    if (hasInvoke) return;
+    hasInvoke = true;
+    switch (_OpenWindow) {
+        case HomeUIWindow::HIRE: UIManager::Instance()->OpenWindow(WindowID::HQBarView, UILayer::OVERLAY); break;
+        case HomeUIWindow::PROPERTY: UIManager::Instance()->OpenWindow(WindowID::UpgradeView, UILayer::OVERLAY); break;
+        case HomeUIWindow::WEAPON:
+            if (BossController* leader = Leader()) {
+                ArmUnarmedMembers(leader->GetNoWeaponCount());
+                leader->EquipHomieWeapons();
+            }
+            UIManager::Instance()->OpenWindow(WindowID::HQArsenalView, UILayer::OVERLAY);
+            break;
+        case HomeUIWindow::SALE: Sell(); break;
+        case HomeUIWindow::PORTAL:
+            if (LevelController* level = SceneObjectManager::Instance()->CurLevel(); level && level->IsClear())
+                UIManager::Instance()->OpenWindow(WindowID::LevelCompleteView, UILayer::OVERLAY);
+            break;
+    }
+}
+
+void EnterEventArea::InvokeLeaveCorrespondingEvent() {
+    hasInvoke = false;
+    switch (_OpenWindow) {
+        case HomeUIWindow::HIRE: UIManager::Instance()->CloseWindow(WindowID::HQBarView, false); break;
+        case HomeUIWindow::PROPERTY: UIManager::Instance()->CloseWindow(WindowID::UpgradeView, false); break;
+        case HomeUIWindow::WEAPON: UIManager::Instance()->CloseWindow(WindowID::HQArsenalView, false); break;
+        case HomeUIWindow::SALE:
+        case HomeUIWindow::PORTAL: break;
+    }
+}
+
+void EnterEventArea::Sell() {
+    const BigNumber& cash = Data::Manager::PlayerDataManager::Instance().CashCaseAmount;
+    Collecting3DEffectController* pieces = _Collecting3DEffectController.get();
+    if (!(cash > BigNumber::Zero) || pieces == nullptr || !pieces->JudgeIfAllStop()) return;
+    engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO();
+    const engine::Vector3 at = player != nullptr ? player->transform()->position() : transform()->position();
+    pieces->CollectItemAtPosition(kSalePieces, at);
+    if (HomeMoneyReceiver* receiver = _Receiver.get()) receiver->delta = BigNumber::Zero - cash / static_cast<double>(kSalePieces);
+}
+
+void EnterEventArea::ArmUnarmedMembers(int need) {
+    if (need <= 0) return;
+    std::vector<int32_t> ids = Data::AutoCSV::AutoCsvReaderManager::Instance().ArmsCSVAutoModelDic().Keys();
+    std::reverse(ids.begin(), ids.end());
+    auto& arms = Data::Manager::ArmsDataManager::Instance();
+    const auto owned = Data::DBCollection::ArmsDataCollection::Instance().GetAll();
+    for (int32_t id : ids) {
+        for (const auto& entry : owned) {
+            if (entry.ItemId != id || entry.Count <= 0) continue;
+            if (need - entry.Count <= 0) {
+                arms.MountArms(id, need);
+                arms.ConsumeArms(id, need);
+                return;
+            }
+            arms.MountArms(id, entry.Count);
+            arms.ConsumeArms(id, entry.Count);
+            need -= entry.Count;
+        }
+        if (need == 0) return;
+    }
+}
+
+}  // namespace Runtime
+
+ENGINE_REGISTER_COMPONENT(Runtime::EnterEventArea)

@@ -1,0 +1,76 @@
+#pragma once
+// The game's background music and short sound effects. Clips are addressed by small indices
+// (Musics, Effects) filled from two clip lists set in content. Music plays on one source; an
+// effect plays on the main effect source or, while that one is busy, on the first idle
+// auxiliary source, so effects overlap; with every source busy a new effect is dropped.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Ref.h"
+#include "game/core/MonoSingleton.h"
+
+namespace Runtime {
+
+enum class Musics { BGM_GAME = 0 };
+
+enum class Effects { HIT = 0, LEVEL_COMPLETE = 1, CLAIM = 2, GUN_SHOT = 3 };
+
+class SoundManager : public Modules::Patterns::MonoSingleton<SoundManager> {
+public:
+    using ClipPtr = std::shared_ptr<engine::AudioClip>;
+
+    engine::Ref<engine::AudioSource> musicPlayer;
+    engine::Ref<engine::AudioSource> mainEffectPlayer;
+    std::vector<engine::Ref<engine::AudioSource>> auxEffectPlayers;
+    // List position = Musics / Effects value.
+    std::vector<ClipPtr> musicClipList;
+    std::vector<ClipPtr> effectClipList;
+    std::map<int, ClipPtr> dictMusicClip;
+    std::map<int, ClipPtr> dictEffectClip;
+    // Despite the names these are the volumes given to the sources.
+    float musicPitch = 1;
+    float effectPitch = 1;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("musicPlayer", musicPlayer);
+        v("mainEffectPlayer", mainEffectPlayer);
+        v("auxEffectPlayers", auxEffectPlayers);
+        v("musicClipList", musicClipList);
+        v("effectClipList", effectClipList);
+    }
+
+    void Awake() override;
+
+    // Fills both maps from the lists.
+    void AutoInit();
+    // Adds a clip under an index not yet used; false when it is taken.
+    bool AddMusic(int index, ClipPtr clip);
+    bool AddEffect(int index, ClipPtr clip);
+
+    void PlayEffect(Effects effect) { PlayEffect(static_cast<int>(effect), false); }
+    void PlayEffect(Effects effect, bool isLoop) { PlayEffect(static_cast<int>(effect), isLoop); }
+    void PlayEffect(int index, bool isLoop);
+    // Restarts the music when it already plays.
+    void PlayMusic(Musics music) { PlayMusic(static_cast<int>(music)); }
+    void PlayMusic(int index);
+    // Whether that clip is the one the music source holds, playing or not.
+    bool IsMusicPlaying(Musics music) const { return IsMusicPlaying(static_cast<int>(music)); }
+    bool IsMusicPlaying(int index) const;
+    void StopEffect();
+    void StopEffect(Effects effect) { StopEffect(static_cast<int>(effect)); }
+    void StopEffect(int index);
+    void StopMusic();
+    void SetMusicPitch(float volume);
+    void SetEffectPicth(float volume);
+    float GetMusicPitch() const { return musicPitch; }
+    float GetEffectPitch() const { return effectPitch; }
+
+private:
+    static void Start(engine::AudioSource* source, const ClipPtr& clip, float volume, bool loop);
+};
+
+}  // namespace Runtime

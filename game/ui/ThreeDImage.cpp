@@ -1,0 +1,6 @@
+#include "game/ui/ThreeDImage.h"
+
+#include "engine/assets/Reflection.h"
+#include "engine/render/Texture.h"
+
+ENGINE_REGISTER_COMPONENT(Runtime::ThreeDImage)

@@ -1,0 +1,121 @@
+// The shipped fight level, run headless as the game runs it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessApp.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/platform/Application.h"
+#include "game/combat/AreaController.h"
+#include "game/combat/BossController.h"
+#include "game/combat/EnemyController.h"
+#include "game/combat/HomieController.h"
+#include "game/combat/LevelController.h"
+#include "game/core/SceneObjectManager.h"
+#include "game/crowd/BoidManager.h"
+#include "game/economy/Collecting3DEffectController.h"
+#include "game/ui/ResourcePool.h"
+#include "tests/game/combat/CombatTestSupport.h"
+
+namespace {
+
+class FightLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderrEnabled(false);
+        logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
+            if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception) errors.push_back(m.text);
+        });
+        previousData = engine::Application::dataPath();
+        engine::Application::SetDataPath(STREETCREW_SOURCE_DIR "/assets");
+        combattest::ForgetTables();
+        combattest::ResetProgress();
+        Runtime::ResourcePool::Instance().Clear();
+        engine::Random::InitState(7);
+    }
+    void TearDown() override {
+        engine::Log::Unsubscribe(logToken);
+        engine::nav::NavWorld::Clear();
+        combattest::ForgetTables();
+        combattest::ResetProgress();
+        Runtime::ResourcePool::Instance().Clear();
+        engine::Application::SetDataPath(previousData);
+    }
+    Runtime::EnemyController* Enemy(const std::string& path) {
+        engine::GameObject* level = engine::GameObject::Find("FightLevel");
+        engine::Transform* t = level ? level->transform()->Find(path) : nullptr;
+        return t ? t->gameObject()->GetComponent<Runtime::EnemyController>() : nullptr;
+    }
+
+    engine::HeadlessApp app;
+    std::vector<std::string> errors;
+    int logToken = 0;
+    std::string previousData;
+};
+
+TEST_F(FightLevel, CrowdSurroundsAndBeatsTheFirstRivalsAndTheLootLandsAtTheirFeet) {
+    engine::SceneManager::LoadScene("Scenes/Fight.scene.json");
+    app.RunFrames(2);
+    for (const auto& e : errors) ADD_FAILURE() << e;
+    auto* registry = Runtime::SceneObjectManager::Instance();
+    ASSERT_NE(registry->CurLevel(), nullptr);
+    ASSERT_NE(registry->CurPlayerGO(), nullptr);
+    auto* boss = registry->CurPlayerGO()->GetComponent<Runtime::BossController>();
+    auto* flock = registry->CurPlayerGO()->GetComponent<Runtime::BoidManager>();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(flock->BoidCount(), 12);
+    auto* thug = Enemy("Areas/Area1/Thug");
+    auto* enforcer = Enemy("Areas/Area1/Enforcer");
+    auto* rival = Enemy("Areas/Area1/Boss");
+    ASSERT_NE(thug, nullptr);
+    ASSERT_NE(enforcer, nullptr);
+    ASSERT_NE(rival, nullptr);
+    EXPECT_EQ(boss->ArrowTarget(), thug->transform());
+    EXPECT_FLOAT_EQ(rival->Hp(), 90);
+
+    // The leader stands within reach of all three: they are engaged, and the first two get a
+    // ring of six each.
+    app.RunFor(1.5f);
+    EXPECT_EQ(boss->CurBossState(), Runtime::BossState::Command);
+    EXPECT_TRUE(thug->BeingAttack());
+    EXPECT_TRUE(enforcer->BeingAttack());
+    EXPECT_TRUE(rival->BeingAttack());
+    int onThug = 0, onEnforcer = 0, attacking = 0;
+    for (const auto& ref : flock->AllBoids()) {
+        auto* m = dynamic_cast<Runtime::HomieController*>(ref.get());
+        if (m->TargetEnemy() == thug->transform()) ++onThug;
+        if (m->TargetEnemy() == enforcer->transform()) ++onEnforcer;
+        if (m->CurHomieState() == Runtime::HomieState::Attack) ++attacking;
+    }
+    EXPECT_EQ(onThug, 6);
+    EXPECT_EQ(onEnforcer, 6);
+    EXPECT_GT(attacking, 0);
+
+    float fight = 0;
+    while (thug->ResidualHp() > 0 && fight < 10) {
+        app.Step();
+        fight += app.frameStep();
+    }
+    EXPECT_LT(fight, 5) << "the thug holds out too long";
+    app.RunFor(5.1f);
+    EXPECT_FALSE(thug->BodyShown());
+    auto* collector = boss->CollectingEffectController();
+    ASSERT_NE(collector, nullptr);
+    app.RunFor(2);
+    EXPECT_EQ(collector->_itemList.size(), 5u);
+    EXPECT_EQ(boss->ArrowTarget(), enforcer->ResidualHp() > 0 ? enforcer->transform() : rival->transform());
+    // Nobody is left holding a fallen enemy.
+    for (const auto& ref : flock->AllBoids()) {
+        auto* m = dynamic_cast<Runtime::HomieController*>(ref.get());
+        EXPECT_NE(m->TargetEnemy(), thug->transform());
+    }
+    for (const auto& e : errors) ADD_FAILURE() << e;
+}
+
+}  // namespace

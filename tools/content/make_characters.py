@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""Writes the character and weapon prefabs of the fights from one build of primitives.
+
+    python3 tools/content/make_characters.py      (from the repository root)
+
+Members, the four rival kinds and the leader share the body: legs, a capsule torso, arms on
+shoulder pivots (the pose tracks turn the pivots), a sphere head and a flattened sphere of
+hair or headgear. Everything is about 0.1 units tall. The files are committed; re-run this
+after changing it.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Resources")
+RIM = [1.0, 0.95, 0.85, 0.35]
+BASE_MAT = {"asset": "Materials/Characters/Base"}
+
+# Layers (see LayerMask): ground 8, obstacles 9, player 10, members 11, enemies 12,
+# building areas 13, cash on the ground 14.
+GROUND, OBSTACLE, PLAYER, HOMIE, ENEMY, BUILDING, MONEY = 8, 9, 10, 11, 12, 13, 14
+
+
+def mask(*layers):
+    m = 0
+    for layer in layers:
+        m |= 1 << layer
+    return m
+
+
+def part(name, primitive, position, scale, color=None, rotation=None, material=False, children=None):
+    comps = [{"type": "MeshFilter", "primitive": primitive}]
+    if material:
+        comps.append({"type": "MeshRenderer", "materials": [BASE_MAT]})
+    else:
+        comps.append({"type": "MeshRenderer"})
+        comps.append({"type": "FlatColor", "_Color": color, "_RimColor": RIM})
+    t = {"position": position, "scale": scale}
+    if rotation:
+        t["rotation"] = rotation
+    o = {"name": name, "transform": t, "components": comps}
+    if children:
+        o["children"] = children
+    return o
+
+
+def pivot(name, position, children):
+    return {"name": name, "transform": {"position": position}, "children": children}
+
+
+def weapon_prefabs():
+    """Knuckles, knife and pistol, held in the right hand with the blade or barrel forward."""
+    gold, steel, dark, grip = [0.95, 0.78, 0.25, 1], [0.82, 0.85, 0.9, 1], [0.12, 0.12, 0.14, 1], [0.3, 0.2, 0.12, 1]
+    return {
+        "Knuckles": {"name": "Knuckles", "children": [
+            part("Ring", "Cylinder", [0, 0, 0.004], [0.011, 0.0015, 0.008], gold, rotation=[0, 0, 90])]},
+        "Knife": {"name": "Knife", "children": [
+            part("Grip", "Cube", [0, 0, 0.002], [0.004, 0.004, 0.01], grip),
+            part("Blade", "Cube", [0, 0, 0.016], [0.0015, 0.005, 0.02], steel)]},
+        "Pistol": {"name": "Pistol", "children": [
+            part("Grip", "Cube", [0, -0.004, 0], [0.004, 0.009, 0.005], dark),
+            part("Slide", "Cube", [0, 0.002, 0.007], [0.005, 0.006, 0.018], dark)]},
+    }
+
+
+WEAPON_PARTS = {"Knuckles": ["Ring"], "Knife": ["Grip", "Blade"], "Pistol": ["Grip", "Slide"]}
+
+
+def hit_particles():
+    def fx(name, position, color, speed, size, count):
+        return {"name": name, "transform": {"position": position}, "components": [{
+            "type": "ParticleSystem", "duration": 0.2, "loop": False, "playOnAwake": False,
+            "burstCount": count, "startLifetime": 0.22, "startSpeed": speed, "startSize": size,
+            "startColor": color, "gravity": 0, "maxParticles": 24}]}
+    return [fx("HitPunch", [0, 0.05, 0.04], [1, 0.95, 0.6, 1], 0.25, 0.01, 10),
+            fx("HitKnife", [0, 0.05, 0.045], [1, 0.3, 0.25, 1], 0.3, 0.009, 12),
+            fx("HitGun", [0.02, 0.045, 0.07], [1, 0.7, 0.2, 1], 0.4, 0.012, 14)]
+
+
+def body(shirt, skin, legs, head_parts, held=(), scale=1.0, extra=(), skin_slots=False):
+    """The model under "Body": parts, arms with the weapons in the right hand, hit particles.
+    Returns (object, renderer paths in material-slot order)."""
+    # Members wear gloves: their skin colour is drawn per member for the head only.
+    fist = skin if skin else [0.2, 0.2, 0.22, 1]
+    arm_l = pivot("ArmL", [-0.02, 0.048, 0], [
+        part("Sleeve", "Capsule", [0, -0.011, 0], [0.009, 0.012, 0.009], shirt),
+        part("Fist", "Sphere", [0, -0.023, 0], [0.008, 0.008, 0.008], fist)])
+    hand = {"name": "Hand", "transform": {"position": [0, -0.023, 0]},
+            "children": [part("Fist", "Sphere", [0, 0, 0], [0.008, 0.008, 0.008], fist)]
+            + [{"prefab": "Prefabs/Game/Weapons/" + w, "name": w, "active": False} for w in held]}
+    arm_r = pivot("ArmR", [0.02, 0.048, 0], [
+        part("Sleeve", "Capsule", [0, -0.011, 0], [0.009, 0.012, 0.009], shirt), hand])
+    parts = [
+        part("Torso", "Capsule", [0, 0.036, 0], [0.03, 0.02, 0.024], shirt),
+        part("Head", "Sphere", [0, 0.07, 0], [0.022, 0.022, 0.022], skin, material=skin_slots),
+    ] + list(head_parts) + [
+        pivot("LegL", [-0.007, 0.018, 0], [part("Leg", "Capsule", [0, -0.009, 0], [0.01, 0.009, 0.01], legs)]),
+        pivot("LegR", [0.007, 0.018, 0], [part("Leg", "Capsule", [0, -0.009, 0], [0.01, 0.009, 0.01], legs)]),
+        arm_l, arm_r,
+    ] + list(extra)
+    paths = ["Body/Torso", "Body/Head"] + ["Body/" + p["name"] for p in head_parts] + [
+        "Body/LegL/Leg", "Body/LegR/Leg", "Body/ArmL/Sleeve", "Body/ArmL/Fist", "Body/ArmR/Sleeve",
+        "Body/ArmR/Hand/Fist"]
+    for w in held:
+        paths += ["Body/ArmR/Hand/%s/%s" % (w, p) for p in WEAPON_PARTS[w]]
+    o = {"name": "Body", "transform": {"scale": [scale, scale, scale]}, "children": parts + hit_particles()}
+    return o, paths
+
+
+def renderer_refs(paths):
+    return [{"ref": p, "component": "MeshRenderer"} for p in paths]
+
+
+def relay():
+    return {"type": "HitParticleController", "_Controller": {"ref": ""}, "_ShowEffect": True,
+            "_HitParticles": [{"ref": "Body/HitPunch"}, {"ref": "Body/HitKnife"}, {"ref": "Body/HitGun"}]}
+
+
+def homie():
+    gang = [0.2, 0.45, 0.85, 1]
+    hair = part("Hair", "Sphere", [0, 0.078, -0.002], [0.024, 0.011, 0.024], material=True)
+    model, paths = body(gang, None, [0.16, 0.16, 0.2, 1], [hair], held=("Knuckles", "Knife", "Pistol"),
+                        skin_slots=True)
+    model["components"] = [{"type": "Animator", "_Controller": {"asset": "Anim/Homie"}}, relay()]
+    hand = "Body/ArmR/Hand/"
+    return {
+        "name": "Homie", "layer": HOMIE,
+        "components": [
+            {"type": "HomieController", "_RotTransform": {"ref": "Body"}, "_AnimHomie": {"ref": "Body"},
+             "_AttackRange": 0.075,
+             "_Weapons": [{"_Objs": [{"ref": hand + "Knuckles"}]}, {"_Objs": [{"ref": hand + "Knife"}]},
+                          {"_Objs": [{"ref": hand + "Pistol"}]}],
+             "_Renderer": renderer_refs(paths),
+             "_SkinColorList": ["#F5CBA7", "#E0AC69", "#C68642", "#8D5524", "#5C3A21"],
+             "_HairColorList": ["#1B1B1B", "#3B2314", "#7A4A21", "#C9A15B", "#9A9A9A"],
+             "_SkinMatIndex": 1, "_HairMatIndex": 2, "_BaseMat": BASE_MAT},
+            {"type": "SphereCollider", "center": [0, 0.02, 0], "radius": 0.02},
+            {"type": "Seeker"},
+        ],
+        "children": [model],
+    }
+
+
+# The rival kinds of the characters table: bigger and darker the stronger they are.
+ENEMIES = {
+    101: {"note": "street thug", "shirt": [0.85, 0.2, 0.16, 1], "scale": 1.0, "attack": 1, "held": (),
+          "gear": [part("Bandana", "Sphere", [0, 0.078, 0], [0.024, 0.009, 0.024], [0.75, 0.1, 0.1, 1])]},
+    102: {"note": "brawler", "shirt": [0.62, 0.1, 0.12, 1], "scale": 1.12, "attack": 1, "held": (),
+          "gear": [part("Beanie", "Sphere", [0, 0.079, 0], [0.025, 0.017, 0.025], [0.1, 0.1, 0.1, 1])]},
+    103: {"note": "enforcer with a knife", "shirt": [0.55, 0.22, 0.7, 1], "scale": 1.22, "attack": 2,
+          "held": ("Knife",),
+          "gear": [part("Cap", "Cylinder", [0, 0.08, 0], [0.024, 0.004, 0.024], [0.2, 0.1, 0.3, 1]),
+                   part("Peak", "Cube", [0, 0.079, 0.013], [0.018, 0.002, 0.012], [0.2, 0.1, 0.3, 1])]},
+    104: {"note": "rival boss with a pistol", "shirt": [0.3, 0.1, 0.42, 1], "scale": 1.35, "attack": 3,
+          "held": ("Pistol",),
+          "gear": [part("HatBrim", "Cylinder", [0, 0.08, 0], [0.034, 0.0015, 0.034], [0.06, 0.06, 0.06, 1]),
+                   part("HatTop", "Cylinder", [0, 0.088, 0], [0.022, 0.008, 0.022], [0.06, 0.06, 0.06, 1]),
+                   part("HatBand", "Cylinder", [0, 0.0815, 0], [0.0225, 0.0015, 0.0225], [0.95, 0.78, 0.25, 1])]},
+}
+
+
+def enemy(enemy_id, spec):
+    model, paths = body(spec["shirt"], [0.78, 0.55, 0.38, 1], [0.12, 0.1, 0.12, 1], spec["gear"],
+                        held=spec["held"], scale=spec["scale"])
+    model["components"] = [{"type": "Animator", "_Controller": {"asset": "Anim/Enemy"}}, relay()]
+    if spec["held"]:
+        # The weapon of a rival is always in its hand.
+        for c in model["children"]:
+            if c["name"] == "ArmR":
+                for h in c["children"]:
+                    if h["name"] == "Hand":
+                        for w in h["children"]:
+                            w.pop("active", None)
+    return {
+        "name": "Enemy_%d" % enemy_id, "layer": ENEMY,
+        "components": [
+            {"type": "EnemyController", "_AnimEnemy": {"ref": "Body"}, "_CanAttack": True, "_EnemyId": enemy_id,
+             "_AttackType": spec["attack"], "_CanMove": False, "_PatrolDir": 0, "_PatrolDis": 0.2,
+             "_MoveSpeed": 0.06, "_RotationSpeed": 720, "_AttackRange": 0.12, "_HomieLayer": mask(HOMIE),
+             "_Renderer": renderer_refs(paths), "_BaseMat": BASE_MAT},
+            {"type": "SphereCollider", "center": [0, 0.02, 0], "radius": 0.02},
+        ],
+        "children": [model],
+    }
+
+
+def player():
+    suit, skin, gold = [0.12, 0.12, 0.14, 1], [0.86, 0.65, 0.48, 1], [0.95, 0.78, 0.25, 1]
+    gear = [part("HatBrim", "Cylinder", [0, 0.08, 0], [0.034, 0.0015, 0.034], [0.06, 0.06, 0.06, 1]),
+            part("HatTop", "Cylinder", [0, 0.088, 0], [0.022, 0.008, 0.022], [0.06, 0.06, 0.06, 1])]
+    chain = part("Chain", "Cylinder", [0, 0.052, 0.011], [0.024, 0.0015, 0.012], gold, rotation=[-20, 0, 0])
+    # The cash case on his back, with one stage of bills per fifth of its capacity.
+    green = [0.3, 0.65, 0.3, 1]
+    stages = []
+    for s in range(5):
+        bills = [part("Bill%d" % b, "Cube", [0, 0.014 + 0.005 * b, 0], [0.022, 0.004, 0.012], green)
+                 for b in range(s)]
+        stages.append({"name": "Stage%d" % s, "active": s == 0, "children": bills})
+    case = {"name": "CashBox", "transform": {"position": [0, 0.03, -0.02]},
+            "components": [{"type": "CashBox", "_StateObjs": [{"ref": "Body/CashBox/Stage%d" % s} for s in range(5)]}],
+            "children": [part("Case", "Cube", [0, 0.006, 0], [0.026, 0.016, 0.012], [0.45, 0.28, 0.15, 1])] + stages}
+    model, _ = body(suit, skin, [0.08, 0.08, 0.09, 1], gear, scale=1.25, extra=[chain, case])
+    model["components"] = [{"type": "Animator", "_Controller": {"asset": "Anim/Boss"}}]
+    model["children"] = [c for c in model["children"] if not c["name"].startswith("Hit")]
+    arrow_color = [1, 0.85, 0.2, 1]
+    arrow = {"name": "Arrow", "transform": {"position": [0, 0.002, 0]}, "children": [
+        part("WingL", "Cube", [-0.012, 0, 0.06], [0.006, 0.002, 0.03], arrow_color, rotation=[0, 40, 0]),
+        part("WingR", "Cube", [0.012, 0, 0.06], [0.006, 0.002, 0.03], arrow_color, rotation=[0, -40, 0])]}
+    return {
+        "name": "Player", "layer": PLAYER,
+        "components": [
+            {"type": "CapsuleCollider", "center": [0, 0.05, 0], "radius": 0.025, "height": 0.1, "direction": 1},
+            {"type": "BossController", "_ControlType": 1, "_RotTransform": {"ref": "Body"},
+             "_ObstacleLayers": mask(OBSTACLE), "_GroundLayers": mask(GROUND), "_MoveSpeed": 0.15,
+             "_RotationSpeed": 720, "_SlopeStepOffset": 0.0001, "_CollisionCheckRangeFar": 2,
+             "_CollisionCheckRangeNear": 0.05, "_ForwardCollisionCheckAngle": 120, "_MaxCollisionFrame": 30,
+             "_AnimBoss": {"ref": "Body"}, "_BuildingLayer": mask(BUILDING), "_EnemyLayer": mask(ENEMY),
+             "_DropMoneyLayer": mask(MONEY), "_AttackRange": 0.45, "_HomieAttackRange": 0.07, "_SurroundMax": 6,
+             "_CollectingEffectController": {"ref": "Collector"}, "_TransArrow": {"ref": "Arrow"},
+             "_CashBox": {"ref": "Body/CashBox"}},
+            {"type": "BoidManager", "_Template": {"prefab": "Prefabs/Game/Homie"}, "_DefaultParent": 1,
+             "_BoidsNum": 0, "_BirthRadius": 1, "_BirthEffect": {"ref": "BirthEffects", "component": "BirthEffectPool"},
+             "_AIProperties": {"asset": "Config/AIProperties"}},
+            {"type": "CameraFollow", "_Damping": True, "_DampingTime": 0.3, "_FollowTolerance": 0},
+            {"type": "DropMoneyReceiver"},
+        ],
+        "children": [
+            model, arrow,
+            {"name": "BirthEffects", "components": [
+                {"type": "BirthEffectPool", "_Template": {"prefab": "Prefabs/Game/BirthEffect"}, "_DefaultParent": 1}]},
+            {"name": "Collector", "components": [
+                {"type": "Collecting3DEffectController", "_ExpansionMode": 1, "_EmissionRate": 0.05,
+                 "_ItemReceiver": {"ref": ""}, "_PopPosition": {"ref": "Collector"}, "_CollectItemType": 1,
+                 "_ItemPrefab": {"prefab": "Prefabs/Game/CashBundle"}, "_RisePara": 0.1, "_DispersePara": 0.06,
+                 "_ParabolaHeightPercent": 0.5, "_ParabolaDuration": 0.4}]},
+        ],
+    }
+
+
+def write(rel, obj):
+    path = os.path.join(ROOT, rel + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(obj, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    for name, obj in weapon_prefabs().items():
+        write("Prefabs/Game/Weapons/" + name, obj)
+    write("Prefabs/Game/Homie", homie())
+    for enemy_id, spec in ENEMIES.items():
+        write("Prefabs/Game/Enemy_%d" % enemy_id, enemy(enemy_id, spec))
+    write("Prefabs/Windows/Player", player())
+
+
+if __name__ == "__main__":
+    main()
