@@ -59,14 +59,16 @@ engine::Routine UISandbox::Script() {
     co_await frames(15);
     Say(_BtnOpen && engine::EventSystem::Press(_BtnOpen->gameObject()) ? "Opened the window" : "No open button");
     scriptStep = 1;
-    co_await frames(40);
+    // The toast and the pops come close together, so that frame 95 shows them all even where
+    // frames are slow (a software renderer under load).
+    co_await frames(60);
     Say(PressWindowButton("BtnToast") ? "Queued a toast" : "No toast button");
     scriptStep = 2;
-    co_await frames(15);
+    co_await frames(7);
     Say(PressWindowButton("BtnPop") ? "Popped a text" : "No pop button");
-    co_await frames(10);
+    co_await frames(6);
     PressWindowButton("BtnPop");
-    co_await frames(5);
+    co_await frames(4);
     PressWindowButton("BtnPop");
     scriptStep = 3;
     co_await frames(75);
