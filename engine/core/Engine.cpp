@@ -290,6 +290,7 @@ struct EngineAccess {
                         Guarded(b, [&] { b->OnDestroy(); });
                     }
             // Free it: out of its parent's children or its scene's roots.
+            Transform::NoteHierarchyChange();
             if (GameObject* p = go->parent_) {
                 auto& list = p->children_;
                 auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == go; });
@@ -326,6 +327,7 @@ struct EngineAccess {
         GameObject* go = c->gameObject();
         auto& comps = go->components_;
         auto it = std::find_if(comps.begin(), comps.end(), [&](auto& x) { return x.get() == c; });
+        Transform::NoteHierarchyChange();
         if (it != comps.end()) {
             auto owned = std::move(*it);
             comps.erase(it);

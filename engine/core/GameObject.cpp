@@ -93,6 +93,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         transform_ = t;
     }
     components_.push_back(std::move(component));
+    Transform::NoteHierarchyChange();  // caches of an object's components refresh too
     auto* b = dynamic_cast<Behaviour*>(c);
     if (b && activeInHierarchy_) Engine::OnBehaviourLive(b);  // Awake, OnEnable, queued Start
 }

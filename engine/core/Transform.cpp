@@ -218,6 +218,7 @@ void Transform::SetSiblingIndex(int index) {
     int from = GetSiblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
     if (from == to) return;
+    NoteHierarchyChange();
     auto owned = std::move((*list)[from]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(owned));

@@ -77,7 +77,8 @@ public:
     // Rises whenever any transform's world placement changes (physics skips its refresh
     // while nothing moved).
     static std::uint64_t worldChangeCount() { return worldChangeCount_; }
-    // Rises whenever any object changes parent, so caches of who is above whom know to refresh.
+    // Rises whenever any object changes parent or sibling order, is destroyed, or gains or loses
+    // a component, so caches of who is above whom (and what each carries) know to refresh.
     static std::uint64_t hierarchyChangeCount() { return hierarchyChangeCount_; }
     static void NoteHierarchyChange() { ++hierarchyChangeCount_; }
     // Queues a watched transform without moving it (its object's layer changed).

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@ namespace engine::render {
 struct GLBackend::GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    bool hasColors = false;
 };
 
 // A target renders into `msFbo` when multisampled and resolves into `fbo`, whose colour is a
@@ -100,8 +102,9 @@ GLBackend::GLBackend() {
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples_ = std::max(1, static_cast<int>(samples));
 
-    const ShaderKind kinds[3] = {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Transparent};
-    for (int k = 0; k < 3; ++k) {
+    const ShaderKind kinds[5] = {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Transparent, ShaderKind::UI,
+                                 ShaderKind::Particles};
+    for (int k = 0; k < 5; ++k) {
         auto p = std::make_unique<Program>();
         p->id = Link(VertexShaderSource(), FragmentShaderSource(kinds[k]));
         p->model = glGetUniformLocation(p->id, "uModel");
@@ -159,27 +162,36 @@ void GLBackend::UpdateMesh(MeshHandle mesh, const MeshData& data) {
     if (it == meshes_.end()) return;
     GpuMesh& m = *it->second;
     const std::size_t n = data.vertexCount();
-    std::vector<float> interleaved(n * 8, 0.0f);
+    m.hasColors = data.colors.size() >= n * 4 && n > 0;
+    const std::size_t stride = m.hasColors ? 12 : 8;
+    interleaved_.assign(n * stride, 0.0f);
     for (std::size_t v = 0; v < n; ++v) {
-        float* o = &interleaved[v * 8];
+        float* o = &interleaved_[v * stride];
         std::memcpy(o, &data.positions[v * 3], 3 * sizeof(float));
         if (data.normals.size() >= (v + 1) * 3) std::memcpy(o + 3, &data.normals[v * 3], 3 * sizeof(float));
         if (data.uvs.size() >= (v + 1) * 2) std::memcpy(o + 6, &data.uvs[v * 2], 2 * sizeof(float));
+        if (m.hasColors) std::memcpy(o + 8, &data.colors[v * 4], 4 * sizeof(float));
     }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                 interleaved.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved_.size() * sizeof(float)),
+                 interleaved_.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
+                 data.indices.data(), GL_DYNAMIC_DRAW);
+    const GLsizei bytes = static_cast<GLsizei>(stride * sizeof(float));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(6 * sizeof(float)));
+    if (m.hasColors) {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, bytes, reinterpret_cast<void*>(8 * sizeof(float)));
+    } else {
+        glDisableVertexAttribArray(3);
+    }
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
 }
@@ -311,17 +323,36 @@ GLBackend::GpuTarget* GLBackend::FindTarget(TargetHandle target) {
 
 const GLBackend::Program& GLBackend::ProgramFor(ShaderKind kind) const {
     switch (kind) {
-        case ShaderKind::Unlit:
-        case ShaderKind::UI: return *programs_[1];
+        case ShaderKind::Unlit: return *programs_[1];
         case ShaderKind::Transparent: return *programs_[2];
+        case ShaderKind::UI: return *programs_[3];
+        case ShaderKind::Particles: return *programs_[4];
         default: return *programs_[0];
     }
 }
+
+namespace {
+
+GLenum GlCompare(CompareFunction c) {
+    switch (c) {
+        case CompareFunction::Never: return GL_NEVER;
+        case CompareFunction::Less: return GL_LESS;
+        case CompareFunction::Equal: return GL_EQUAL;
+        case CompareFunction::LessEqual: return GL_LEQUAL;
+        case CompareFunction::Greater: return GL_GREATER;
+        case CompareFunction::NotEqual: return GL_NOTEQUAL;
+        case CompareFunction::GreaterEqual: return GL_GEQUAL;
+        default: return GL_ALWAYS;
+    }
+}
+
+}  // namespace
 
 void GLBackend::BeginPass(TargetHandle target, const Viewport& viewport, const PassConstants& pass) {
     current_ = FindTarget(target);
     if (!current_) return;
     pass_ = pass;
+    passViewport_ = viewport;
     glBindFramebuffer(GL_FRAMEBUFFER, current_->msFbo ? current_->msFbo : current_->fbo);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
@@ -344,6 +375,7 @@ void GLBackend::Clear(bool color, bool depth, const std::array<float, 4>& rgba) 
     }
     if (depth) {
         glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);  // a clear honours the write mask a mask draw left behind
         bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     if (bits) glClear(bits);
@@ -360,7 +392,7 @@ void GLBackend::Draw(const DrawItem& item) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
-    } else if (item.shader == ShaderKind::Transparent) {
+    } else if (item.shader == ShaderKind::Transparent || item.shader == ShaderKind::Particles) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -389,15 +421,40 @@ void GLBackend::Draw(const DrawItem& item) {
     auto tex = textures_.find(item.texture);
     glBindTexture(GL_TEXTURE_2D, tex == textures_.end() ? whiteTexture_ : tex->second);
     glUniform1i(p.tex, 0);
+    if (item.stencil.compare != CompareFunction::Disabled) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GlCompare(item.stencil.compare), item.stencil.reference, 0xFF);
+        const GLenum op = item.stencil.pass == StencilOp::Increment   ? GL_INCR
+                          : item.stencil.pass == StencilOp::Decrement ? GL_DECR
+                                                                      : GL_KEEP;
+        glStencilOp(GL_KEEP, GL_KEEP, op);
+        glStencilMask(op == GL_KEEP ? 0x00 : 0xFF);
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
+    const GLboolean write = item.stencil.colorWrite ? GL_TRUE : GL_FALSE;
+    glColorMask(write, write, write, write);
+    const Viewport& clip = item.scissor ? item.scissorRect : passViewport_;
+    glScissor(clip.x, clip.y, std::max(0, clip.width), std::max(0, clip.height));
+    if (!it->second->hasColors) glVertexAttrib4f(3, 1, 1, 1, 1);
+    const GLsizei total = it->second->indexCount;
+    const GLsizei first = std::min<GLsizei>(static_cast<GLsizei>(item.firstIndex), total);
+    const GLsizei count = item.indexCount > 0 ? std::min<GLsizei>(static_cast<GLsizei>(item.indexCount), total - first)
+                                              : total - first;
     glBindVertexArray(it->second->vao);
-    glDrawElements(GL_TRIANGLES, it->second->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (count > 0)
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(uint32_t)));
     glBindVertexArray(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     ++drawCalls_;
 }
 
 void GLBackend::EndPass() {
     if (!current_) return;
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
     glDepthMask(GL_TRUE);
     if (current_->msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, current_->msFbo);

@@ -60,7 +60,9 @@ private:
     std::unordered_map<TextureHandle, unsigned> textures_;
     std::unordered_map<TargetHandle, std::unique_ptr<GpuTarget>> targets_;
     std::unique_ptr<GpuTarget> screen_;
-    std::unique_ptr<Program> programs_[3];
+    std::unique_ptr<Program> programs_[5];
+    std::vector<float> interleaved_;  // scratch of UpdateMesh, kept between calls
+    Viewport passViewport_;
     unsigned whiteTexture_ = 0;
     GpuTarget* current_ = nullptr;
     PassConstants pass_;

@@ -15,6 +15,7 @@ std::string VertexShaderSource() {
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProj;
@@ -22,11 +23,13 @@ uniform mat3 uNormalMat;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
     vNormal = uNormalMat * aNormal;
     vUv = aUv;
+    vColor = aColor;
     gl_Position = uProj * uView * world;
 }
 )";
@@ -36,10 +39,13 @@ std::string FragmentShaderSource(ShaderKind kind) {
     std::string defines;
     if (kind == ShaderKind::Unlit) defines = "#define UNLIT 1\n";
     if (kind == ShaderKind::Transparent) defines = "#define TRANSPARENT 1\n";
+    if (kind == ShaderKind::UI) defines = "#define UNLIT 1\n#define ALPHA_CLIP 1\n";
+    if (kind == ShaderKind::Particles) defines = "#define UNLIT 1\n";
     return ShaderHeader() + defines + R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform vec4 _AlbedoColor;
 uniform vec4 _RimColor;
 uniform float _RimPower;
@@ -51,7 +57,10 @@ uniform vec3 uAmbient;
 uniform int uSpecular;
 out vec4 fragColor;
 void main() {
-    vec4 base = _AlbedoColor * texture(_MainTex, vUv);
+    vec4 base = _AlbedoColor * texture(_MainTex, vUv) * vColor;
+#ifdef ALPHA_CLIP
+    if (base.a < 0.004) discard;
+#endif
 #ifdef UNLIT
     fragColor = base;
 #else

@@ -18,12 +18,38 @@ struct MeshData {
     std::vector<float> positions;  // xyz per vertex
     std::vector<float> normals;    // xyz per vertex
     std::vector<float> uvs;        // uv per vertex
+    std::vector<float> colors;     // rgba per vertex; none means white
     std::vector<uint32_t> indices;  // triangles, clockwise seen from the front (left-handed)
     std::size_t vertexCount() const { return positions.size() / 3; }
+    // Empties every list but keeps its storage, so a mesh rebuilt each frame allocates nothing.
+    void Clear() {
+        positions.clear();
+        normals.clear();
+        uvs.clear();
+        colors.clear();
+        indices.clear();
+    }
 };
 
-// UI: unlit, alpha-blended, drawn in order without depth testing.
-enum class ShaderKind { Lit, Unlit, Transparent, UI };
+// UI: unlit, alpha-blended, drawn in order without depth testing, fully transparent texels
+// discarded (so a mask's stencil follows its sprite). Particles: unlit, alpha-blended, depth
+// tested without depth writes. Both take vertex colours.
+enum class ShaderKind { Lit, Unlit, Transparent, UI, Particles };
+
+// Stencil tests of UI masks: a mask writes its level, its children test for it.
+enum class CompareFunction { Disabled = 0, Never = 1, Less = 2, Equal = 3, LessEqual = 4, Greater = 5, NotEqual = 6,
+                             GreaterEqual = 7, Always = 8 };
+enum class StencilOp { Keep, Increment, Decrement };
+
+struct StencilState {
+    CompareFunction compare = CompareFunction::Disabled;  // Disabled: no stencil test
+    int reference = 0;
+    StencilOp pass = StencilOp::Keep;
+    bool colorWrite = true;
+    bool operator==(const StencilState& o) const {
+        return compare == o.compare && reference == o.reference && pass == o.pass && colorWrite == o.colorWrite;
+    }
+};
 
 using MeshHandle = uint32_t;     // 0 = none
 using TextureHandle = uint32_t;  // 0 = none (the backend's white texture is used)
@@ -53,6 +79,13 @@ struct DrawItem {
     float rimPower = 3.0f;
     TextureHandle texture = 0;
     bool cullBack = true;
+    // A range of the mesh's indices; a count of 0 draws them all.
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    StencilState stencil;
+    // Clips to a rectangle of the target (pixels, origin at the bottom left).
+    bool scissor = false;
+    Viewport scissorRect;
 };
 
 }  // namespace engine::render

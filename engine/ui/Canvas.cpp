@@ -7,7 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -23,13 +27,68 @@ std::function<Vector2()>& Provider() {
     return p;
 }
 
-void Collect(GameObject* go, std::vector<Graphic*>& out, bool root) {
-    if (!go->activeInHierarchy()) return;
-    // A nested canvas draws itself.
-    if (!root && go->GetComponent<Canvas>()) return;
+// The walker of pointer hits; drawing keeps its own.
+CanvasWalker& HitWalker() {
+    static CanvasWalker w;
+    return w;
+}
+
+template <class T>
+T* Find(GameObject* go) {
     for (auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
-    for (auto& child : go->children()) Collect(child.get(), out, false);
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+void AddNodes(GameObject* go, int parent, bool root, std::vector<UINode>& out) {
+    const int index = static_cast<int>(out.size());
+    out.emplace_back();
+    {
+        UINode& n = out.back();
+        n.go = go;
+        n.rect = dynamic_cast<RectTransform*>(go->transform());
+        n.parent = parent;
+        n.graphic = Find<Graphic>(go);
+        n.mask = Find<Mask>(go);
+        n.rectMask = Find<RectMask2D>(go);
+        n.group = Find<CanvasGroup>(go);
+        n.layout = Find<LayoutGroup>(go);
+        n.fitter = Find<ContentSizeFitter>(go);
+        n.element = Find<LayoutElement>(go);
+        n.nestedCanvas = !root && Find<Canvas>(go) != nullptr;
+        if (n.graphic)
+            n.kind = dynamic_cast<Image*>(n.graphic)      ? UINode::Kind::Image
+                     : dynamic_cast<RawImage*>(n.graphic) ? UINode::Kind::RawImage
+                     : dynamic_cast<Text*>(n.graphic)     ? UINode::Kind::Text
+                                                          : UINode::Kind::Other;
+    }
+    if (!out[static_cast<size_t>(index)].nestedCanvas)
+        for (auto& child : go->children()) AddNodes(child.get(), index, false, out);
+    out[static_cast<size_t>(index)].end = static_cast<int>(out.size());
+}
+
+// Scratch of the layout pass.
+std::vector<LayoutChild>& Children() {
+    static std::vector<LayoutChild> c;
+    return c;
+}
+std::vector<Rect>& LayoutRects() {
+    static std::vector<Rect> r;
+    return r;
+}
+
+// The children of node i that take part in its layout group.
+const std::vector<LayoutChild>& ChildrenOf(const std::vector<UINode>& nodes, int i) {
+    auto& out = Children();
+    out.clear();
+    const UINode& n = nodes[static_cast<size_t>(i)];
+    for (int j = i + 1; j < n.end; j = nodes[static_cast<size_t>(j)].end) {
+        const UINode& c = nodes[static_cast<size_t>(j)];
+        if (!c.rect || !c.go->activeSelf()) continue;
+        if (c.element && c.element->isActiveAndEnabled() && c.element->ignoreLayout) continue;
+        out.push_back({c.rect, c.element && c.element->enabled() ? c.element : nullptr});
+    }
+    return out;
 }
 
 }  // namespace
@@ -68,34 +127,119 @@ float Canvas::scaleFactor() const {
     return std::pow(2.0f, lw + (lh - lw) * matchWidthOrHeight);
 }
 
+const std::vector<UINode>& Canvas::Nodes() const {
+    if (nodesStamp_ != Transform::hierarchyChangeCount() || nodes_.empty()) BuildNodes();
+    return nodes_;
+}
+
+void Canvas::BuildNodes() const {
+    nodes_.clear();
+    AddNodes(gameObject(), -1, true, nodes_);
+    nodesStamp_ = Transform::hierarchyChangeCount();
+}
+
 void Canvas::Layout() {
     auto* rt = dynamic_cast<RectTransform*>(transform());
     if (!rt) return;
     if (renderMode != RenderMode::WorldSpace && !dynamic_cast<RectTransform*>(rt->parent())) {
         Vector2 screen = ScreenSize();
         float s = scaleFactor();
-        rt->sizeDelta = Vector2(screen.x / s, screen.y / s);
+        const Vector2 size(screen.x / s, screen.y / s);
+        if (rt->sizeDelta.x != size.x || rt->sizeDelta.y != size.y) rt->sizeDelta = size;
         rt->pivot = Vector2(0.5f, 0.5f);
-        rt->SetLocalScale(Vector3(s, s, s));
-        rt->SetLocalPosition(Vector3(screen.x / 2, screen.y / 2, 0));
-        rt->SetLocalRotation(Quaternion::identity());
+        const Vector3 scale(s, s, s), pos(screen.x / 2, screen.y / 2, 0);
+        if (rt->localScale() != scale) rt->SetLocalScale(scale);
+        if (rt->localPosition() != pos) rt->SetLocalPosition(pos);
+        if (rt->localRotation() != Quaternion::identity()) rt->SetLocalRotation(Quaternion::identity());
     }
-    for (auto& child : gameObject()->children())
-        if (auto* c = dynamic_cast<RectTransform*>(child->transform())) c->Layout();
+    const std::vector<UINode>& nodes = Nodes();
+    const int n = static_cast<int>(nodes.size());
+    // Fitters bottom-up: a parent's needs include its children's fitted sizes.
+    for (int i = n - 1; i >= 0; --i) {
+        const UINode& node = nodes[static_cast<size_t>(i)];
+        if (!node.fitter || !node.layout || !node.fitter->isActiveAndEnabled() || !node.layout->isActiveAndEnabled()) continue;
+        node.fitter->Fit(*node.layout, ChildrenOf(nodes, i));
+    }
+    // Then anchors and groups top-down, each with its parent's rect.
+    auto& rects = LayoutRects();
+    rects.resize(nodes.size());
+    for (int i = 0; i < n;) {
+        const UINode& node = nodes[static_cast<size_t>(i)];
+        if (!node.rect || !node.go->activeInHierarchy()) {
+            i = node.end;
+            continue;
+        }
+        if (node.parent < 0) {
+            rects[0] = node.rect->rect();
+        } else {
+            const Rect& up = rects[static_cast<size_t>(node.parent)];
+            node.rect->LayoutIn(up);
+            rects[static_cast<size_t>(i)] = node.rect->RectIn(up);
+        }
+        if (node.layout && node.layout->isActiveAndEnabled()) node.layout->Arrange(rects[static_cast<size_t>(i)], ChildrenOf(nodes, i));
+        // A nested canvas lays out its own tree.
+        i = node.nestedCanvas ? node.end : i + 1;
+    }
 }
 
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {
     std::vector<Graphic*> out;
-    Collect(gameObject(), out, true);
+    const std::vector<UINode>& nodes = Nodes();
+    for (int i = 0; i < static_cast<int>(nodes.size());) {
+        const UINode& node = nodes[static_cast<size_t>(i)];
+        if (!node.go->activeInHierarchy()) {
+            i = node.end;
+            continue;
+        }
+        for (auto& c : node.go->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+        i = node.nestedCanvas ? node.end : i + 1;
+    }
     return out;
+}
+
+Graphic* Canvas::RaycastTop(const Vector2& p) const {
+    Graphic* top = nullptr;
+    // Per mask scope: a = whether the point is inside it, b = masks outside the point so far.
+    int outsideMasks = 0;
+    HitWalker().Walk(
+        *this,
+        [&](int, const UINode& node, const WalkState& st) {
+            Graphic* g = node.graphic;
+            if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || !st.blocksRaycasts) return;
+            if (st.clipped && !CanvasWalker::Contains(st.clip, p)) return;
+            // A graphic drawn where its mask is not (a cut-out) is hit there, and only there.
+            const Material* mat = g->materialForRendering();
+            const bool outsideTest = mat && st.maskLevel > 0 && mat->HasProperty("_StencilComp") &&
+                                     mat->GetInt("_StencilComp") == static_cast<int>(render::CompareFunction::NotEqual);
+            if (outsideTest ? outsideMasks == 0 : outsideMasks > 0) return;
+            if (!CanvasWalker::Contains(st.xf, st.rect, p)) return;
+            if (!g->RaycastLocation(p)) return;
+            top = g;
+        },
+        [&](int, const UINode&, const WalkState& st, MaskScope& m) {
+            m.a = CanvasWalker::Contains(st.xf, st.rect, p) ? 1 : 0;
+            if (!m.a) ++outsideMasks;
+        },
+        [&](const MaskScope& m) {
+            if (!m.a) --outsideMasks;
+        });
+    return top;
 }
 
 std::vector<Canvas*> Canvas::AllSorted() {
     std::vector<Canvas*> out;
+    AllSorted(out);
+    return out;
+}
+
+void Canvas::AllSorted(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Live())
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    // Insertion sort: stable, in place, and the list is short and nearly always in order.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
 }
 
 GroupState GroupStateOf(const GameObject* go) {
@@ -125,8 +269,13 @@ bool Graphic::Raycast(const Vector2& screenPoint) const {
     if (!raycastTarget || !isActiveAndEnabled()) return false;
     RectTransform* rt = rectTransform();
     if (!rt || !rt->ContainsScreenPoint(screenPoint)) return false;
+    if (!RaycastLocation(screenPoint)) return false;
     return GroupStateOf(gameObject()).blocksRaycasts;
 }
+
+Graphic* Mask::graphic() const { return gameObject()->GetComponent<Graphic>(); }
+
+bool Mask::MaskEnabled() const { return isActiveAndEnabled() && graphic() != nullptr; }
 
 void Image::SetFillAmount(float v) { fillAmount = std::clamp(v, 0.0f, 1.0f); }
 
@@ -137,11 +286,15 @@ ENGINE_REGISTER_COMPONENT(engine::CanvasGroup)
 ENGINE_REGISTER_COMPONENT(engine::Image)
 ENGINE_REGISTER_COMPONENT(engine::RawImage)
 ENGINE_REGISTER_COMPONENT(engine::Text)
+ENGINE_REGISTER_COMPONENT(engine::Mask)
+ENGINE_REGISTER_COMPONENT(engine::RectMask2D)
 
 namespace {
 const bool layoutHook = [] {
     engine::Engine::AddHook(engine::FramePhase::Input, [] {
-        for (engine::Canvas* c : engine::Canvas::AllSorted()) c->Layout();
+        static std::vector<engine::Canvas*> canvases;
+        engine::Canvas::AllSorted(canvases);
+        for (engine::Canvas* c : canvases) c->Layout();
     }, 10);
     return true;
 }();

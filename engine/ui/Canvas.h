@@ -2,6 +2,7 @@
 // A UI layer. The canvas root fills the screen (scaled from a reference resolution, matching
 // width and height half and half) and lays its rect tree out each frame; graphics under it are
 // drawn in hierarchy order and take pointer raycasts top-most first.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,8 +15,31 @@
 namespace engine {
 
 class Camera;
+class CanvasGroup;
+class ContentSizeFitter;
 class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class Mask;
+class RectMask2D;
 class RectTransform;
+
+// One object of a canvas's tree with the UI components it carries, in drawing order.
+struct UINode {
+    GameObject* go = nullptr;
+    RectTransform* rect = nullptr;  // none for an object without a RectTransform (skipped)
+    Graphic* graphic = nullptr;
+    Mask* mask = nullptr;
+    RectMask2D* rectMask = nullptr;
+    CanvasGroup* group = nullptr;
+    LayoutGroup* layout = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    LayoutElement* element = nullptr;
+    bool nestedCanvas = false;  // laid out here; it draws and takes hits itself
+    enum class Kind : uint8_t { None, Image, RawImage, Text, Other } kind = Kind::None;  // of the graphic
+    int parent = -1;
+    int end = 0;  // one past the last node of this subtree
+};
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -44,16 +68,28 @@ public:
     ~Canvas() override;
 
     float scaleFactor() const;
-    // Sizes the root to the screen and lays the tree out.
+    // Sizes the root to the screen and lays the tree out: fitters bottom-up, then anchors and
+    // layout groups top-down.
     void Layout();
     // Graphics of this canvas in drawing order (later ones on top), active and enabled only.
     std::vector<Graphic*> GraphicsInOrder() const;
+    // The tree in drawing order, rebuilt only when objects or components come or go.
+    const std::vector<UINode>& Nodes() const;
+    // The top-most raycast target under a screen point, through the masks above each one.
+    Graphic* RaycastTop(const Vector2& screenPoint) const;
 
     // Enabled canvases, lowest sorting order first.
     static std::vector<Canvas*> AllSorted();
+    // The same into a kept list.
+    static void AllSorted(std::vector<Canvas*>& out);
     // The screen size the UI lays out against (the window's, or a headless default).
     static Vector2 ScreenSize();
     static void SetScreenSizeProvider(std::function<Vector2()> provider);
+
+private:
+    void BuildNodes() const;
+    mutable std::vector<UINode> nodes_;
+    mutable std::uint64_t nodesStamp_ = 0;
 };
 
 class CanvasGroup : public Behaviour {

@@ -40,12 +40,11 @@ void UpdateHover(PointerEventData& e, GameObject* over) {
 }  // namespace
 
 GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) {
-    auto canvases = Canvas::AllSorted();
+    static std::vector<Canvas*> canvases;  // kept: a pointer move allocates nothing
+    Canvas::AllSorted(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if ((*it)->renderMode == RenderMode::WorldSpace) continue;
-        auto graphics = (*it)->GraphicsInOrder();
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->Raycast(screenPoint)) return (*g)->gameObject();
+        if (Graphic* g = (*it)->RaycastTop(screenPoint)) return g->gameObject();
     }
     return nullptr;
 }
@@ -74,6 +73,8 @@ void EventSystem::PointerDown(int pointerId, const Vector2& position) {
     if (!press && hit) press = HandlerFor<IPointerClickHandler>(hit);
     e.pointerPress = press;
     e.pointerDrag = hit ? HandlerFor<IDragHandler>(hit) : nullptr;
+    if (GameObject* drag = e.pointerDrag.get())
+        Send<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
 void EventSystem::PointerMove(int pointerId, const Vector2& position) {

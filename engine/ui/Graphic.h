@@ -2,16 +2,20 @@
 // Things drawn on a canvas. Graphics with raycastTarget take pointer hits.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
 
 class Canvas;
+class Font;
+class Material;
 class RectTransform;
 class Texture;
 class Texture2D;
@@ -20,18 +24,27 @@ class Graphic : public Behaviour {
 public:
     Color color = Color(1, 1, 1, 1);
     bool raycastTarget = true;
+    // Optional: the UI draws with its properties; "_StencilComp" (a CompareFunction value)
+    // replaces the stencil test the enclosing masks would set.
+    std::shared_ptr<Material> material;
 
     RectTransform* rectTransform() const;
     // The nearest enabled canvas above this graphic.
     Canvas* canvas() const;
-    // Whether a screen point hits it (its rect, its canvas groups' blocksRaycasts).
+    // Whether a screen point hits it (its rect, its canvas groups' blocksRaycasts). Masks above
+    // it are the canvas's business (Canvas::RaycastTop).
     virtual bool Raycast(const Vector2& screenPoint) const;
+    // A subclass's finer test of a point already inside its rect (an alpha threshold, a shape).
+    virtual bool RaycastLocation(const Vector2&) const { return true; }
+    // The material the UI draws it with; a subclass may hand out a modified copy.
+    virtual const Material* materialForRendering() const { return material.get(); }
 
 protected:
     template <class V>
     void ReflectGraphic(V& v) {
         v("color", color);
         v("raycastTarget", raycastTarget);
+        v("material", material);
     }
 };
 
@@ -47,6 +60,10 @@ public:
     bool fillClockwise = true;
     int fillOrigin = 0;
     bool preserveAspect = false;
+    // Sliced and tiled: whether the middle is drawn.
+    bool fillCenter = true;
+    // Sprite pixels per canvas unit for borders and tiles (2 halves them).
+    float pixelsPerUnitMultiplier = 1;
 
     template <class V>
     void Reflect(V& v) {
@@ -58,6 +75,8 @@ public:
         v("fillClockwise", fillClockwise);
         v("fillOrigin", fillOrigin);
         v("preserveAspect", preserveAspect);
+        v("fillCenter", fillCenter);
+        v("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
     }
     void SetFillAmount(float v);
 };
@@ -99,6 +118,23 @@ public:
         v("bold", bold);
     }
     void SetText(const std::string& value) { text = value; }
+
+    // The font it draws with (the regular face when the bold one is missing); cached.
+    Font* ResolvedFont() const;
+    // Glyph quads laid out in the rect; laid out again only when the text, size, rect,
+    // alignment or font change.
+    const std::vector<GlyphQuad>& Glyphs(const Rect& rect) const;
+
+private:
+    mutable std::shared_ptr<Font> font_;
+    mutable std::string fontKey_;
+    mutable bool fontBold_ = false;
+    mutable std::vector<GlyphQuad> glyphs_;
+    mutable std::string laidText_;
+    mutable int laidSize_ = -1;
+    mutable Rect laidRect_;
+    mutable TextAnchor laidAlignment_ = TextAnchor::MiddleCenter;
+    mutable const Font* laidFont_ = nullptr;
 };
 
 }  // namespace engine

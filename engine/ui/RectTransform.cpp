@@ -23,10 +23,38 @@ Rect RectTransform::rect() const {
 
 Vector2 RectTransform::AnchorReference() const {
     if (!dynamic_cast<RectTransform*>(parent())) return Vector2(0, 0);
-    Rect p = parentRect();
+    return AnchorReferenceIn(parentRect());
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& p) const {
     Vector2 amin(p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height);
     Vector2 amax(p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height);
     return Vector2(amin.x + (amax.x - amin.x) * pivot.x, amin.y + (amax.y - amin.y) * pivot.y);
+}
+
+Rect RectTransform::RectIn(const Rect& p) const {
+    Vector2 s((anchorMax.x - anchorMin.x) * p.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y);
+    return Rect(-pivot.x * s.x, -pivot.y * s.y, s.x, s.y);
+}
+
+void RectTransform::LayoutIn(const Rect& parentRect) {
+    Vector2 ref = AnchorReferenceIn(parentRect);
+    if (!anchored_) {
+        anchored_ = true;
+        lastReference_ = ref;
+    } else if (ref.x != lastReference_.x || ref.y != lastReference_.y) {
+        Vector3 lp = localPosition();
+        SetLocalPosition(Vector3(lp.x + ref.x - lastReference_.x, lp.y + ref.y - lastReference_.y, lp.z));
+        lastReference_ = ref;
+    }
+}
+
+void RectTransform::SetAnchoredPositionIn(const Rect& parentRect, const Vector2& p) {
+    Vector2 ref = AnchorReferenceIn(parentRect);
+    anchored_ = true;
+    lastReference_ = ref;
+    Vector3 lp = localPosition();
+    if (lp.x != ref.x + p.x || lp.y != ref.y + p.y) SetLocalPosition(Vector3(ref.x + p.x, ref.y + p.y, lp.z));
 }
 
 Vector2 RectTransform::anchoredPosition() const {

@@ -53,8 +53,16 @@ public:
     // Re-anchors after the parent rect changed; the canvas calls it down the tree each frame.
     void Layout();
 
+    // The same, given the parent's rect (the canvas walks the tree with it, so no call climbs
+    // the hierarchy): this rect in local space, re-anchoring without the children, and placing
+    // the pivot at an anchored position.
+    Rect RectIn(const Rect& parentRect) const;
+    void LayoutIn(const Rect& parentRect);
+    void SetAnchoredPositionIn(const Rect& parentRect, const Vector2& p);
+
 private:
     Vector2 AnchorReference() const;
+    Vector2 AnchorReferenceIn(const Rect& parentRect) const;
     bool anchored_ = false;
     Vector2 lastReference_;
 };

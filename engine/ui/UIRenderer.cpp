@@ -1,5 +1,6 @@
 #include "engine/ui/UIRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,21 +11,36 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Display.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIMesh.h"
 
 namespace engine {
 namespace {
 
+struct MaskDraw {
+    render::TextureHandle texture;
+    bool scissor;
+    render::Viewport scissorRect;
+};
+
 struct State {
     bool hooked = false;
-    std::vector<render::MeshHandle> pool;
+    render::MeshHandle mesh = 0;
     uint64_t generation = 0;
-    size_t used = 0;
+    render::MeshData data;
+    std::vector<UIDrawCommand> commands;
+    std::vector<MaskDraw> maskDraws;
+    std::vector<Canvas*> canvases;
+    CanvasWalker walker;
+    bool usesStencil = false;
     int drawCalls = 0;
     int fingerTokens[3] = {0, 0, 0};
 };
@@ -33,95 +49,136 @@ State& S() {
     return s;
 }
 
-render::MeshHandle NextMesh(render::Backend& backend, const render::MeshData& data) {
-    State& s = S();
-    if (s.generation != Display::generation()) {
-        s.pool.clear();  // handles of an older backend are void
-        s.generation = Display::generation();
-    }
-    if (s.used == s.pool.size()) s.pool.push_back(backend.CreateMesh(data));
-    else backend.UpdateMesh(s.pool[s.used], data);
-    return s.pool[s.used++];
+render::Viewport PixelRect(const Rect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
+    return render::Viewport{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void AddQuad(render::MeshData& m, const Vector3 corners[4], Vector2 uvMin, Vector2 uvMax) {
-    uint32_t base = static_cast<uint32_t>(m.vertexCount());
-    const Vector2 uvs[4] = {uvMin, Vector2(uvMin.x, uvMax.y), uvMax, Vector2(uvMax.x, uvMin.y)};
-    for (int i = 0; i < 4; ++i) {
-        m.positions.insert(m.positions.end(), {corners[i].x, corners[i].y, 0});
-        m.normals.insert(m.normals.end(), {0, 0, -1});
-        m.uvs.insert(m.uvs.end(), {uvs[i].x, uvs[i].y});
-    }
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
-Vector3 Lerp3(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-
-void BuildImage(render::MeshData& m, Image& img, const Vector3 c[4], Vector2 uvMin, Vector2 uvMax) {
-    float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
-    if (img.type != ImageType::Filled || fill >= 1) {
-        AddQuad(m, c, uvMin, uvMax);
-        return;
-    }
-    if (fill <= 0) return;
-    // c: bottom-left, top-left, top-right, bottom-right.
-    if (img.fillMethod == FillMethod::Horizontal || img.fillMethod == FillMethod::Vertical) {
-        bool horizontal = img.fillMethod == FillMethod::Horizontal;
-        bool fromEnd = img.fillOrigin == 1;
-        float a = fromEnd ? 1 - fill : 0, b = fromEnd ? 1 : fill;
-        Vector3 q[4];
-        Vector2 u0 = uvMin, u1 = uvMax;
-        if (horizontal) {
-            q[0] = Lerp3(c[0], c[3], a); q[1] = Lerp3(c[1], c[2], a);
-            q[2] = Lerp3(c[1], c[2], b); q[3] = Lerp3(c[0], c[3], b);
-            u0.x = uvMin.x + (uvMax.x - uvMin.x) * a; u1.x = uvMin.x + (uvMax.x - uvMin.x) * b;
-        } else {
-            q[0] = Lerp3(c[0], c[1], a); q[3] = Lerp3(c[3], c[2], a);
-            q[1] = Lerp3(c[0], c[1], b); q[2] = Lerp3(c[3], c[2], b);
-            u0.y = uvMin.y + (uvMax.y - uvMin.y) * a; u1.y = uvMin.y + (uvMax.y - uvMin.y) * b;
+void Push(State& s, render::TextureHandle texture, const render::StencilState& stencil, const WalkState& st, uint32_t first,
+          uint32_t count) {
+    if (count == 0) return;
+    const render::Viewport clip = st.clipped ? PixelRect(st.clip) : render::Viewport{};
+    if (!s.commands.empty()) {
+        UIDrawCommand& last = s.commands.back();
+        const bool sameClip = last.scissor == st.clipped &&
+                              (!st.clipped || (last.scissorRect.x == clip.x && last.scissorRect.y == clip.y &&
+                                               last.scissorRect.width == clip.width && last.scissorRect.height == clip.height));
+        if (last.texture == texture && last.stencil == stencil && sameClip && last.firstIndex + last.indexCount == first) {
+            last.indexCount += count;
+            return;
         }
-        AddQuad(m, q, u0, u1);
-        return;
     }
-    // Radial fills: a fan around the centre, from the origin edge, clockwise or not.
-    float total = img.fillMethod == FillMethod::Radial90 ? 90.0f : img.fillMethod == FillMethod::Radial180 ? 180.0f : 360.0f;
-    Vector3 centre = (c[0] + c[2]) * 0.5f;
-    Vector3 right = (c[3] - c[0]) * 0.5f, up = (c[1] - c[0]) * 0.5f;
-    const float startAngles[4] = {-90, 0, 90, 180};  // bottom, right, top, left
-    float start = startAngles[std::clamp(img.fillOrigin, 0, 3)];
-    int steps = std::max(2, static_cast<int>(std::ceil(fill * total / 6)));
-    uint32_t base = static_cast<uint32_t>(m.vertexCount());
-    auto push = [&](const Vector3& p) {
-        m.positions.insert(m.positions.end(), {p.x, p.y, 0});
-        m.normals.insert(m.normals.end(), {0, 0, -1});
-        float u = 0.5f + ((p - centre).x / std::max(1e-6f, right.magnitude())) * 0.5f;
-        float v = 0.5f + ((p - centre).y / std::max(1e-6f, up.magnitude())) * 0.5f;
-        m.uvs.insert(m.uvs.end(), {uvMin.x + (uvMax.x - uvMin.x) * u, uvMin.y + (uvMax.y - uvMin.y) * v});
-    };
-    push(centre);
-    for (int i = 0; i <= steps; ++i) {
-        float deg = start + (img.fillClockwise ? -1.0f : 1.0f) * total * fill * static_cast<float>(i) / static_cast<float>(steps);
-        float r = deg * 3.14159265f / 180.0f;
-        float cx = std::cos(r), cy = std::sin(r);
-        // Project onto the rect's edge so the fan fills the square, not a circle.
-        float k = 1.0f / std::max(std::abs(cx), std::abs(cy));
-        push(centre + right * (cx * k) + up * (cy * k));
-    }
-    for (int i = 0; i < steps; ++i) m.indices.insert(m.indices.end(), {base, base + 1 + i, base + 2 + i});
+    UIDrawCommand c;
+    c.texture = texture;
+    c.stencil = stencil;
+    c.scissor = st.clipped;
+    c.scissorRect = clip;
+    c.firstIndex = first;
+    c.indexCount = count;
+    s.commands.push_back(c);
+    if (stencil.compare != render::CompareFunction::Disabled) s.usesStencil = true;
 }
 
-std::shared_ptr<Font> FontFor(const Text& t) {
-    std::string path = t.font.empty() ? "Fonts/DejaVuSans" : t.font;
-    if (t.bold && path.find("Bold") == std::string::npos) path += "-Bold";
-    auto f = Resources::Load<Font>(path);
-    return f ? f : Resources::Load<Font>("Fonts/DejaVuSans");
+// The graphic's geometry appended to the mesh; returns its texture.
+render::TextureHandle Append(State& s, const UINode& node, const WalkState& st, const Color& color) {
+    render::MeshData& m = s.data;
+    switch (node.kind) {
+        case UINode::Kind::Image: {
+            auto& img = static_cast<Image&>(*node.graphic);
+            UIMesh::AppendImage(m, st.xf, img, st.rect, color);
+            return img.sprite && img.sprite->texture ? img.sprite->texture->handle() : 0;
+        }
+        case UINode::Kind::RawImage: {
+            auto& raw = static_cast<RawImage&>(*node.graphic);
+            UIMesh::Quad(m, st.xf, st.rect, raw.uvRect, color);
+            return raw.texture ? raw.texture->handle() : 0;
+        }
+        case UINode::Kind::Text: {
+            auto& text = static_cast<Text&>(*node.graphic);
+            if (text.text.empty()) return 0;
+            Font* font = text.ResolvedFont();
+            if (!font) return 0;
+            for (const GlyphQuad& q : text.Glyphs(st.rect))
+                UIMesh::Quad(m, st.xf, Rect(q.min.x, q.min.y, q.max.x - q.min.x, q.max.y - q.min.y),
+                             Rect(q.uvMin.x, q.uvMin.y, q.uvMax.x - q.uvMin.x, q.uvMax.y - q.uvMin.y), color);
+            return font->atlas()->handle();
+        }
+        default: return 0;  // a graphic type without geometry of its own
+    }
 }
 
+// The stencil test a graphic is drawn with at a mask level; its material may replace it.
+render::StencilState StencilFor(const Graphic& g, int level) {
+    render::StencilState st;
+    if (level > 0) {
+        st.compare = render::CompareFunction::Equal;
+        st.reference = level;
+    }
+    if (const Material* mat = g.materialForRendering(); mat && mat->HasProperty("_StencilComp")) {
+        st.compare = static_cast<render::CompareFunction>(std::clamp(mat->GetInt("_StencilComp"), 0, 8));
+        st.reference = level;
+    }
+    return st;
+}
 
+void BuildCanvas(State& s, const Canvas& canvas) {
+    s.maskDraws.clear();
+    s.walker.Walk(
+        canvas,
+        [&](int, const UINode& node, const WalkState& st) {
+            Graphic* g = node.graphic;
+            if (!g || !g->isActiveAndEnabled() || (node.mask && node.mask->MaskEnabled())) return;
+            const float alpha = g->color.a * st.alpha;
+            if (alpha <= 0.001f) return;
+            if (st.clipped && !CanvasWalker::ScreenBounds(st.xf, st.rect).Overlaps(st.clip)) return;  // scrolled out of view
+            const uint32_t first = static_cast<uint32_t>(s.data.indices.size());
+            const render::TextureHandle tex = Append(s, node, st, Color(g->color.r, g->color.g, g->color.b, alpha));
+            Push(s, tex, StencilFor(*g, st.maskLevel), st, first, static_cast<uint32_t>(s.data.indices.size()) - first);
+        },
+        [&](int, const UINode& node, const WalkState& st, MaskScope& scope) {
+            Graphic* g = node.mask->graphic();
+            const bool show = node.mask->showMaskGraphic && g->isActiveAndEnabled() && g->color.a * st.alpha > 0.001f;
+            // A hidden mask still clips by its sprite's shape, whatever its colour.
+            const Color color = show ? Color(g->color.r, g->color.g, g->color.b, g->color.a * st.alpha) : Color(1, 1, 1, 1);
+            const uint32_t first = static_cast<uint32_t>(s.data.indices.size());
+            const render::TextureHandle tex = Append(s, node, st, color);
+            render::StencilState write;
+            write.compare = render::CompareFunction::Equal;
+            write.reference = st.maskLevel;
+            write.pass = render::StencilOp::Increment;
+            write.colorWrite = show;
+            scope.a = first;
+            scope.b = static_cast<uint32_t>(s.data.indices.size()) - first;
+            Push(s, tex, write, st, first, scope.b);
+            s.maskDraws.push_back({tex, st.clipped, st.clipped ? PixelRect(st.clip) : render::Viewport{}});
+        },
+        [&](const MaskScope& scope) {
+            // Undo the mask's level where it wrote it, so its siblings see the level above.
+            const MaskDraw d = s.maskDraws.back();
+            s.maskDraws.pop_back();
+            if (scope.b == 0) return;
+            UIDrawCommand c;
+            c.texture = d.texture;
+            c.stencil.compare = render::CompareFunction::Equal;
+            c.stencil.reference = scope.level;
+            c.stencil.pass = render::StencilOp::Decrement;
+            c.stencil.colorWrite = false;
+            c.scissor = d.scissor;
+            c.scissorRect = d.scissorRect;
+            c.firstIndex = scope.a;
+            c.indexCount = scope.b;
+            s.commands.push_back(c);
+        });
+}
 
 }  // namespace
 
 int UIRenderer::lastDrawCalls() { return S().drawCalls; }
+
+const render::MeshData& UIRenderer::drawListMesh() { return S().data; }
+
+const std::vector<UIDrawCommand>& UIRenderer::drawListCommands() { return S().commands; }
 
 void UIRenderer::Install() {
     State& s = S();
@@ -141,67 +198,53 @@ void UIRenderer::Install() {
     s.fingerTokens[2] = Fingers::OnFingerUp().Add([](const Finger& f) { EventSystem::PointerUp(f.index, f.screenPosition); });
 }
 
+void UIRenderer::BuildDrawList() {
+    State& s = S();
+    s.data.Clear();
+    s.commands.clear();
+    s.usesStencil = false;
+    Canvas::AllSorted(s.canvases);
+    for (Canvas* canvas : s.canvases) {
+        if (canvas->renderMode == RenderMode::WorldSpace) continue;  // laid out in the input phase
+        BuildCanvas(s, *canvas);
+    }
+}
+
 void UIRenderer::Draw() {
     State& s = S();
-    s.used = 0;
     s.drawCalls = 0;
-    auto canvases = Canvas::AllSorted();
-    if (canvases.empty()) return;
+    BuildDrawList();
+    if (s.commands.empty()) return;
     render::Backend& backend = Display::backend();
+    if (s.generation != Display::generation()) {
+        s.mesh = 0;  // a handle of an older backend is void
+        s.generation = Display::generation();
+    }
+    if (!s.mesh)
+        s.mesh = backend.CreateMesh(s.data);
+    else
+        backend.UpdateMesh(s.mesh, s.data);
     const int w = Screen::width(), h = Screen::height();
     render::PassConstants pass;
     Matrix4x4 proj = Matrix4x4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -10000, 10000);
     std::copy(std::begin(proj.m), std::end(proj.m), pass.projection.begin());
     pass.view = render::IdentityMat4();
     backend.BeginPass(0, render::Viewport{0, 0, w, h}, pass);
-    for (Canvas* canvas : canvases) {
-        if (canvas->renderMode == RenderMode::WorldSpace) continue;  // laid out in the input phase
-        for (Graphic* g : canvas->GraphicsInOrder()) {
-            RectTransform* rt = g->rectTransform();
-            if (!rt) continue;
-            float alpha = g->color.a * GroupStateOf(g->gameObject()).alpha;
-            if (alpha <= 0.001f) continue;
-            render::MeshData mesh;
-            render::TextureHandle texture = 0;
-            Vector3 corners[4];
-            rt->GetWorldCorners(corners);
-            if (auto* img = dynamic_cast<Image*>(g)) {
-                Vector2 uvMin(0, 0), uvMax(1, 1);
-                if (img->sprite && img->sprite->texture) {
-                    texture = img->sprite->texture->handle();
-                    const Rect& r = img->sprite->rect;
-                    float tw = static_cast<float>(img->sprite->texture->width()), th = static_cast<float>(img->sprite->texture->height());
-                    if (r.width > 0 && r.height > 0) {
-                        uvMin = Vector2(r.x / tw, r.y / th);
-                        uvMax = Vector2((r.x + r.width) / tw, (r.y + r.height) / th);
-                    }
-                }
-                BuildImage(mesh, *img, corners, uvMin, uvMax);
-            } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
-                if (raw->texture) texture = raw->texture->handle();
-                AddQuad(mesh, corners, Vector2(raw->uvRect.x, raw->uvRect.y),
-                        Vector2(raw->uvRect.x + raw->uvRect.width, raw->uvRect.y + raw->uvRect.height));
-            } else if (auto* text = dynamic_cast<Text*>(g)) {
-                if (text->text.empty()) continue;
-                auto font = FontFor(*text);
-                if (!font) continue;
-                texture = font->atlas()->handle();
-                for (const GlyphQuad& q : font->Layout(text->text, static_cast<float>(text->fontSize), rt->rect(), text->alignment)) {
-                    Vector3 gc[4] = {rt->TransformPoint(Vector3(q.min.x, q.min.y, 0)), rt->TransformPoint(Vector3(q.min.x, q.max.y, 0)),
-                                     rt->TransformPoint(Vector3(q.max.x, q.max.y, 0)), rt->TransformPoint(Vector3(q.max.x, q.min.y, 0))};
-                    AddQuad(mesh, gc, q.uvMin, q.uvMax);
-                }
-            }
-            if (mesh.indices.empty()) continue;
-            render::DrawItem item;
-            item.mesh = NextMesh(backend, mesh);
-            item.shader = render::ShaderKind::UI;
-            item.albedo = {g->color.r, g->color.g, g->color.b, alpha};
-            item.texture = texture;
-            item.cullBack = false;
-            backend.Draw(item);
-            ++s.drawCalls;
-        }
+    // Masks count levels from a clear stencil (the UI draws no depth, so clearing it is harmless).
+    if (s.usesStencil) backend.Clear(false, true, {0, 0, 0, 0});
+    render::DrawItem item;
+    item.mesh = s.mesh;
+    item.shader = render::ShaderKind::UI;
+    item.cullBack = false;
+    for (const UIDrawCommand& c : s.commands) {
+        item.texture = c.texture;
+        item.firstIndex = c.firstIndex;
+        item.indexCount = c.indexCount;
+        item.stencil = c.stencil;
+        item.scissor = c.scissor;
+        item.scissorRect = c.scissorRect;
+        backend.Draw(item);
+        ++s.drawCalls;
     }
     backend.EndPass();
 }
