@@ -73,6 +73,8 @@ void EventSystem::PointerDown(int pointerId, const Vector2& position) {
     if (!press && hit) press = HandlerFor<IPointerClickHandler>(hit);
     e.pointerPress = press;
     e.pointerDrag = hit ? HandlerFor<IDragHandler>(hit) : nullptr;
+    if (GameObject* drag = e.pointerDrag.get())
+        Send<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
 void EventSystem::PointerMove(int pointerId, const Vector2& position) {

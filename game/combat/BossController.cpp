@@ -90,6 +90,7 @@ void BossController::CheckEventAreas() {
 }
 
 void BossController::CheckEnemies() {
+    bool collected = false;
     for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), _AttackRange, _EnemyLayer)) {
         auto* enemy = c->gameObject()->GetComponent<EnemyController>();
         if (enemy == nullptr) {
@@ -101,7 +102,11 @@ void BossController::CheckEnemies() {
         if (enemy->ResidualHp() <= 0) continue;
         if (curBossState == BossState::Idle) ChangeState(BossState::Command);
         enemy->SetBeingAttack(true);
-        SurroundTarget(enemy->transform());
+        if (!collected) {
+            CollectFreeMembers();
+            collected = true;
+        }
+        SurroundFree(enemy->transform());
     }
 }
 
@@ -131,22 +136,33 @@ void BossController::TurnArrow() {
     arrow->LookAt(at, Vector3::up());
 }
 
-void BossController::SurroundTarget(engine::Transform* enemy) {
+void BossController::CollectFreeMembers() {
+    freeMembers.clear();
+    nextFree = 0;
     BoidManager* flock = Flock();
-    if (flock == nullptr || enemy == nullptr || _SurroundMax <= 0) return;
-    const Vector3 center = enemy->position();
-    int i = 0;
+    if (flock == nullptr) return;
     for (const auto& ref : flock->AllBoids()) {
         HomieController* member = AsStandingMember(ref);
         // Fallen members and those just returned to the pool take no slot.
-        if (member == nullptr || member->HasTarget()) continue;
+        if (member != nullptr && !member->HasTarget()) freeMembers.push_back(member);
+    }
+}
+
+void BossController::SurroundTarget(engine::Transform* enemy) {
+    CollectFreeMembers();
+    SurroundFree(enemy);
+}
+
+void BossController::SurroundFree(engine::Transform* enemy) {
+    if (enemy == nullptr || _SurroundMax <= 0) return;
+    const Vector3 center = enemy->position();
+    for (int i = 0; i < _SurroundMax && nextFree < freeMembers.size(); ++i) {
+        HomieController* member = freeMembers[nextFree++];
         const float angle = static_cast<float>(i) * 2.0f * static_cast<float>(M_PI) / static_cast<float>(_SurroundMax);
         const Vector3 slot{center.x + _HomieAttackRange * std::cos(angle), member->transform()->position().y,
                            center.z + _HomieAttackRange * std::sin(angle)};
         member->MoveTo(slot);
         member->SetTarget(enemy);
-        if (i == _SurroundMax - 1) break;
-        ++i;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
@@ -21,6 +22,7 @@ class BoidManager;
 class CashBox;
 class Collecting3DEffectController;
 class EnterEventArea;
+class HomieController;
 
 class BossController : public SimpleCharacterController, public IHomieWeaponEquipper {
 public:
@@ -81,6 +83,10 @@ protected:
     void CheckCash();
     void TurnArrow();
     BoidManager* Flock() const;
+    // The standing members without a target, in flock order; SurroundFree hands them out from
+    // the front, so one walk over the flock serves every enemy of a check.
+    void CollectFreeMembers();
+    void SurroundFree(engine::Transform* enemy);
 
     BossState curBossState = BossState::Idle;
     BossState idleState = BossState::Idle;
@@ -88,6 +94,8 @@ protected:
     bool isMenuOpened = false;
     engine::Ref<EnterEventArea> homeArea;
     engine::Ref<engine::Transform> arrowTarget;
+    std::vector<HomieController*> freeMembers;
+    size_t nextFree = 0;
     // Colliders already reported for lacking their component, so the log names each once.
     std::set<int> reported;
 };

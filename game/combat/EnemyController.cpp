@@ -1,5 +1,6 @@
 #include "game/combat/EnemyController.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/assets/Reflection.h"
@@ -125,7 +126,10 @@ void EnemyController::RotateTowards(const Vector3& direction, float dt) {
     const Vector3 flat = Vector3::ProjectOnPlane(direction, up);
     if (flat.sqrMagnitude() < 0.000001f) return;
     const Quaternion look = Quaternion::LookRotation(flat, up);
-    t->SetRotation(Quaternion::RotateTowards(t->rotation(), look, _RotationSpeed * dt));
+    const Quaternion now = t->rotation();
+    // Already facing that way (an enemy fighting a member in place): the body stays untouched.
+    if (std::fabs(Quaternion::Dot(now, look)) > 0.9999999f) return;
+    t->SetRotation(Quaternion::RotateTowards(now, look, _RotationSpeed * dt));
 }
 
 void EnemyController::ChangeState(EnemyState next) {

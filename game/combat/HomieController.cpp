@@ -218,7 +218,7 @@ void HomieController::CheckTarget() {
     if (Vector3::Distance(at, transform()->position()) > _AttackRange + kRangeSlack) {
         // Out of reach, a member whose enemy went down to another's blow gets no blow of its
         // own that would release it: it lets go now and rejoins the flock.
-        auto* enemy = target->gameObject()->GetComponent<EnemyController>();
+        EnemyController* enemy = TargetController();
         if (enemy == nullptr || enemy->ResidualHp() <= 0) {
             targetEnemy = nullptr;
             ChangeState(HomieState::Idle);
@@ -230,9 +230,17 @@ void HomieController::CheckTarget() {
     RotateTowardsImmediately(at);
 }
 
+EnemyController* HomieController::TargetController() {
+    engine::Transform* target = targetEnemy.get();
+    if (target != cachedTarget || (target != nullptr && !cachedController)) {
+        cachedTarget = target;
+        cachedController = target != nullptr ? target->gameObject()->GetComponent<EnemyController>() : nullptr;
+    }
+    return target != nullptr ? cachedController.get() : nullptr;
+}
+
 void HomieController::CalcFight() {
-    EnemyController* enemy = nullptr;
-    if (engine::Transform* target = targetEnemy.get()) enemy = target->gameObject()->GetComponent<EnemyController>();
+    EnemyController* enemy = TargetController();
     if (enemy == nullptr) {
         targetEnemy = nullptr;
         ChangeState(HomieState::Idle);

@@ -19,6 +19,8 @@
 
 namespace Runtime {
 
+class EnemyController;
+
 class HomieController : public Boid {
 public:
     // Seconds a dead member lies before it leaves the flock.
@@ -91,6 +93,8 @@ public:
 
 protected:
     void Die();
+    // The controller of the current target, looked up once per target.
+    EnemyController* TargetController();
 
     HomieState curHomieState = HomieState::Idle;
     HomieState idleState = HomieState::Idle;
@@ -102,6 +106,8 @@ protected:
     float _Hp = 0;
     float residualHp = 0;
     std::map<HomieState, std::string> stateAnimParaDic;
+    const engine::Transform* cachedTarget = nullptr;
+    engine::Ref<EnemyController> cachedController;
 };
 
 }  // namespace Runtime
