@@ -43,19 +43,6 @@ struct State {
     bool usesStencil = false;
     int drawCalls = 0;
     int fingerTokens[3] = {0, 0, 0};
-    // Scratch kept between frames, so steady canvases draw without allocating.
-    std::vector<Canvas*> canvases;
-    std::vector<Graphic*> graphics;
-    std::vector<GlyphQuad> glyphs;
-    render::MeshData mesh;
-    // Fonts by the text's font name and boldness, valid for one Resources cache generation.
-    struct FontEntry {
-        std::string name;
-        bool bold;
-        std::shared_ptr<Font> font;
-    };
-    std::vector<FontEntry> fonts;
-    uint64_t fontsGeneration = 0;
 };
 State& S() {
     static State s;
