@@ -3,12 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <mutex>
 #include <random>
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "game/platform/AttributionSdk.h"
 
 namespace Modules::Utilities {
 
@@ -59,18 +58,9 @@ std::pair<std::string, std::string> AttributionIds::LoadOrCreate(const std::file
     return ids;
 }
 
-namespace {
+std::string AttributionIds::NewId() { return NewUuid(); }
 
-const std::pair<std::string, std::string>& Ids() {
-    static std::once_flag once;
-    static std::pair<std::string, std::string> ids;
-    std::call_once(once, [] { ids = AttributionIds::LoadOrCreate(std::filesystem::path(engine::Application::persistentDataPath())); });
-    return ids;
-}
-
-}  // namespace
-
-std::string AttributionIds::DeviceId() { return Ids().first; }
-std::string AttributionIds::AdvertisingId() { return Ids().second; }
+std::string AttributionIds::DeviceId() { return AttributionSdk::Instance().DeviceId(); }
+std::string AttributionIds::AdvertisingId() { return AttributionSdk::Instance().AdvertisingId(); }
 
 }  // namespace Modules::Utilities

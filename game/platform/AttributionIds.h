@@ -1,6 +1,6 @@
 #pragma once
-// The identifiers the attribution service reports. On this platform they are generated once,
-// kept in the data folder and read back on every later run.
+// The identifiers the attribution service reports (AttributionSdk), and the file in which
+// earlier versions kept them in the data folder; the local service takes those over.
 #include <filesystem>
 #include <string>
 
@@ -14,6 +14,9 @@ public:
     static std::string DeviceId();
     // The advertising identifier (IDFA).
     static std::string AdvertisingId();
+
+    // A new random identifier (RFC 4122 version 4, 36 characters).
+    static std::string NewId();
 
     // Reads the kept identifiers from a folder, creating and keeping them when absent or broken.
     static std::pair<std::string, std::string> LoadOrCreate(const std::filesystem::path& folder);

@@ -183,6 +183,9 @@ def enemy(enemy_id, spec):
     }
 
 
+BIRTH_POINTS = [[0, 0, -0.12], [-0.1, 0, -0.08], [0.1, 0, -0.08], [-0.16, 0, 0.02], [0.16, 0, 0.02], [0, 0, -0.22]]
+
+
 def player():
     suit, skin, gold = [0.12, 0.12, 0.14, 1], [0.86, 0.65, 0.48, 1], [0.95, 0.78, 0.25, 1]
     gear = [part("HatBrim", "Cylinder", [0, 0.08, 0], [0.034, 0.0015, 0.034], [0.06, 0.06, 0.06, 1]),
@@ -218,13 +221,17 @@ def player():
              "_CollectingEffectController": {"ref": "Collector"}, "_TransArrow": {"ref": "Arrow"},
              "_CashBox": {"ref": "Body/CashBox"}},
             {"type": "BoidManager", "_Template": {"prefab": "Prefabs/Game/Homie"}, "_DefaultParent": 1,
-             "_BoidsNum": 0, "_BirthRadius": 1, "_BirthEffect": {"ref": "BirthEffects", "component": "BirthEffectPool"},
+             "_BoidsNum": 0, "_BirthRadius": 1,
+             "_BirthPoints": [{"ref": "BirthPoints/P%d" % i} for i in range(len(BIRTH_POINTS))], "_BirthEffect": {"ref": "BirthEffects", "component": "BirthEffectPool"},
              "_AIProperties": {"asset": "Config/AIProperties"}},
             {"type": "CameraFollow", "_Damping": True, "_DampingTime": 0.3, "_FollowTolerance": 0},
             {"type": "DropMoneyReceiver"},
         ],
         "children": [
             model, arrow,
+            # Where members join and regroup: around and behind him, so they follow him home.
+            {"name": "BirthPoints", "children": [
+                {"name": "P%d" % i, "transform": {"position": p}} for i, p in enumerate(BIRTH_POINTS)]},
             {"name": "BirthEffects", "components": [
                 {"type": "BirthEffectPool", "_Template": {"prefab": "Prefabs/Game/BirthEffect"}, "_DefaultParent": 1}]},
             {"name": "Collector", "components": [
