@@ -1,6 +1,8 @@
 #include "engine/platform/PrefsStore.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -214,7 +216,8 @@ TEST_F(PrefsStoreTest, EveryReturnedWriteSurvivesAKill) {
         int32_t counter = store.GetInt("counter").value_or(0);
         EXPECT_GE(counter, reported) << "round " << round;
         EXPECT_GE(counter, lastSeen);
-        EXPECT_LE(counter, reported + 1) << "at most the write in flight is extra";
+        // A child killed before its first report still had the earlier rounds' writes.
+        EXPECT_LE(counter, std::max(reported, lastSeen) + 1) << "at most the write in flight is extra";
         EXPECT_EQ(store.GetString("text"), "value " + std::to_string(counter));
         lastSeen = counter;
     }
