@@ -20,12 +20,6 @@ std::vector<Animator*>& Live() {
 }
 
 const bool hooked = [] {
-    Engine::AddHook(FramePhase::Animators, [] {
-        float dt = Time::deltaTime();
-        std::vector<Ref<Animator>> copy(Live().begin(), Live().end());
-        for (auto& a : copy)
-            if (a && a->isActiveAndEnabled() && !a->IsDestroyed()) a->Advance(dt);
-    });
     Resources::RegisterLoader<AnimatorController>([](const std::string& path) -> std::shared_ptr<AnimatorController> {
         auto file = Resources::FindFile(path, {".controller.json", ".json"});
         if (!file) return nullptr;
@@ -49,6 +43,15 @@ std::unordered_map<std::type_index, std::map<std::string, AnimationEvents::Handl
 }
 
 }  // namespace
+
+void Animator::AdvanceAll(float dt) {
+    // A copy kept between frames: events may enable or destroy animators mid-pass.
+    static std::vector<Ref<Animator>> copy;
+    copy.assign(Live().begin(), Live().end());
+    for (auto& a : copy)
+        if (a && a->isActiveAndEnabled() && !a->IsDestroyed()) a->Advance(dt);
+    copy.clear();
+}
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, const std::string& file) {
     auto fail = [&](const std::string& path, const std::string& what) { throw ContentException(file, path, what); };

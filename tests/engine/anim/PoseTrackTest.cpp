@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Prefab.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 

@@ -20,7 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
@@ -88,7 +88,6 @@ protected:
         } catch (const InvalidOperationException& e) {
             GTEST_SKIP() << "no GL 3.3 window can be had: " << e.what();
         }
-        Renderer::Install();
     }
     void TearDown() override {
         Engine::Reset();

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
