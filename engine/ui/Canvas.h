@@ -36,6 +36,8 @@ struct UINode {
     ContentSizeFitter* fitter = nullptr;
     LayoutElement* element = nullptr;
     bool nestedCanvas = false;  // laid out here; it draws and takes hits itself
+    // A graphic below draws where a mask is not (a cut-out): hits outside the mask still count.
+    bool cutoutBelow = false;
     enum class Kind : uint8_t { None, Image, RawImage, Text, Other } kind = Kind::None;  // of the graphic
     int parent = -1;
     int end = 0;  // one past the last node of this subtree
@@ -78,6 +80,8 @@ public:
     const std::vector<UINode>& Nodes() const;
     // The top-most raycast target under a screen point, through the masks above each one.
     Graphic* RaycastTop(const Vector2& screenPoint) const;
+    // Notes that the graphic of node i draws outside its masks (the drawing finds out each frame).
+    void MarkCutout(int i) const;
 
     // Enabled canvases, lowest sorting order first.
     static std::vector<Canvas*> AllSorted();
