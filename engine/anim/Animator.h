@@ -119,15 +119,14 @@ public:
     ~Animator() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Advances the clip, fires the events it passes and poses the body; the frame loop's
-    // animator phase calls it.
+    // Advances the clip, fires the events it passes and poses the body.
     void Advance(float dt);
+    // Advances every live animator; the frame's animator phase runs it.
+    static void AdvanceAll(float dt);
     // 1 once a cross-fade is done (or when none runs).
     float blendWeight() const;
     // The transform a part path of the controller moves, once bound (after the first Advance).
     Transform* Part(const std::string& path) const;
-    // Advances every live animator; the frame's animator phase runs it.
-    static void AdvanceAll(float dt);
 
 private:
     struct Binding {

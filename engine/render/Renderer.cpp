@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/QualitySettings.h"
 
@@ -61,7 +62,7 @@ Color Albedo(const Material& m) {
     return m.GetColor(kAlbedoColor);
 }
 
-void RenderCamera(Camera& cam, render::Backend& backend) {
+void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
     render::TargetHandle target = 0;
     if (cam.targetTexture) target = cam.targetTexture->target();
     const Rect pr = cam.pixelRect();
@@ -142,6 +143,8 @@ void RenderCamera(Camera& cam, render::Backend& backend) {
         backend.Draw(items[k].item);
         S().draws.push_back(items[k].record);
     }
+    // Particles over the scene, depth tested against it.
+    ParticleRenderer::DrawCamera(cam, backend, cameraIndex);
     backend.EndPass();
 }
 
@@ -165,7 +168,7 @@ void Renderer::RenderFrame() {
         if (cam->targetTexture) s.cameraOrder.push_back(cam);
     for (Camera* cam : s.cameras)
         if (!cam->targetTexture) s.cameraOrder.push_back(cam);
-    for (Camera* cam : s.cameraOrder) RenderCamera(*cam, backend);
+    for (size_t k = 0; k < s.cameraOrder.size(); ++k) RenderCamera(*s.cameraOrder[k], backend, static_cast<int>(k));
     s.drawCalls = backend.drawCalls();
 }
 

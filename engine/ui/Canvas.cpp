@@ -132,10 +132,27 @@ const std::vector<UINode>& Canvas::Nodes() const {
     return nodes_;
 }
 
+namespace {
+const std::string kStencilComp = "_StencilComp";
+bool DrawsOutsideMasks(const Graphic* g) {
+    const Material* mat = g ? g->materialForRendering() : nullptr;
+    return mat && mat->HasProperty(kStencilComp) &&
+           mat->GetInt(kStencilComp) == static_cast<int>(render::CompareFunction::NotEqual);
+}
+}  // namespace
+
 void Canvas::BuildNodes() const {
     nodes_.clear();
     AddNodes(gameObject(), -1, true, nodes_);
     nodesStamp_ = Transform::hierarchyChangeCount();
+    for (int i = 0; i < static_cast<int>(nodes_.size()); ++i)
+        if (DrawsOutsideMasks(nodes_[static_cast<size_t>(i)].graphic)) MarkCutout(i);
+}
+
+void Canvas::MarkCutout(int i) const {
+    for (int at = nodes_[static_cast<size_t>(i)].parent; at >= 0 && !nodes_[static_cast<size_t>(at)].cutoutBelow;
+         at = nodes_[static_cast<size_t>(at)].parent)
+        nodes_[static_cast<size_t>(at)].cutoutBelow = true;
 }
 
 void Canvas::Layout() {
@@ -184,6 +201,12 @@ void Canvas::Layout() {
 
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {
     std::vector<Graphic*> out;
+    CollectGraphicsInOrder(out);
+    return out;
+}
+
+void Canvas::CollectGraphicsInOrder(std::vector<Graphic*>& out) const {
+    out.clear();
     const std::vector<UINode>& nodes = Nodes();
     for (int i = 0; i < static_cast<int>(nodes.size());) {
         const UINode& node = nodes[static_cast<size_t>(i)];
@@ -195,7 +218,6 @@ std::vector<Graphic*> Canvas::GraphicsInOrder() const {
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
         i = node.nestedCanvas ? node.end : i + 1;
     }
-    return out;
 }
 
 Graphic* Canvas::RaycastTop(const Vector2& p) const {
@@ -208,43 +230,50 @@ Graphic* Canvas::RaycastTop(const Vector2& p) const {
             Graphic* g = node.graphic;
             if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || !st.blocksRaycasts) return;
             if (st.clipped && !CanvasWalker::Contains(st.clip, p)) return;
+            if (!CanvasWalker::Contains(st.xf(), st.rect, p)) return;
             // A graphic drawn where its mask is not (a cut-out) is hit there, and only there.
-            const Material* mat = g->materialForRendering();
-            const bool outsideTest = mat && st.maskLevel > 0 && mat->HasProperty("_StencilComp") &&
-                                     mat->GetInt("_StencilComp") == static_cast<int>(render::CompareFunction::NotEqual);
+            const bool outsideTest = st.maskLevel > 0 && DrawsOutsideMasks(g);
             if (outsideTest ? outsideMasks == 0 : outsideMasks > 0) return;
-            if (!CanvasWalker::Contains(st.xf, st.rect, p)) return;
             if (!g->RaycastLocation(p)) return;
             top = g;
         },
         [&](int, const UINode&, const WalkState& st, MaskScope& m) {
-            m.a = CanvasWalker::Contains(st.xf, st.rect, p) ? 1 : 0;
+            m.a = CanvasWalker::Contains(st.xf(), st.rect, p) ? 1 : 0;
             if (!m.a) ++outsideMasks;
         },
         [&](const MaskScope& m) {
             if (!m.a) --outsideMasks;
+        },
+        [&](int, const UINode& node, const WalkState& st) {
+            // Nothing below a clip the point is outside of can be hit, nor below a mask it is
+            // outside of, unless a cut-out lies there.
+            if (st.clipped && !CanvasWalker::Contains(st.clip, p)) return false;
+            if (node.mask && outsideMasks > 0 && !node.cutoutBelow && node.mask->MaskEnabled()) return false;
+            return true;
         });
     return top;
 }
 
 std::vector<Canvas*> Canvas::AllSorted() {
     std::vector<Canvas*> out;
-    AllSorted(out);
+    CollectSorted(out);
     return out;
 }
 
-void Canvas::AllSorted(std::vector<Canvas*>& out) {
+void Canvas::CollectSorted(std::vector<Canvas*>& out) {
     out.clear();
-    for (Canvas* c : Live())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    // Insertion sort: stable, in place, and the list is short and nearly always in order.
-    for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
+    // Insertion keeps equal sorting orders in creation order without a sort buffer.
+    for (Canvas* c : Live()) {
+        if (!c->isActiveAndEnabled()) continue;
+        auto at = out.end();
+        while (at != out.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+        out.insert(at, c);
+    }
 }
 
 void Canvas::LayoutAll() {
     static std::vector<Canvas*> order;  // kept between frames
-    AllSorted(order);
+    CollectSorted(order);
     for (Canvas* c : order) c->Layout();
 }
 
@@ -294,3 +323,4 @@ ENGINE_REGISTER_COMPONENT(engine::RawImage)
 ENGINE_REGISTER_COMPONENT(engine::Text)
 ENGINE_REGISTER_COMPONENT(engine::Mask)
 ENGINE_REGISTER_COMPONENT(engine::RectMask2D)
+

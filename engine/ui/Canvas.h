@@ -36,6 +36,8 @@ struct UINode {
     ContentSizeFitter* fitter = nullptr;
     LayoutElement* element = nullptr;
     bool nestedCanvas = false;  // laid out here; it draws and takes hits itself
+    // A graphic below draws where a mask is not (a cut-out): hits outside the mask still count.
+    bool cutoutBelow = false;
     enum class Kind : uint8_t { None, Image, RawImage, Text, Other } kind = Kind::None;  // of the graphic
     int parent = -1;
     int end = 0;  // one past the last node of this subtree
@@ -73,15 +75,18 @@ public:
     void Layout();
     // Graphics of this canvas in drawing order (later ones on top), active and enabled only.
     std::vector<Graphic*> GraphicsInOrder() const;
+    void CollectGraphicsInOrder(std::vector<Graphic*>& out) const;
     // The tree in drawing order, rebuilt only when objects or components come or go.
     const std::vector<UINode>& Nodes() const;
     // The top-most raycast target under a screen point, through the masks above each one.
     Graphic* RaycastTop(const Vector2& screenPoint) const;
+    // Notes that the graphic of node i draws outside its masks (the drawing finds out each frame).
+    void MarkCutout(int i) const;
 
     // Enabled canvases, lowest sorting order first.
     static std::vector<Canvas*> AllSorted();
-    // The same into a kept list.
-    static void AllSorted(std::vector<Canvas*>& out);
+    // The same into a caller's buffer (per-frame users keep one between frames).
+    static void CollectSorted(std::vector<Canvas*>& out);
     // Lays out every canvas for the screen size; the frame's input phase runs it.
     static void LayoutAll();
     // The screen size the UI lays out against (the window's, or a headless default).

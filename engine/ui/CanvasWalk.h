@@ -22,8 +22,24 @@ struct WalkState {
     bool clipped = false;
     Rect clip;  // screen pixels, when clipped
     int maskLevel = 0;
-    Affine2 xf;  // local -> screen
-    Rect rect;   // the node's rect in its local space
+    Rect rect;  // the node's rect in its local space
+    // Local -> screen, read from the transform only when asked (most hit tests never ask).
+    const Affine2& xf() const {
+        if (!xfReady_) {
+            xf_ = Affine2::From(transform_->localToWorldMatrix());
+            xfReady_ = true;
+        }
+        return xf_;
+    }
+    void SetTransform(const Transform* t) {
+        transform_ = t;
+        xfReady_ = false;
+    }
+
+private:
+    const Transform* transform_ = nullptr;
+    mutable Affine2 xf_;
+    mutable bool xfReady_ = false;
 };
 
 struct MaskScope {
@@ -40,6 +56,12 @@ public:
     // are skipped.
     template <class Visit, class EnterMask, class ExitMask>
     void Walk(const Canvas& canvas, Visit&& visit, EnterMask&& enterMask, ExitMask&& exitMask) {
+        Walk(canvas, visit, enterMask, exitMask, [](int, const UINode&, const WalkState&) { return true; });
+    }
+    // The same; descend(index, node, state), asked after a node's own scopes began, may skip
+    // the node's children (a pointer outside a clip reaches none of them).
+    template <class Visit, class EnterMask, class ExitMask, class Descend>
+    void Walk(const Canvas& canvas, Visit&& visit, EnterMask&& enterMask, ExitMask&& exitMask, Descend&& descend) {
         const std::vector<UINode>& nodes = canvas.Nodes();
         rects_.resize(nodes.size());
         groups_.clear();
@@ -82,7 +104,7 @@ public:
             st.clipped = !clips_.empty();
             if (st.clipped) st.clip = clips_.back().clip;
             st.maskLevel = masks_.empty() ? 0 : masks_.back().level;
-            st.xf = Affine2::From(node.rect->localToWorldMatrix());
+            st.SetTransform(node.rect);
             st.rect = rects_[static_cast<size_t>(i)];
             visit(i, node, st);
             if (node.mask && node.mask->MaskEnabled()) {
@@ -95,11 +117,23 @@ public:
             if (node.rectMask && node.rectMask->isActiveAndEnabled()) {
                 const Vector4& p = node.rectMask->padding;
                 Rect r(st.rect.x + p.x, st.rect.y + p.y, st.rect.width - p.x - p.z, st.rect.height - p.y - p.w);
-                Rect screen = ScreenBounds(st.xf, r);
+                Rect screen = ScreenBounds(st.xf(), r);
                 if (st.clipped) screen = Intersect(screen, st.clip);
                 clips_.push_back({node.end, screen});
             }
-            i = node.nestedCanvas ? node.end : i + 1;
+            if (node.nestedCanvas) {
+                i = node.end;
+                continue;
+            }
+            if (node.end > i + 1) {
+                st.clipped = !clips_.empty();
+                if (st.clipped) st.clip = clips_.back().clip;
+                if (!descend(i, node, st)) {
+                    i = node.end;
+                    continue;
+                }
+            }
+            ++i;
         }
         while (!masks_.empty()) {
             exitMask(masks_.back());

@@ -41,7 +41,7 @@ void UpdateHover(PointerEventData& e, GameObject* over) {
 
 GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) {
     static std::vector<Canvas*> canvases;  // kept: a pointer move allocates nothing
-    Canvas::AllSorted(canvases);
+    Canvas::CollectSorted(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if ((*it)->renderMode == RenderMode::WorldSpace) continue;
         if (Graphic* g = (*it)->RaycastTop(screenPoint)) return g->gameObject();

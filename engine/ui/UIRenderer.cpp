@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Resources.h"
@@ -86,12 +87,12 @@ render::TextureHandle Append(State& s, const UINode& node, const WalkState& st, 
     switch (node.kind) {
         case UINode::Kind::Image: {
             auto& img = static_cast<Image&>(*node.graphic);
-            UIMesh::AppendImage(m, st.xf, img, st.rect, color);
+            UIMesh::AppendImage(m, st.xf(), img, st.rect, color);
             return img.sprite && img.sprite->texture ? img.sprite->texture->handle() : 0;
         }
         case UINode::Kind::RawImage: {
             auto& raw = static_cast<RawImage&>(*node.graphic);
-            UIMesh::Quad(m, st.xf, st.rect, raw.uvRect, color);
+            UIMesh::Quad(m, st.xf(), st.rect, raw.uvRect, color);
             return raw.texture ? raw.texture->handle() : 0;
         }
         case UINode::Kind::Text: {
@@ -100,13 +101,15 @@ render::TextureHandle Append(State& s, const UINode& node, const WalkState& st, 
             Font* font = text.ResolvedFont();
             if (!font) return 0;
             for (const GlyphQuad& q : text.Glyphs(st.rect))
-                UIMesh::Quad(m, st.xf, Rect(q.min.x, q.min.y, q.max.x - q.min.x, q.max.y - q.min.y),
+                UIMesh::Quad(m, st.xf(), Rect(q.min.x, q.min.y, q.max.x - q.min.x, q.max.y - q.min.y),
                              Rect(q.uvMin.x, q.uvMin.y, q.uvMax.x - q.uvMin.x, q.uvMax.y - q.uvMin.y), color);
             return font->atlas()->handle();
         }
         default: return 0;  // a graphic type without geometry of its own
     }
 }
+
+const std::string kStencilComp = "_StencilComp";
 
 // The stencil test a graphic is drawn with at a mask level; its material may replace it.
 render::StencilState StencilFor(const Graphic& g, int level) {
@@ -115,8 +118,8 @@ render::StencilState StencilFor(const Graphic& g, int level) {
         st.compare = render::CompareFunction::Equal;
         st.reference = level;
     }
-    if (const Material* mat = g.materialForRendering(); mat && mat->HasProperty("_StencilComp")) {
-        st.compare = static_cast<render::CompareFunction>(std::clamp(mat->GetInt("_StencilComp"), 0, 8));
+    if (const Material* mat = g.materialForRendering(); mat && mat->HasProperty(kStencilComp)) {
+        st.compare = static_cast<render::CompareFunction>(std::clamp(mat->GetInt(kStencilComp), 0, 8));
         st.reference = level;
     }
     return st;
@@ -126,15 +129,20 @@ void BuildCanvas(State& s, const Canvas& canvas) {
     s.maskDraws.clear();
     s.walker.Walk(
         canvas,
-        [&](int, const UINode& node, const WalkState& st) {
+        [&](int index, const UINode& node, const WalkState& st) {
             Graphic* g = node.graphic;
             if (!g || !g->isActiveAndEnabled() || (node.mask && node.mask->MaskEnabled())) return;
             const float alpha = g->color.a * st.alpha;
             if (alpha <= 0.001f) return;
-            if (st.clipped && !CanvasWalker::ScreenBounds(st.xf, st.rect).Overlaps(st.clip)) return;  // scrolled out of view
+            if (st.clipped && !CanvasWalker::ScreenBounds(st.xf(), st.rect).Overlaps(st.clip)) return;  // scrolled out of view
             const uint32_t first = static_cast<uint32_t>(s.data.indices.size());
             const render::TextureHandle tex = Append(s, node, st, Color(g->color.r, g->color.g, g->color.b, alpha));
-            Push(s, tex, StencilFor(*g, st.maskLevel), st, first, static_cast<uint32_t>(s.data.indices.size()) - first);
+            const render::StencilState stencil = StencilFor(*g, st.maskLevel);
+            // Keeps the pointer hits' note of cut-outs current (a material set after the tree was read).
+            if (stencil.compare == render::CompareFunction::NotEqual && st.maskLevel > 0 &&
+                !canvas.Nodes()[static_cast<size_t>(node.parent)].cutoutBelow)
+                canvas.MarkCutout(index);
+            Push(s, tex, stencil, st, first, static_cast<uint32_t>(s.data.indices.size()) - first);
         },
         [&](int, const UINode& node, const WalkState& st, MaskScope& scope) {
             Graphic* g = node.mask->graphic();
@@ -202,7 +210,7 @@ void UIRenderer::BuildDrawList() {
     s.data.Clear();
     s.commands.clear();
     s.usesStencil = false;
-    Canvas::AllSorted(s.canvases);
+    Canvas::CollectSorted(s.canvases);
     for (Canvas* canvas : s.canvases) {
         if (canvas->renderMode == RenderMode::WorldSpace) continue;  // laid out in the input phase
         BuildCanvas(s, *canvas);

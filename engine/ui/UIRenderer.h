@@ -1,8 +1,8 @@
 #pragma once
-// Draws the screen-space canvases over the 3D frame (render phase, after the scene): images (simple,
-// sliced, tiled, filled), raw images and text, in hierarchy order, lowest sorting order first,
-// with the alpha of their canvas groups, clipped by their masks. All of it goes into one mesh
-// per frame; neighbouring graphics with the same texture and clipping share a draw call.
+// Draws the screen-space canvases over the 3D frame (render phase, after the scene): images
+// (simple, sliced, tiled, filled), raw images and text, in hierarchy order, lowest sorting order
+// first, with the alpha of their canvas groups, clipped by their masks. All of it goes into one
+// mesh per frame; neighbouring graphics with the same texture and clipping share a draw call.
 #include <vector>
 
 #include "engine/render/RenderTypes.h"

@@ -28,6 +28,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -252,6 +255,45 @@ TEST_F(GLRender, MaskedImageIsClippedToItsMask) {
     panel->GetComponent<Image>()->SetEnabled(false);
     panel->AddComponent<RectMask2D>();
     check("rect mask");
+}
+
+TEST_F(GLRender, ParticlesAreCameraFacingQuadsBehindNearerGeometry) {
+    if (!NeedDisplay("GLRender.ParticlesAreCameraFacingQuadsBehindNearerGeometry")) {
+        if (!HaveXvfb()) GTEST_SKIP() << "no display and no xvfb-run: GL pixel checks skipped";
+        return;
+    }
+    ASSERT_TRUE(ok_) << "no GL window under a display";
+    auto rt = std::make_shared<RenderTexture>(64, 64, 24, 1);
+    Camera* cam = MakeCamera(rt);
+    cam->transform()->SetPosition(Vector3(0, 0, -3));
+    // Two big green particles, one in the middle and one on the left behind a red quad.
+    auto* ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    ps->burstCount = 0;
+    ps->startSpeed = 0;
+    ps->startSize = 0.8f;
+    ps->startLifetime = 10;
+    ps->fadeOut = false;
+    ps->startColor = Color(0, 1, 0, 1);
+    ps->Emit(1);
+    ps->transform()->SetPosition(Vector3(-0.9f, 0, 1));
+    ps->Emit(1);
+    Make("Quad", "Unlit", Color(1, 0, 0, 1), Vector3(-0.9f, 0, 0), Vector3(1, 1, 1));
+    {
+        IGNORE_SYSTEM_LEAKS;
+        app.Step();
+    }
+    EXPECT_EQ(ParticleRenderer::lastQuadCount(), 2);
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(rt->ReadPixels(px));
+    Vector3 mid = cam->WorldToScreenPoint(Vector3(0, 0, 0));
+    Rgba green = PixelAt(px, 64, static_cast<int>(mid.x), 63 - static_cast<int>(mid.y));
+    EXPECT_GT(green.g, 200);
+    EXPECT_LT(green.r, 40);
+    EXPECT_LT(green.b, 40);
+    Vector3 left = cam->WorldToScreenPoint(Vector3(-0.9f, 0, 0));
+    Rgba hidden = PixelAt(px, 64, static_cast<int>(left.x), 63 - static_cast<int>(left.y));
+    EXPECT_EQ(hidden.r, 255) << "the particle behind the quad shows through it";
+    EXPECT_EQ(hidden.g, 0);
 }
 
 }  // namespace

@@ -94,6 +94,19 @@ TEST_F(MaskFixture, CutOutIsShownAndHitOnlyOutsideItsMask) {
     EXPECT_EQ(UIRenderer::drawListCommands()[1].stencil.reference, 1);
 }
 
+TEST_F(MaskFixture, CutOutMadeAfterTheTreeWasReadIsHitFromTheNextDrawOn) {
+    Image* hole = ImageBox("Hole", nullptr, Vector2(0, 0), Vector2(100, 100));
+    hole->raycastTarget = false;
+    hole->gameObject()->AddComponent<Mask>();
+    Image* shade = ImageBox("Shade", hole->gameObject(), Vector2(0, 0), Vector2(540, 960));
+    EXPECT_EQ(HitAt(50, 50), "");  // an ordinary child: hidden outside its mask
+    shade->material = std::make_shared<Material>();
+    shade->material->SetInt("_StencilComp", static_cast<int>(render::CompareFunction::NotEqual));
+    UIRenderer::BuildDrawList();
+    EXPECT_EQ(HitAt(50, 50), "Shade");
+    EXPECT_EQ(HitAt(270, 480), "");
+}
+
 TEST_F(MaskFixture, RectMaskScissorsAndLeavesOutWhatIsOutOfView) {
     MakePanel(false);
     ImageBox("FarBelow", panel, Vector2(0, -400), Vector2(100, 100));
