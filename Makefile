@@ -1,21 +1,26 @@
 # Thin wrapper: the two set-up commands of the README, and the benchmarks.
-.PHONY: play test bench graphs atlases icons deps
+.PHONY: play build test bench graphs atlases icons deps
 
 deps:
 	./scripts/install-deps
 
 play: deps
-	cmake --preset release
+	cmake --preset release -DSTREETCREW_BUILD_TESTS=OFF
 	cmake --build --preset release --target streetcrew
 	./build/release/streetcrew $(ARGS)
 
+# Builds the release game and the content tools without running anything.
+build: deps
+	cmake --preset release
+	cmake --build --preset release --target streetcrew tools
+
 test: deps
-	cmake --preset debug
+	cmake --preset debug -DSTREETCREW_BUILD_TESTS=ON
 	cmake --build --preset debug
 	ctest --preset debug
 
 bench: deps
-	cmake --preset release
+	cmake --preset release -DSTREETCREW_BUILD_TESTS=ON
 	cmake --build --preset release
 	for b in build/release/bench_*; do $$b; done
 

@@ -1,58 +1,70 @@
 // The desktop game: a window with the first scene, or a headless run for tests and tools.
-#include <CLI/CLI.hpp>
-
+#include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <string>
+#include <iostream>
+#include <thread>
 
-#include "engine/audio/AudioSystem.h"
+#include "app/CommandLine.h"
+#include "engine/app/HeadlessApp.h"
+#include "engine/app/WindowedApp.h"
 #include "engine/core/Engine.h"
-#include "engine/core/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/render/Display.h"
-#include "engine/render/WindowedApp.h"
 #include "engine/ui/Gui.h"
 
 namespace {
-constexpr const char* kFirstScene = "Scenes/Main.scene.json";
+
+volatile std::sig_atomic_t interrupted = 0;
+extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+// Headless with no frame count: a real-time run until Ctrl+C or a quit request, so that an
+// interrupted run still ends through the game's quit path and saves.
+void RunHeadlessUntilInterrupted(engine::HeadlessApp& app) {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (!interrupted && !engine::Engine::quitRequested()) {
+        const int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
+        app.RunFrames(1, 1.0f / static_cast<float>(fps));
+        next += std::chrono::microseconds(1000000 / fps);
+        std::this_thread::sleep_until(next);
+        if (Clock::now() > next + std::chrono::milliseconds(250)) next = Clock::now();
+    }
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    CLI::App cli{"Street Crew: lead your crew through the streets.", "streetcrew"};
-    bool headless = false;
-    int frames = 0;
-    std::string screenshot, assets, dataDir, scene = kFirstScene;
-    cli.add_flag("--headless", headless, "Run without a window on a virtual clock");
-    cli.add_option("--frames", frames, "Quit after this many frames (0: run until closed)")->check(CLI::NonNegativeNumber);
-    cli.add_option("--screenshot", screenshot, "Write a PNG of the last frame (with --frames) to this file");
-    cli.add_option("--assets", assets, "Folder holding Resources/ and Scenes/ (default: assets next to the executable)");
-    cli.add_option("--data-dir", dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/streetcrew)");
-    cli.add_option("--scene", scene, "Scene file to start with, relative to the assets folder");
-    bool debugGui = false;
-    cli.add_flag("--debug-gui", debugGui, "Show the developer panels from the start (F1 toggles them)");
-    CLI11_PARSE(cli, argc, argv);
+    const streetcrew::ParseResult parsed = streetcrew::ParseCommandLine(argc, argv);
+    if (parsed.exitCode) return *parsed.exitCode;
+    const streetcrew::Options& o = parsed.options;
 
-    if (!assets.empty()) engine::Application::SetDataPath(assets);
-    if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
-    engine::Gui::SetVisible(debugGui);
+    if (!o.assets.empty()) engine::Application::SetDataPath(o.assets);
+    if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
+    engine::Gui::SetVisible(o.debugGui);
 
     try {
-        if (headless) {
-            if (!screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
+        if (o.headless) {
+            if (!o.screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
             engine::HeadlessApp app;
-            engine::Display::Initialize(engine::DisplayMode::Headless);
-            engine::AudioSystem::Initialize(true);
-            engine::SceneManager::LoadScene(scene);
-            int n = frames > 0 ? frames : 1;
-            app.RunFrames(n);
+            engine::SceneManager::LoadScene(o.scene);
+            if (o.frames > 0) app.RunFrames(o.frames);
+            else RunHeadlessUntilInterrupted(app);
             engine::Engine::SendApplicationQuit();
             return 0;
         }
+        if (const auto reason = streetcrew::MissingDisplayReason()) {
+            std::cerr << *reason << "\n";
+            return 1;
+        }
         engine::WindowedApp app;
-        engine::SceneManager::LoadScene(scene);
-        return app.Run(frames, screenshot);
+        engine::SceneManager::LoadScene(o.scene);
+        return app.Run(o.frames, o.screenshot);
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "start-up");
         return 1;

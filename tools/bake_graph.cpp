@@ -9,27 +9,21 @@
 //                  "ground": ["Ground"], "obstacles": ["Obstacle", "Building"],
 //                  "agentRadius": 0.02, "agentHeight": 0.1}]}
 //
-// Only the objects, transforms and colliders of the prefab matter here; other components are
-// skipped, so the tool needs none of the game's code.
+// The prefab is read by the engine's own builder with every component type but the colliders
+// skipped, so the level's game components neither run nor need their content.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <set>
 #include <sstream>
 
 #include "engine/assets/Prefab.h"
-#include "engine/assets/Reflection.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/nav/GraphBaker.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/platform/Application.h"
 
 using namespace engine;
@@ -59,122 +53,16 @@ int MaskOf(const std::vector<std::string>& names, const std::string& what) {
     return mask;
 }
 
-Collider* AddCollider(GameObject* go, const std::string& type) {
-    if (type == "BoxCollider") return go->AddComponent<BoxCollider>();
-    if (type == "SphereCollider") return go->AddComponent<SphereCollider>();
-    if (type == "CapsuleCollider") return go->AddComponent<CapsuleCollider>();
-    return nullptr;
-}
-
-void ReadColliderFields(Collider* c, const Json& j, ReadContext& ctx, const std::string& path) {
-    JsonFieldReader r(j, ctx, path);
-    if (auto* b = dynamic_cast<BoxCollider*>(c)) b->Reflect(r);
-    else if (auto* s = dynamic_cast<SphereCollider*>(c)) s->Reflect(r);
-    else if (auto* k = dynamic_cast<CapsuleCollider*>(c)) k->Reflect(r);
-    if (j.contains("enabled")) {
-        if (!j["enabled"].is_boolean()) ctx.Fail(path + "/enabled", "expected a boolean");
-        c->SetEnabled(j["enabled"].get<bool>());
-    }
-    r.CheckUnknown({"type", "enabled"});
-}
-
-void ReadHeader(GameObject* go, const Json& j, ReadContext& ctx, const std::string& path) {
-    if (j.contains("name")) {
-        if (!j["name"].is_string()) ctx.Fail(path + "/name", "expected a string");
-        go->SetName(j["name"].get<std::string>());
-    }
-    if (j.contains("layer")) {
-        if (!j["layer"].is_number_integer()) ctx.Fail(path + "/layer", "expected an integer");
-        const int layer = j["layer"].get<int>();
-        if (layer < 0 || layer > 31) ctx.Fail(path + "/layer", "a layer must be in [0, 31]");
-        go->SetLayer(layer);
-    }
-    if (j.contains("transform")) {
-        const Json& t = j["transform"];
-        if (!t.is_object()) ctx.Fail(path + "/transform", "expected an object");
-        Transform* tr = go->transform();
-        if (t.contains("position")) {
-            Vector3 v;
-            FieldIO<Vector3>::Read(v, t["position"], ctx, path + "/transform/position");
-            tr->SetLocalPosition(v);
-        }
-        if (t.contains("rotation")) {
-            Quaternion q;
-            FieldIO<Quaternion>::Read(q, t["rotation"], ctx, path + "/transform/rotation");
-            tr->SetLocalRotation(q);
-        }
-        if (t.contains("scale")) {
-            Vector3 v;
-            FieldIO<Vector3>::Read(v, t["scale"], ctx, path + "/transform/scale");
-            tr->SetLocalScale(v);
-        }
-    }
-}
-
-void Build(const Json& j, Transform* parent, ReadContext& ctx, const std::string& path, int depth);
-
-void BuildBody(GameObject* go, const Json& j, ReadContext& ctx, const std::string& path, int depth) {
-    if (j.contains("components")) {
-        const Json& comps = j["components"];
-        if (!comps.is_array()) ctx.Fail(path + "/components", "expected an array");
-        for (std::size_t i = 0; i < comps.size(); ++i) {
-            const std::string p = path + "/components/" + std::to_string(i);
-            const Json& c = comps[i];
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                ctx.Fail(p, "a component needs a \"type\"");
-            if (Collider* col = AddCollider(go, c["type"].get<std::string>())) ReadColliderFields(col, c, ctx, p);
-        }
-    }
-    if (j.contains("children")) {
-        const Json& kids = j["children"];
-        if (!kids.is_array()) ctx.Fail(path + "/children", "expected an array");
-        for (std::size_t i = 0; i < kids.size(); ++i)
-            Build(kids[i], go->transform(), ctx, path + "/children/" + std::to_string(i), depth + 1);
-    }
-}
-
-void Build(const Json& j, Transform* parent, ReadContext& ctx, const std::string& path, int depth) {
-    if (depth > 64) ctx.Fail(path, "objects nest deeper than 64 levels (a prefab that contains itself?)");
-    if (!j.is_object()) ctx.Fail(path, "expected an object");
-    GameObject* go = GameObject::Create("GameObject", parent);
-    if (j.contains("prefab")) {
-        // A nested instance: the referenced prefab, then this entry's own settings on top.
-        if (!j["prefab"].is_string()) ctx.Fail(path + "/prefab", "expected a resource path");
-        const std::string ref = j["prefab"].get<std::string>();
-        const auto file = Resources::FindFile(ref, {".json"});
-        if (!file) ctx.Fail(path + "/prefab", "no prefab \"" + ref + "\"");
-        const Json inner = Json::parse(ReadFile(*file), nullptr, false);
-        if (inner.is_discarded()) throw FormatException(*file + ": not valid JSON");
-        ReadContext innerCtx;
-        innerCtx.file = *file;
-        ReadHeader(go, inner, innerCtx, "");
-        BuildBody(go, inner, innerCtx, "", depth);
-        ReadHeader(go, j, ctx, path);
-        if (j.contains("overrides") && j["overrides"].is_object())
-            for (auto it = j["overrides"].begin(); it != j["overrides"].end(); ++it)
-                for (auto& c : go->components())
-                    if (auto* col = dynamic_cast<Collider*>(c.get()); col && c->TypeName() == it.key())
-                        ReadColliderFields(col, *it, ctx, path + "/overrides/" + it.key());
-        BuildBody(go, j, ctx, path, depth);
-    } else {
-        ReadHeader(go, j, ctx, path);
-        BuildBody(go, j, ctx, path, depth);
-    }
-    if (j.contains("active")) {
-        if (!j["active"].is_boolean()) ctx.Fail(path + "/active", "expected a boolean");
-        go->SetActive(j["active"].get<bool>());
-    }
+// Only the objects, transforms and colliders of a level matter to the graph.
+bool IsCollider(const std::string& typeName) {
+    return typeName == "BoxCollider" || typeName == "SphereCollider" || typeName == "CapsuleCollider";
 }
 
 void Bake(const Job& job) {
     HeadlessApp app;   // a fresh, empty world for each level
-    const auto file = Resources::FindFile(job.prefab, {".json"});
-    if (!file) throw ArgumentException("No prefab \"" + job.prefab + "\" under " + Resources::root());
-    const Json root = Json::parse(ReadFile(*file), nullptr, false);
-    if (root.is_discarded()) throw FormatException(*file + ": not valid JSON");
-    ReadContext ctx;
-    ctx.file = *file;
-    Build(root, nullptr, ctx, "", 0);
+    const std::shared_ptr<Prefab> prefab = Resources::Load<Prefab>(job.prefab);
+    if (!prefab) throw ArgumentException("No prefab \"" + job.prefab + "\" under " + Resources::root());
+    PlaceBuilt(BuildFromJson(prefab->json(), prefab->file(), "", IsCollider), nullptr, nullptr);
     const nav::GridGraph g = nav::BakeGraph(job.settings);
     const std::vector<std::uint8_t> bytes = g.ToBytes();
     const std::filesystem::path out = std::filesystem::path(Resources::root()) / "Custom" / (job.graph + ".bytes");

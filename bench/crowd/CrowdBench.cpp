@@ -23,7 +23,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"

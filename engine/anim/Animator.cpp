@@ -20,12 +20,6 @@ std::vector<Animator*>& Live() {
 }
 
 const bool hooked = [] {
-    Engine::AddHook(FramePhase::Animators, [] {
-        float dt = Time::deltaTime();
-        std::vector<Ref<Animator>> copy(Live().begin(), Live().end());
-        for (auto& a : copy)
-            if (a && a->isActiveAndEnabled() && !a->IsDestroyed()) a->Advance(dt);
-    });
     Resources::RegisterLoader<AnimatorController>([](const std::string& path) -> std::shared_ptr<AnimatorController> {
         auto file = Resources::FindFile(path, {".controller.json", ".json"});
         if (!file) return nullptr;
@@ -50,6 +44,15 @@ std::unordered_map<std::type_index, std::map<std::string, AnimationEvents::Handl
 
 }  // namespace
 
+void Animator::AdvanceAll(float dt) {
+    // A copy kept between frames: events may enable or destroy animators mid-pass.
+    static std::vector<Ref<Animator>> copy;
+    copy.assign(Live().begin(), Live().end());
+    for (auto& a : copy)
+        if (a && a->isActiveAndEnabled() && !a->IsDestroyed()) a->Advance(dt);
+    copy.clear();
+}
+
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, const std::string& file) {
     auto fail = [&](const std::string& path, const std::string& what) { throw ContentException(file, path, what); };
     if (!j.is_object()) fail("", "a controller is a JSON object");
@@ -69,6 +72,22 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
             if (!cj["loop"].is_boolean()) fail(p + "/loop", "expected a boolean");
             clip.loop = cj["loop"].get<bool>();
         }
+        if (cj.contains("crossFade")) {
+            if (!cj["crossFade"].is_number() || cj["crossFade"].get<float>() < 0) fail(p + "/crossFade", "expected seconds (0 or more)");
+            clip.crossFade = cj["crossFade"].get<float>();
+        }
+        if (cj.contains("tracks")) {
+            if (!cj["tracks"].is_array()) fail(p + "/tracks", "expected an array of pose tracks");
+            for (size_t i = 0; i < cj["tracks"].size(); ++i) {
+                const std::string tp = p + "/tracks/" + std::to_string(i);
+                clip.tracks.push_back(PoseTrack::FromJson(cj["tracks"][i], file, tp, clip.length));
+                for (size_t k = 0; k + 1 < clip.tracks.size(); ++k)
+                    if (clip.tracks[k].path == clip.tracks.back().path) fail(tp + "/path", "a second track for \"" + clip.tracks.back().path + "\"");
+            }
+        }
+        for (auto k = cj.begin(); k != cj.end(); ++k)
+            if (k.key() != "length" && k.key() != "loop" && k.key() != "events" && k.key() != "tracks" && k.key() != "crossFade")
+                fail(p + "/" + k.key(), "unknown field \"" + k.key() + "\"");
         if (cj.contains("events")) {
             if (!cj["events"].is_array()) fail(p + "/events", "expected an array");
             for (size_t i = 0; i < cj["events"].size(); ++i) {
@@ -113,6 +132,22 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
     }
     c->defaultClip_ = j.value("default", std::string());
     if (!c->defaultClip_.empty() && !c->clips_.count(c->defaultClip_)) fail("/default", "no clip \"" + c->defaultClip_ + "\"");
+    if (j.contains("crossFade")) {
+        if (!j["crossFade"].is_number() || j["crossFade"].get<float>() < 0) fail("/crossFade", "expected seconds (0 or more)");
+        c->crossFade_ = j["crossFade"].get<float>();
+    }
+    c->file_ = file;
+    // Every part any clip moves; a clip leaves the parts it has no track for at rest.
+    for (auto& [name, clip] : c->clips_)
+        for (const PoseTrack& t : clip.tracks)
+            if (std::find(c->partPaths_.begin(), c->partPaths_.end(), t.path) == c->partPaths_.end()) c->partPaths_.push_back(t.path);
+    for (auto& [name, clip] : c->clips_) {
+        clip.trackOfPath.assign(c->partPaths_.size(), -1);
+        for (size_t k = 0; k < clip.tracks.size(); ++k) {
+            auto at = std::find(c->partPaths_.begin(), c->partPaths_.end(), clip.tracks[k].path) - c->partPaths_.begin();
+            clip.trackOfPath[static_cast<size_t>(at)] = static_cast<int>(k);
+        }
+    }
     return c;
 }
 
@@ -141,6 +176,11 @@ int AnimationEvents::Send(GameObject* go, const AnimationEvent& e) {
 }
 
 Animator::~Animator() { OnDisable(); }
+
+void Animator::Awake() {
+    for (const std::string& p : startParameters) bools_[p] = true;
+    Choose();
+}
 
 void Animator::OnDisable() {
     auto& live = Live();
@@ -172,13 +212,81 @@ void Animator::Choose() {
             break;
         }
     if (next != current_) {
+        // Blend from what the body shows now (a fade in progress included).
+        if (bound_ == _Controller.get() && !bindings_.empty()) {
+            from_ = shown_;
+            const AnimationClip* clip = _Controller->Clip(next);
+            fadeLength_ = clip && clip->crossFade >= 0 ? clip->crossFade : _Controller->crossFade();
+            fadeElapsed_ = 0;
+        }
         current_ = next;
         time_ = 0;
         fresh_ = true;
     }
 }
 
+float Animator::blendWeight() const { return fadeLength_ > 0 ? std::min(1.0f, fadeElapsed_ / fadeLength_) : 1.0f; }
+
+Transform* Animator::Part(const std::string& path) const {
+    if (!bound_) return nullptr;
+    const auto& paths = bound_->partPaths();
+    auto it = std::find(paths.begin(), paths.end(), path);
+    if (it == paths.end()) return nullptr;
+    return bindings_[static_cast<size_t>(it - paths.begin())].part.get();
+}
+
+void Animator::Bind() {
+    bound_ = _Controller.get();
+    bindings_.clear();
+    shown_.clear();
+    from_.clear();
+    fadeElapsed_ = fadeLength_ = 0;
+    if (!bound_) return;
+    for (const std::string& path : bound_->partPaths()) {
+        Binding b;
+        Transform* t = path.empty() ? transform() : transform()->Find(path);
+        if (!t)
+            Log::Warning("Animator on '" + gameObject()->GetName() + "': no part \"" + path + "\" for " + bound_->file());
+        b.part = t;
+        if (t) {
+            b.restPosition = t->localPosition();
+            b.restRotation = t->localRotation();
+            b.restScale = t->localScale();
+        }
+        bindings_.push_back(b);
+    }
+    shown_.assign(bindings_.size(), PoseOffset{});
+    from_ = shown_;
+}
+
+void Animator::ApplyPose(float dt) {
+    if (!_Controller) return;
+    if (bound_ != _Controller.get()) Bind();
+    if (bindings_.empty()) return;
+    const AnimationClip* clip = _Controller->Clip(current_);
+    fadeElapsed_ += dt * speed;
+    const float w = blendWeight();
+    for (size_t k = 0; k < bindings_.size(); ++k) {
+        Transform* t = bindings_[k].part.get();
+        if (!t) continue;
+        PoseOffset target;
+        const int track = clip ? clip->trackOfPath[k] : -1;
+        if (track >= 0) target = clip->tracks[static_cast<size_t>(track)].Sample(time_);
+        const PoseOffset o = w >= 1 ? target : PoseOffset::Lerp(from_[k], target, w);
+        shown_[k] = o;
+        const Binding& b = bindings_[k];
+        t->SetLocalPosition(b.restPosition + o.position);
+        t->SetLocalRotation(b.restRotation * Quaternion::Euler(o.euler));
+        t->SetLocalScale(Vector3(b.restScale.x * o.scale.x, b.restScale.y * o.scale.y, b.restScale.z * o.scale.z));
+    }
+}
+
 void Animator::Advance(float dt) {
+    AdvanceClip(dt);
+    ApplyPose(dt);
+}
+
+void Animator::AdvanceClip(float dt) {
     if (!_Controller || current_.empty()) return;
     const AnimationClip* clip = _Controller->Clip(current_);
     if (!clip) return;

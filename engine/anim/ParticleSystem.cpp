@@ -15,17 +15,14 @@ std::vector<ParticleSystem*>& Live() {
     return live;
 }
 
-const bool hooked = [] {
-    Engine::AddHook(FramePhase::Animators, [] {
-        float dt = Time::deltaTime();
-        std::vector<ParticleSystem*> copy = Live();
-        for (ParticleSystem* p : copy)
-            if (std::find(Live().begin(), Live().end(), p) != Live().end()) p->Advance(dt);
-    });
-    return true;
-}();
-
 }  // namespace
+
+void ParticleSystem::AdvanceAll(float dt) {
+    static std::vector<ParticleSystem*> copy;  // kept between frames
+    copy = Live();
+    for (ParticleSystem* p : copy)
+        if (std::find(Live().begin(), Live().end(), p) != Live().end()) p->Advance(dt);
+}
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return Live(); }
 

@@ -66,6 +66,8 @@ public:
 
     // Every live system, for the renderer.
     static const std::vector<ParticleSystem*>& All();
+    // Advances every live system; the frame's animator phase runs it.
+    static void AdvanceAll(float dt);
 
 private:
     void Emit(int count);

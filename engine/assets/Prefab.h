@@ -2,6 +2,7 @@
 // Prefabs: object templates read from JSON under assets/Resources (Prefabs/Game/Homie.json),
 // and Instantiate of a prefab or of a live object. A broken file is an error naming the file and
 // the JSON path; nothing half-built is returned.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,8 +49,13 @@ T* Instantiate(T* component, Transform* parent = nullptr, bool worldPositionStay
     return copy ? copy->template GetComponent<T>() : nullptr;
 }
 
-// Builds a detached object tree from JSON (no lifecycle calls yet); used by scene loading.
-GameObject* BuildFromJson(const Json& object, const std::string& file, const std::string& jsonPath);
+// Component types by name that a build makes; the others (and their overrides) are skipped.
+using ComponentFilter = std::function<bool(const std::string& typeName)>;
+
+// Builds a detached object tree from JSON (no lifecycle calls yet). With a filter, only the
+// accepted component types are made (tools that need a prefab's colliders and nothing else).
+GameObject* BuildFromJson(const Json& object, const std::string& file, const std::string& jsonPath,
+                          const ComponentFilter& filter = {});
 // Places a detached tree and runs Awake/OnEnable.
 void PlaceBuilt(GameObject* built, Transform* parent, Scene* scene);
 

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/EventList.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -340,48 +342,30 @@ void FieldIO<std::shared_ptr<T>>::Read(std::shared_ptr<T>& v, const Json& j, Rea
     if (!v) ctx.Fail(path, "no resource \"" + name + "\"");
 }
 
-// ---- Component registry --------------------------------------------------------------------
+// ---- Component registration ----------------------------------------------------------------
 
-struct ComponentType {
-    std::string name;
-    std::type_index type;
-    std::function<std::unique_ptr<Component>()> create;
-    std::function<void(Component*, JsonFieldReader&)> read;
-    std::function<void(Component*, JsonFieldWriter&)> write;
-    std::function<void(Component*, FieldLister&)> list;
-};
-
-class ComponentRegistry {
-public:
-    template <class T>
-    static bool Register(const std::string& name) {
-        ComponentType t{name, std::type_index(typeid(T)), nullptr, nullptr, nullptr, nullptr};
-        if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::unique_ptr<Component>(new T()); };
-        if constexpr (Reflectable<T>) {
-            t.read = [](Component* c, JsonFieldReader& r) { static_cast<T*>(c)->Reflect(r); };
-            t.write = [](Component* c, JsonFieldWriter& w) { static_cast<T*>(c)->Reflect(w); };
-            t.list = [](Component* c, FieldLister& l) { static_cast<T*>(c)->Reflect(l); };
-        }
-        Add(std::move(t));
-        return true;
+template <class T>
+bool ComponentRegistry::Register(const std::string& name) {
+    ComponentType t{name, std::type_index(typeid(T)), nullptr, nullptr, nullptr, nullptr};
+    if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (Reflectable<T>) {
+        t.read = [](Component* c, JsonFieldReader& r) { static_cast<T*>(c)->Reflect(r); };
+        t.write = [](Component* c, JsonFieldWriter& w) { static_cast<T*>(c)->Reflect(w); };
+        t.list = [](Component* c, FieldLister& l) { static_cast<T*>(c)->Reflect(l); };
     }
-    static const ComponentType* Find(const std::string& name);
-    static const ComponentType* Find(std::type_index type);
-    static std::vector<std::string> Names();
+    Add(std::move(t));
+    return true;
+}
 
-private:
-    static void Add(ComponentType t);
+// Event lists as fields (engine/core/EventList.h): targets resolve like references.
+template <>
+struct FieldIO<EventList> {
+    static void Read(EventList& v, const Json& j, ReadContext& ctx, const std::string& path);
+    static Json Write(EventList& v, WriteContext& ctx);
 };
-
-namespace detail {
-// "Runtime::Timer" -> "Timer"
-std::string SimpleTypeName(const char* qualified);
-}  // namespace detail
 
 }  // namespace engine
 
-#define ENGINE_CONCAT_INNER(a, b) a##b
-#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 // Registers a component type under its simple name; use once, in the type's source file.
 #define ENGINE_REGISTER_COMPONENT(T)                                                    \
     namespace {                                                                         \

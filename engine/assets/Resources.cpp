@@ -16,6 +16,7 @@ struct Cache {
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> entries;
     std::unordered_map<const void*, std::string> paths;
     std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
+    uint64_t generation = 1;
 };
 
 Cache& C() {
@@ -94,13 +95,17 @@ int Resources::UnloadUnusedAssets() {
             ++it;
         }
     }
+    if (dropped > 0) ++c.generation;
     return dropped;
 }
 
 void Resources::ClearCache() {
     C().entries.clear();
     C().paths.clear();
+    ++C().generation;
 }
+
+uint64_t Resources::cacheGeneration() { return C().generation; }
 
 size_t Resources::cachedCount() { return C().entries.size(); }
 

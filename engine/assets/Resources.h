@@ -55,6 +55,8 @@ public:
     // Drops cached assets that nothing else holds; returns how many went.
     static int UnloadUnusedAssets();
     static void ClearCache();
+    // Rises whenever cached assets are dropped: holders of looked-up assets look them up again.
+    static uint64_t cacheGeneration();
     static size_t cachedCount();
 
 private:

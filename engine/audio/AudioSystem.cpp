@@ -31,13 +31,6 @@ void AudioSystem::Initialize(bool null) {
     s.device = std::make_unique<NullAudioDevice>();
 }
 
-void AudioSystem::Install() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Engine::AddHook(FramePhase::Render, [] { Update(Time::unscaledDeltaTime()); }, 900);
-}
-
 void AudioSystem::Shutdown() {
     State& s = S();
     s.device = std::make_unique<NullAudioDevice>();

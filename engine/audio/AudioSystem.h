@@ -1,6 +1,6 @@
 #pragma once
-// Owns the mixer and the output device. The frame loop calls Update once per frame (in the
-// render phase) with the unscaled frame time; AudioSources talk to the mixer.
+// Owns the mixer and the output device. The frame's audio phase calls Update with the unscaled
+// frame time; AudioSources talk to the mixer.
 #include <memory>
 
 #include "engine/audio/AudioDevice.h"
@@ -11,8 +11,6 @@ class AudioSystem {
 public:
     // `null` picks the null device; otherwise SDL, falling back to null when no output exists.
     static void Initialize(bool null);
-    // Adds the per-frame update to the frame loop (render phase); idempotent.
-    static void Install();
     static void Shutdown();
     static void Update(float unscaledDeltaTime);
     static AudioMixer& mixer();

@@ -1,17 +1,43 @@
 #include "engine/audio/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// ALSA prints a line to stderr for every device it probes and cannot open; the game reports a
+// missing sound device once, in its own words, below. SDL loads ALSA itself, so the library is
+// looked up the same way, only to replace its error printer.
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void* alsa = nullptr;
+
+void QuietenSoundLibraries() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+}
+
+// Once SDL's audio is down, the library may go as it would have without us.
+void ReleaseSoundLibraries() {
+    if (alsa) dlclose(alsa);
+    alsa = nullptr;
+}
+
+}  // namespace
 
 bool SdlAudioDevice::Open(AudioMixer& mixer) {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        QuietenSoundLibraries();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Warning(std::string("Audio: no sound output (") + SDL_GetError() + ")");
+            Log::Warning(std::string("Audio: no sound device, the game runs without sound (") + SDL_GetError() + ")");
+            ReleaseSoundLibraries();
             return false;
         }
         ownsSubsystem_ = true;
@@ -26,8 +52,11 @@ bool SdlAudioDevice::Open(AudioMixer& mixer) {
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
-        Log::Warning(std::string("Audio: cannot open the output device (") + SDL_GetError() + ")");
-        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Log::Warning(std::string("Audio: no sound device, the game runs without sound (") + SDL_GetError() + ")");
+        if (ownsSubsystem_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            ReleaseSoundLibraries();
+        }
         ownsSubsystem_ = false;
         return false;
     }
@@ -39,7 +68,10 @@ bool SdlAudioDevice::Open(AudioMixer& mixer) {
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_) SDL_CloseAudioDevice(device_);
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (ownsSubsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ReleaseSoundLibraries();
+    }
 }
 
 void SdlAudioDevice::Callback(void* user, uint8_t* stream, int len) {

@@ -1,6 +1,13 @@
+// The frame loop. Sections, in order:
+//   state        the live, pending-start, scheduled and doomed lists, hook lists by phase
+//   EngineAccess lifecycle calls, routines, invokes and destruction over private members
+//   the frame    Engine::Step (the order of one frame) and RunFor
+//   bookkeeping  what the object model reports (live, dead, start, destroy)
+//   hooks ...    AddHook/RemoveHook, the clock, Reset, application messages
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <typeinfo>
@@ -43,13 +50,18 @@ struct HookEntry {
     Engine::Hook fn;
 };
 
+constexpr std::size_t kPhaseCount = static_cast<std::size_t>(FramePhase::FrameEnd) + 1;
+// A phase's hooks in running order, rebuilt only when a hook is added or removed.
+using PhaseList = std::shared_ptr<const std::vector<Engine::Hook>>;
+
 struct EngineState {
     std::vector<Behaviour*> live;
     size_t holes = 0;
     std::vector<Tracked> pendingStart;
     std::vector<TrackedMono> scheduled;
     std::vector<Doomed> doomed;
-    std::vector<HookEntry> hooks;
+    std::vector<HookEntry> hooks;  // sorted by phase, order, addition
+    std::array<PhaseList, kPhaseCount> phaseLists;
     std::vector<Engine::Hook> resetHooks;
     int nextToken = 1;
     int seq = 0;
@@ -78,15 +90,19 @@ void Guarded(Object* o, F&& f) {
     }
 }
 
+void RebuildPhaseList(FramePhase phase) {
+    auto list = std::make_shared<std::vector<Engine::Hook>>();
+    for (const HookEntry& h : E().hooks)
+        if (h.phase == phase) list->push_back(h.fn);
+    E().phaseLists[static_cast<std::size_t>(phase)] = list->empty() ? nullptr : std::move(list);
+}
+
 void RunHooks(FramePhase phase) {
-    // Hooks may add hooks; iterate a snapshot of this phase's entries.
-    std::vector<Engine::Hook*> todo;
-    for (auto& h : E().hooks)
-        if (h.phase == phase) todo.push_back(&h.fn);
-    std::vector<Engine::Hook> copies;
-    copies.reserve(todo.size());
-    for (auto* f : todo) copies.push_back(*f);
-    for (auto& f : copies) {
+    // Holding the list keeps it whole while a hook adds or removes hooks: those changes build a
+    // new list, which the next run of the phase sees.
+    const PhaseList list = E().phaseLists[static_cast<std::size_t>(phase)];
+    if (!list) return;
+    for (const Engine::Hook& f : *list) {
         try {
             f();
         } catch (const std::exception& e) {
@@ -116,6 +132,8 @@ bool Ready(const detail::RoutineTask& t, RoutinePhase phase) {
 }
 
 }  // namespace
+
+// ---- EngineAccess: lifecycle, routines, invokes and destruction over the private lists -------
 
 // Routine and invoke processing needs MonoBehaviour's private lists.
 struct EngineAccess {
@@ -237,8 +255,9 @@ struct EngineAccess {
     static void Dead(Behaviour* b) {
         if (b->live_) {
             b->live_ = false;
-            if (b->liveIndex_ >= 0 && b->liveIndex_ < static_cast<int>(E().live.size()) &&
-                E().live[b->liveIndex_] == b) {
+            if (ENGINE_ASSERT(b->liveIndex_ >= 0 && b->liveIndex_ < static_cast<int>(E().live.size()) &&
+                                  E().live[b->liveIndex_] == b,
+                              "a live behaviour sits at its index in the live list")) {
                 E().live[b->liveIndex_] = nullptr;
                 ++E().holes;
             }
@@ -358,6 +377,62 @@ struct EngineAccess {
     }
 };
 
+// ---- the frame ------------------------------------------------------------------------------
+
+void Engine::Step(float unscaledDeltaTime) {
+    auto& t = Time::s;
+    const float dt = unscaledDeltaTime > 0 ? unscaledDeltaTime : 0;
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += dt;
+    if (E().virtualClock)
+        t.realtime += dt;
+    else
+        t.realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - E().start).count();
+    ++t.frameCount;
+
+    RunHooks(FramePhase::Input);
+    EngineAccess::RunPendingStarts();
+
+    t.fixedAccumulator += t.deltaTime;
+    while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        ++t.fixedStepCount;
+        t.inFixed = true;
+        EngineAccess::ForEachLive(&Behaviour::FixedUpdate);
+        RunHooks(FramePhase::Physics);
+        EngineAccess::ResumeRoutines(RoutinePhase::Fixed);
+        RunHooks(FramePhase::FixedLate);
+        t.inFixed = false;
+    }
+
+    EngineAccess::ForEachLive(&Behaviour::Update);
+    EngineAccess::ResumeRoutines(RoutinePhase::Frame);
+    EngineAccess::RunInvokes();
+    RunHooks(FramePhase::Animators);
+    RunHooks(FramePhase::Tweens);
+    EngineAccess::ForEachLive(&Behaviour::LateUpdate);
+    RunHooks(FramePhase::GameLogic);
+    RunHooks(FramePhase::Render);
+    RunHooks(FramePhase::Audio);
+    EngineAccess::ResumeRoutines(RoutinePhase::End);
+    RunHooks(FramePhase::Network);
+    RunHooks(FramePhase::FrameEnd);
+    EngineAccess::FlushDestroyed();
+    EngineAccess::SweepScheduledList();
+    EngineAccess::Compact();
+}
+
+void Engine::RunFor(float seconds, float dt) {
+    if (dt <= 0) dt = 1.0f / 45.0f;
+    int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4));
+    for (int i = 0; i < frames && !quitRequested_; ++i) Step(dt);
+}
+
+// ---- bookkeeping for the object model --------------------------------------------------------
+
 void Engine::OnBehaviourLive(Behaviour* b) {
     if (b) EngineAccess::Live(b);
 }
@@ -395,6 +470,8 @@ void Engine::FlushDestroyed() { EngineAccess::FlushDestroyed(); }
 
 int Engine::liveBehaviourCount() { return static_cast<int>(E().live.size() - E().holes); }
 
+// ---- hooks, clock, reset, application messages -----------------------------------------------
+
 int Engine::AddHook(FramePhase phase, Hook hook, int order) {
     auto& st = E();
     int token = st.nextToken++;
@@ -404,12 +481,17 @@ int Engine::AddHook(FramePhase phase, Hook hook, int order) {
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;
     });
+    RebuildPhaseList(phase);
     return token;
 }
 
 void Engine::RemoveHook(int token) {
     auto& h = E().hooks;
-    h.erase(std::remove_if(h.begin(), h.end(), [&](const HookEntry& e) { return e.token == token; }), h.end());
+    auto it = std::find_if(h.begin(), h.end(), [&](const HookEntry& e) { return e.token == token; });
+    if (it == h.end()) return;
+    const FramePhase phase = it->phase;
+    h.erase(it);
+    RebuildPhaseList(phase);
 }
 
 void Engine::UseVirtualClock(bool virtualClock) {
@@ -419,56 +501,6 @@ void Engine::UseVirtualClock(bool virtualClock) {
 }
 
 bool Engine::usesVirtualClock() { return E().virtualClock; }
-
-void Engine::Step(float unscaledDeltaTime) {
-    auto& t = Time::s;
-    const float dt = unscaledDeltaTime > 0 ? unscaledDeltaTime : 0;
-    t.unscaledDeltaTime = dt;
-    t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
-    t.time += t.deltaTime;
-    t.unscaledTime += dt;
-    if (E().virtualClock)
-        t.realtime += dt;
-    else
-        t.realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - E().start).count();
-    ++t.frameCount;
-
-    RunHooks(FramePhase::Input);
-    EngineAccess::RunPendingStarts();
-
-    t.fixedAccumulator += t.deltaTime;
-    while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
-        t.fixedAccumulator -= t.fixedDeltaTime;
-        t.fixedTime += t.fixedDeltaTime;
-        ++t.fixedStepCount;
-        t.inFixed = true;
-        EngineAccess::ForEachLive(&Behaviour::FixedUpdate);
-        RunHooks(FramePhase::Physics);
-        EngineAccess::ResumeRoutines(RoutinePhase::Fixed);
-        RunHooks(FramePhase::FixedLate);
-        t.inFixed = false;
-    }
-
-    EngineAccess::ForEachLive(&Behaviour::Update);
-    EngineAccess::ResumeRoutines(RoutinePhase::Frame);
-    EngineAccess::RunInvokes();
-    RunHooks(FramePhase::Animators);
-    RunHooks(FramePhase::Tweens);
-    EngineAccess::ForEachLive(&Behaviour::LateUpdate);
-    RunHooks(FramePhase::Render);
-    EngineAccess::ResumeRoutines(RoutinePhase::End);
-    RunHooks(FramePhase::Network);
-    RunHooks(FramePhase::FrameEnd);
-    EngineAccess::FlushDestroyed();
-    EngineAccess::SweepScheduledList();
-    EngineAccess::Compact();
-}
-
-void Engine::RunFor(float seconds, float dt) {
-    if (dt <= 0) dt = 1.0f / 45.0f;
-    int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4));
-    for (int i = 0; i < frames && !quitRequested_; ++i) Step(dt);
-}
 
 void Engine::AddResetHook(Hook hook) { E().resetHooks.push_back(std::move(hook)); }
 

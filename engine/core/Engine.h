@@ -1,9 +1,10 @@
 #pragma once
 // The frame loop. One frame, in order:
 //   input -> pending starts -> fixed steps (FixedUpdate, physics, fixed-step routines, triggers)
-//   -> Update -> routines and Invoke calls -> animators -> tweens -> LateUpdate -> render
-//   -> end-of-frame routines -> deferred destruction.
-// Subsystems (input, physics, animation, tweens, rendering, HTTP) join through phase hooks.
+//   -> Update -> routines and Invoke calls -> animators -> tweens -> LateUpdate -> game logic
+//   -> render -> audio -> end-of-frame routines -> network -> deferred destruction.
+// Subsystems join through phase hooks; engine/app/FramePhases.cpp installs all of the engine's
+// in one list. Game code adds its own frame-wide work to the game-logic phase.
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +23,10 @@ enum class FramePhase {
     FixedLate,      // each fixed step, after fixed-step routines (triggers)
     Animators,
     Tweens,
+    GameLogic,      // after every LateUpdate: work over the whole frame's results
     Render,
-    Network,        // polled once a frame, after rendering
+    Audio,
+    Network,        // after end-of-frame routines
     FrameEnd,       // after end-of-frame routines, before deferred destruction
 };
 

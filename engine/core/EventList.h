@@ -6,7 +6,7 @@
 //   ENGINE_REGISTER_METHOD(Runtime::Timer, Restart)
 // Overloads are fine: the call picks the overload that takes the entry's argument.
 //
-// JSON form of a field of this type:
+// JSON form of a field of this type (read by engine/assets/Reflection.h):
 //   "OnCompleteEvent": [{"target": {"ref": "Path", "component": "Timer"}, "method": "Restart"},
 //                       {"target": {"ref": "Door"}, "method": "SetActive", "arg": false}]
 // A target without "component" (or with "component": "GameObject") is the object itself.
@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Ref.h"
 
@@ -118,11 +118,10 @@ private:
     static void Add(Entry entry);
 };
 
-template <>
-struct FieldIO<EventList> {
-    static void Read(EventList& v, const Json& j, ReadContext& ctx, const std::string& path);
-    static Json Write(EventList& v, WriteContext& ctx);
-};
+namespace detail {
+// "Button of \"Play\"": how event errors name a target.
+std::string EventTargetLabel(Object* target);
+}  // namespace detail
 
 }  // namespace engine
 

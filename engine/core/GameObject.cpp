@@ -162,9 +162,11 @@ static bool Visit(GameObject* go, const std::function<bool(GameObject*)>& visit,
 }
 
 void ForEachLoadedObject(const std::function<bool(GameObject*)>& visit, bool includeInactive) {
-    for (Scene* s : SceneManager::LoadedScenes())
-        for (size_t i = 0; i < s->roots().size(); ++i)
-            if (!Visit(s->roots()[i].get(), visit, includeInactive)) return;
+    bool going = true;
+    SceneManager::ForEachLoadedScene([&](Scene* s) {
+        for (size_t i = 0; going && i < s->roots().size(); ++i)
+            going = Visit(s->roots()[i].get(), visit, includeInactive);
+    });
 }
 }  // namespace detail
 

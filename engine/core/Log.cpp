@@ -124,4 +124,8 @@ std::string Log::StackTrace(int skipFrames) {
     return out;
 }
 
+void detail::AssertFailed(const char* condition, const char* why, const char* file, int line) {
+    Log::Assertion(std::string("Assertion failed: ") + why + " (" + condition + ") at " + file + ":" + std::to_string(line));
+}
+
 }  // namespace engine

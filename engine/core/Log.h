@@ -42,4 +42,14 @@ public:
     static std::string StackTrace(int skipFrames = 1);
 };
 
+namespace detail {
+void AssertFailed(const char* condition, const char* why, const char* file, int line);
+}  // namespace detail
+
 }  // namespace engine
+
+// An invariant of the engine's own bookkeeping: true when it holds; otherwise logs an Assert
+// message naming the condition, the reason and the place, and is false so the caller can back
+// out as before:   if (!ENGINE_ASSERT(index < size, "live list and index agree")) return;
+#define ENGINE_ASSERT(condition, why) \
+    (static_cast<bool>(condition) ? true : (::engine::detail::AssertFailed(#condition, why, __FILE__, __LINE__), false))

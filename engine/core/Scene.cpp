@@ -101,6 +101,8 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
     return out;
 }
 
+Scene* SceneManager::LoadedPersistentScene() { return S().persistent.get(); }
+
 Scene* SceneManager::PersistentScene() {
     if (!S().persistent) {
         S().persistent = std::make_unique<Scene>("DontDestroyOnLoad");

@@ -46,6 +46,7 @@ class SceneManager {
 public:
     // Loads a scene JSON file (a path relative to the assets folder, e.g. "Scenes/Main.scene.json",
     // or an absolute path). Single mode unloads every other scene except the persistent one.
+    // Reading scene files is the content layer's job: engine/assets/SceneLoader.cpp.
     static Scene* LoadScene(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
     // An empty scene, added to the loaded ones.
     static Scene* CreateScene(const std::string& name);
@@ -58,6 +59,14 @@ public:
     static Scene* GetSceneAt(int index);
     // Loaded scenes, the persistent one last.
     static std::vector<Scene*> LoadedScenes();
+    // The same without building a list (per-frame lookups such as GameObject::Find).
+    template <class F>
+    static void ForEachLoadedScene(F&& visit) {
+        for (int i = 0; i < sceneCount(); ++i) visit(GetSceneAt(i));
+        if (Scene* p = LoadedPersistentScene()) visit(p);
+    }
+    // The persistent scene once something lives there (or asked for it); else null.
+    static Scene* LoadedPersistentScene();
     // Moves a root object into the persistent scene so it survives later loads.
     static void DontDestroyOnLoad(GameObject* go);
     static Scene* PersistentScene();

@@ -99,12 +99,19 @@ public:
     // Hands every queued transform to the visitor once and empties the queue.
     template <class F>
     static void DrainWatchedChanges(F&& visit) {
-        std::vector<Transform*> batch;
+        // The queue and the batch trade buffers, so a steady frame drains without allocating;
+        // a drain from inside a visit takes a buffer of its own.
+        std::vector<Transform*> nested;
+        std::vector<Transform*>& batch = draining_ ? nested : drainBuffer_;
+        const bool outer = !draining_;
+        draining_ = true;
         batch.swap(changedWatched_);
         for (Transform* t : batch) {
             t->queued_ = false;
             visit(t);
         }
+        batch.clear();
+        if (outer) draining_ = false;
     }
     ~Transform() override;
 
@@ -124,6 +131,8 @@ private:
     static inline std::uint64_t worldChangeCount_ = 0;
     static inline std::uint64_t hierarchyChangeCount_ = 0;
     static inline std::vector<Transform*> changedWatched_;
+    static inline std::vector<Transform*> drainBuffer_;
+    static inline bool draining_ = false;
     int watchers_ = 0;
     bool queued_ = false;
 };

@@ -12,13 +12,6 @@ KeyCode MouseKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyC
 bool ValidButton(int button) { return button >= 0 && button <= 2; }
 }  // namespace
 
-void Input::Install() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Engine::AddHook(FramePhase::Input, [] { BeginFrame(); }, -100);
-}
-
 void Input::BeginFrame(float unscaledDeltaTime) { St().BeginFrame(unscaledDeltaTime); }
 void Input::BeginFrame() { St().BeginFrame(Time::unscaledDeltaTime()); }
 void Input::Reset() { St().Reset(); }

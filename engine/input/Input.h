@@ -17,8 +17,6 @@ namespace engine {
 
 class Input {
 public:
-    // Adds the input-phase hook to the frame loop; idempotent.
-    static void Install();
     // Applies the events queued since the last frame; `unscaledDeltaTime` drives axis smoothing.
     static void BeginFrame(float unscaledDeltaTime);
     static void BeginFrame();  // with Time::unscaledDeltaTime()

@@ -40,8 +40,13 @@ GridGraph BakeGraph(const BakeSettings& s) {
     }
     const std::int32_t size = static_cast<std::int32_t>(std::lround(s.nodeSize * 1000.0));
     const double step = size / 1000.0;
-    const int width = std::max(1, static_cast<int>(std::ceil((maxX - minX) / step - 1e-9)));
-    const int depth = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / step - 1e-9)));
+    // Bounds arrive as floats: an extent a rounding error past a whole number of nodes (1.6f is
+    // 1.6000000238) still gets that whole number.
+    auto nodesAcross = [&](double extent) {
+        return std::max(1, static_cast<int>(std::ceil(extent / step - 1e-3)));
+    };
+    const int width = nodesAcross(maxX - minX);
+    const int depth = nodesAcross(maxZ - minZ);
     if (width > GridGraph::kMaxSide || depth > GridGraph::kMaxSide)
         throw ArgumentException("Bake area of " + std::to_string(width) + " x " + std::to_string(depth) +
                                 " nodes is too large; raise the node size");

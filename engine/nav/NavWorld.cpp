@@ -1,5 +1,6 @@
 #include "engine/nav/NavWorld.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/nav/PathFinder.h"
@@ -69,6 +70,10 @@ Path NavWorld::FindPath(const Vector3& start, const Vector3& end) {
     State& s = S();
     const auto g = s.graph;
     if (!g) return Fail("No navigation graph is loaded");
+    for (const Vector3* p : {&start, &end})
+        if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z))
+            return Fail(std::string(p == &start ? "The path's start " : "The path's end ") + Text(*p) +
+                        " is not a finite point");
     bool startOnNode, endOnNode;
     const int from = Snap(*g, start, startOnNode);
     const int to = Snap(*g, end, endOnNode);

@@ -32,7 +32,11 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("isTrigger", isTrigger_);
-        if constexpr (V::reading) MarkShapeDirty();
+        // Fields read from content reach the physics world exactly as the setters do.
+        if constexpr (V::reading) {
+            SetIsTrigger(isTrigger_);
+            MarkShapeDirty();
+        }
     }
 
 protected:

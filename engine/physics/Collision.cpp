@@ -72,36 +72,49 @@ bool RaySphere(const Vec3d& c, double r, const Vec3d& o, const Vec3d& d, double&
 
 }  // namespace
 
+namespace {
+
+// Closest point of segment [a, a + d] to p, as the segment parameter.
+double ClosestParam(const Vec3d& a, const Vec3d& d, double dd, const Vec3d& p) {
+    return dd <= kTiny ? 0.0 : std::clamp((p - a).Dot(d) / dd, 0.0, 1.0);
+}
+
+}  // namespace
+
 double ClosestSegmentSegment(const Vec3d& p0, const Vec3d& p1, const Vec3d& q0, const Vec3d& q1,
                              Vec3d& onP, Vec3d& onQ) {
-    const Vec3d d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
-    const double a = d1.SqrLength(), e = d2.SqrLength(), f = d2.Dot(r);
-    double s = 0, t = 0;
-    if (a <= kTiny && e <= kTiny) {
-        s = t = 0;
-    } else if (a <= kTiny) {
-        t = std::clamp(f / e, 0.0, 1.0);
-    } else {
-        const double c = d1.Dot(r);
-        if (e <= kTiny) {
-            s = std::clamp(-c / a, 0.0, 1.0);
-        } else {
-            const double b = d1.Dot(d2);
-            const double denom = a * e - b * b;
-            s = denom > kTiny * a * e ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
-            t = (b * s + f) / e;
-            if (t < 0) {
-                t = 0;
-                s = std::clamp(-c / a, 0.0, 1.0);
-            } else if (t > 1) {
-                t = 1;
-                s = std::clamp((b - c) / a, 0.0, 1.0);
-            }
+    const Vec3d d1 = p1 - p0, d2 = q1 - q0;
+    const double a = d1.SqrLength(), e = d2.SqrLength();
+    double bestSq = std::numeric_limits<double>::infinity();
+    auto consider = [&](double s, double t) {
+        const Vec3d cp = p0 + d1 * s, cq = q0 + d2 * t;
+        const double sq = (cp - cq).SqrLength();
+        if (sq < bestSq) {
+            bestSq = sq;
+            onP = cp;
+            onQ = cq;
+        }
+    };
+    // The squared distance is a convex quadratic over the unit square of (s, t): its minimum is
+    // the interior stationary point or lies on an edge, where it is a point-segment distance.
+    // Each candidate's distance is measured directly, so an ill-conditioned stationary point
+    // (nearly parallel segments) only costs accuracy along the direction where the distance
+    // barely changes.
+    consider(0, ClosestParam(q0, d2, e, p0));
+    consider(1, ClosestParam(q0, d2, e, p1));
+    consider(ClosestParam(p0, d1, a, q0), 0);
+    consider(ClosestParam(p0, d1, a, q1), 1);
+    if (a > kTiny && e > kTiny) {
+        const Vec3d r = p0 - q0;
+        const double b = d1.Dot(d2), c = d1.Dot(r), f = d2.Dot(r);
+        const double denom = a * e - b * b;
+        if (denom > 0) {
+            const double s = std::clamp((b * f - c * e) / denom, 0.0, 1.0);
+            const double t = ClosestParam(q0, d2, e, p0 + d1 * s);
+            consider(ClosestParam(p0, d1, a, q0 + d2 * t), t);
         }
     }
-    onP = p0 + d1 * s;
-    onQ = q0 + d2 * t;
-    return (onP - onQ).SqrLength();
+    return bestSq;
 }
 
 double ClosestSegmentBox(const Vec3d& a, const Vec3d& b, const Shape& box, Vec3d& onSegment,
@@ -185,6 +198,7 @@ bool Overlaps(const Shape& a, const Shape& b) { return Gap(a, b) <= kContactTole
 
 bool RaycastShape(const Shape& s, const Vec3d& o, const Vec3d& d, double maxDistance,
                   ShapeRayHit& hit) {
+    if (!IsFinite(o) || !IsFinite(d) || std::isnan(maxDistance) || !s.IsFinite()) return false;
     if (s.type == ShapeType::Box) {
         const Vec3d ol = ToLocal(s, o);
         const Vec3d dl{d.Dot(s.axis[0]), d.Dot(s.axis[1]), d.Dot(s.axis[2])};
@@ -214,13 +228,14 @@ bool RaycastShape(const Shape& s, const Vec3d& o, const Vec3d& d, double maxDist
         if (tExit < 0) return false;
         const double t = std::max(tEnter, 0.0);
         if (t > maxDistance) return false;
-        if (axis < 0) {
-            // Origin on the surface of a box the ray runs along: take the nearest face.
-            double bestRatio = -1;
+        if (tEnter <= 0) {
+            // The origin lies on the surface: the normal is the outward normal of the face it
+            // lies on (the face plane it is least inside of), whichever way the ray runs.
+            double bestExcess = -std::numeric_limits<double>::infinity();
             for (int i = 0; i < 3; ++i) {
-                const double ratio = s.half[i] > 0 ? std::abs(ol[i]) / s.half[i] : 1;
-                if (ratio > bestRatio) {
-                    bestRatio = ratio;
+                const double excess = std::abs(ol[i]) - s.half[i];
+                if (excess > bestExcess) {
+                    bestExcess = excess;
                     axis = i;
                     sign = ol[i] >= 0 ? 1 : -1;
                 }
@@ -235,8 +250,16 @@ bool RaycastShape(const Shape& s, const Vec3d& o, const Vec3d& d, double maxDist
     // Rounded shape: the union of the two end spheres and the cylinder between them. With the
     // origin outside, the first entry into the union is the first entry into any part.
     Vec3d onSeg, unused;
-    if (std::sqrt(ClosestSegmentSegment(o, o, s.p0, s.p1, unused, onSeg)) < s.radius - kContactTolerance)
-        return false;
+    const double fromAxis = std::sqrt(ClosestSegmentSegment(o, o, s.p0, s.p1, unused, onSeg));
+    if (fromAxis < s.radius - kContactTolerance) return false;
+    if (fromAxis <= s.radius + kContactTolerance) {
+        // On the surface: a hit at 0 whichever way the ray runs, as for boxes.
+        hit.distance = 0;
+        hit.point = o;
+        hit.normal = (o - onSeg).Normalized();
+        if (hit.normal.SqrLength() == 0) hit.normal = -d;
+        return true;
+    }
     double best = std::numeric_limits<double>::infinity();
     Vec3d bestCentre;
     double t;

@@ -38,8 +38,14 @@ struct State {
     bool shapesDirty = true;
     std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> pairs;
     std::vector<int> scratch;
-    bool installed = false;
     std::uint64_t bodyChanges = 1;
+    // UpdateTriggers' lists, kept between steps.
+    struct TriggerScratch {
+        std::vector<std::pair<Collider*, Collider*>> entered, stayed, exited;
+        std::vector<int> found;
+        std::vector<Collider*> active;
+        std::vector<std::pair<const Collider*, std::shared_ptr<detail::Handle>>> handles;
+    } triggers;
 
     State() {
         // Layers live in the proxies (refreshed when an object's layer changes).
@@ -56,6 +62,19 @@ struct State {
 State& S() {
     static State* s = new State;
     return *s;
+}
+
+// A query with NaN or infinity in it finds nothing; the first one is reported.
+bool FiniteQuery(std::initializer_list<Vector3> points, std::initializer_list<float> sizes) {
+    bool ok = true;
+    for (const Vector3& p : points) ok = ok && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    for (float v : sizes) ok = ok && !std::isnan(v);
+    static bool reported = false;
+    if (!ok && !reported) {
+        reported = true;
+        Log::Warning("Physics: a query with a non-finite position, direction or size finds nothing");
+    }
+    return ok;
 }
 
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
@@ -132,20 +151,12 @@ int Physics::colliderCount() { return static_cast<int>(S().active.size()); }
 
 const std::vector<Collider*>& Physics::activeColliders() { return S().active; }
 
-void Physics::Install() {
-    State& s = S();
-    if (s.installed) return;
-    s.installed = true;
-    Engine::AddHook(FramePhase::Physics, [] { Physics::Step(Time::fixedDeltaTime()); });
-    Engine::AddHook(FramePhase::FixedLate, [] { Physics::UpdateTriggers(); });
-}
-
 void Physics::Activate(Collider* c) {
-    Install();
     State& s = S();
     if (c->proxy_ >= 0) return;
     c->dirty_ = false;
-    c->proxy_ = s.world.Add(c->ComputeShape(), c->gameObject()->GetLayer(), c->isTrigger(), c->order_, c);
+    c->proxy_ = s.world.Add(physics::Shape::Sphere({}, 0), c->gameObject()->GetLayer(), c->isTrigger(), c->order_, c);
+    UpdateShape(c);
     c->activeIndex_ = static_cast<int>(s.active.size());
     s.active.push_back(c);
     c->transform()->Watch();
@@ -172,6 +183,15 @@ void Physics::Unregister(Collider* c) {
         it = (it->second.a == c || it->second.b == c) ? pairs.erase(it) : std::next(it);
 }
 
+void Physics::UpdateShape(Collider* c) {
+    auto& world = S().world;
+    const bool wasFinite = world.finite(c->proxy_);
+    world.SetShape(c->proxy_, c->WorldShape());
+    if (wasFinite && !world.finite(c->proxy_))
+        Log::Warning("Physics: the collider of '" + c->gameObject()->GetName() +
+                     "' has a non-finite position, rotation or scale; it takes part in no query until it is finite");
+}
+
 void Physics::ShapeChanged(Collider*) { S().shapesDirty = true; }
 
 void Physics::TriggerChanged(Collider* c) {
@@ -179,7 +199,6 @@ void Physics::TriggerChanged(Collider* c) {
 }
 
 void Physics::AddBody(Rigidbody* b) {
-    Install();
     auto& v = S().bodies;
     if (std::find(v.begin(), v.end(), b) == v.end()) v.push_back(b);
     ++S().bodyChanges;
@@ -199,7 +218,7 @@ void Physics::SyncTransforms() {
         for (auto& comp : t->gameObject()->components())
             if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_ >= 0) {
                 c->dirty_ = false;
-                s.world.SetShape(c->proxy_, c->ComputeShape());
+                UpdateShape(c);
                 const int layer = c->gameObject()->GetLayer();
                 if (s.world.layer(c->proxy_) != layer) s.world.SetLayer(c->proxy_, layer);
             }
@@ -208,7 +227,7 @@ void Physics::SyncTransforms() {
         for (Collider* c : s.active)
             if (c->dirty_) {
                 c->dirty_ = false;
-                s.world.SetShape(c->proxy_, c->ComputeShape());
+                UpdateShape(c);
             }
         s.shapesDirty = false;
     }
@@ -216,21 +235,25 @@ void Physics::SyncTransforms() {
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                               bool queryTriggers) {
+    if (!FiniteQuery({position}, {radius})) return {};
     return Collect(Shape::Sphere(ToVec3d(position), std::abs(radius)), layerMask, queryTriggers);
 }
 
 std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                int layerMask, bool queryTriggers) {
+    if (!FiniteQuery({point0, point1}, {radius})) return {};
     return Collect(Shape::Capsule(ToVec3d(point0), ToVec3d(point1), std::abs(radius)), layerMask, queryTriggers);
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, bool queryTriggers) {
+    if (!FiniteQuery({position}, {radius})) return false;
     SyncTransforms();
     return S().world.Any(Shape::Sphere(ToVec3d(position), std::abs(radius)), Mask(layerMask), queryTriggers);
 }
 
 bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask,
                            bool queryTriggers) {
+    if (!FiniteQuery({start, end}, {radius})) return false;
     SyncTransforms();
     return S().world.Any(Shape::Capsule(ToVec3d(start), ToVec3d(end), std::abs(radius)), Mask(layerMask),
                          queryTriggers);
@@ -238,6 +261,7 @@ bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radiu
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, bool queryTriggers) {
+    if (!FiniteQuery({origin, direction}, {maxDistance})) return false;
     Vec3d dir;
     const double len = RayLength(maxDistance);
     if (!RayDirection(direction, dir) || len < 0) return false;
@@ -257,6 +281,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, bool queryTriggers) {
     std::vector<RaycastHit> out;
+    if (!FiniteQuery({origin, direction}, {maxDistance})) return out;
     Vec3d dir;
     const double len = RayLength(maxDistance);
     if (!RayDirection(direction, dir) || len < 0) return out;
@@ -280,10 +305,19 @@ void Physics::UpdateTriggers() {
     State& s = S();
     SyncTransforms();
     for (auto& [key, p] : s.pairs) p.seen = false;
-    std::vector<std::pair<Collider*, Collider*>> entered;
-    std::vector<int> found;
+    // Scratch kept between steps: a steady world checks its triggers without allocating.
+    auto& entered = s.triggers.entered;
+    auto& stayed = s.triggers.stayed;
+    auto& exited = s.triggers.exited;
+    auto& found = s.triggers.found;
+    auto& active = s.triggers.active;
+    auto& handles = s.triggers.handles;
+    entered.clear();
+    stayed.clear();
+    exited.clear();
+    handles.clear();
     // Only colliders that move with a body start pairs; two static colliders never meet.
-    const std::vector<Collider*> active = s.active;
+    active = s.active;
     for (Collider* c : active) {
         if (!c->attachedRigidbody()) continue;
         s.world.Overlap(c->WorldShape(), ~0u, true, found);
@@ -303,7 +337,6 @@ void Physics::UpdateTriggers() {
             entered.push_back({a, b});
         }
     }
-    std::vector<std::pair<Collider*, Collider*>> stayed, exited;
     for (auto it = s.pairs.begin(); it != s.pairs.end();) {
         if (!it->second.seen) {
             exited.push_back({it->second.a, it->second.b});
@@ -315,15 +348,22 @@ void Physics::UpdateTriggers() {
         }
     }
     // A listener may destroy either side, so each delivery checks both are still there.
-    std::map<const Collider*, std::shared_ptr<detail::Handle>> handles;
+    auto keep = [&](Collider* c) {
+        for (const auto& h : handles)
+            if (h.first == c) return;
+        handles.emplace_back(c, c->handle());
+    };
     for (auto* list : {&exited, &entered, &stayed})
         for (auto [a, b] : *list) {
-            handles.emplace(a, a->handle());
-            handles.emplace(b, b->handle());
+            keep(a);
+            keep(b);
         }
-    auto alive = [&](Collider* a, Collider* b) {
-        return handles[a]->target && handles[b]->target && !a->IsDestroyed() && !b->IsDestroyed();
+    auto held = [&](const Collider* c) -> bool {
+        for (const auto& h : handles)
+            if (h.first == c) return h.second->target != nullptr;
+        return false;
     };
+    auto alive = [&](Collider* a, Collider* b) { return held(a) && held(b) && !a->IsDestroyed() && !b->IsDestroyed(); };
     for (auto [a, b] : exited) {
         if (!alive(a, b)) continue;
         Deliver(a, b, &Behaviour::OnTriggerExit);

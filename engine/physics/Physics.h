@@ -58,8 +58,6 @@ public:
     static void UpdateTriggers();
     // Brings moved colliders up to date (queries do this themselves).
     static void SyncTransforms();
-    // Joins the frame loop (done by the first collider or body; idempotent).
-    static void Install();
 
     static physics::PhysicsWorld& world();
     static int colliderCount();
@@ -79,6 +77,8 @@ public:
     static void RemoveBody(Rigidbody* b);
 
 private:
+    // Gives the world a collider's current shape; names a placement that stops being finite.
+    static void UpdateShape(Collider* c);
     static inline Vector3 gravity_{0, -9.81f, 0};
 };
 

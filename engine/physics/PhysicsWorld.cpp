@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::physics {
 
@@ -22,10 +23,25 @@ int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64
     p.layer = layer & 31;
     p.isTrigger = isTrigger;
     p.live = true;
-    GridOf(id).Insert(id, p.bounds);
-    Count(p.layer, 1);
+    p.finite = shape.IsFinite();
+    SyncGrid(id);
     ++live_;
     return id;
+}
+
+void PhysicsWorld::SyncGrid(int proxy) {
+    Proxy& p = proxies_[proxy];
+    SpatialGrid& grid = GridOf(proxy);
+    const bool want = InGridWanted(p), in = grid.Contains(proxy);
+    if (want && !in) {
+        grid.Insert(proxy, p.bounds);
+        Count(p.layer, 1);
+    } else if (!want && in) {
+        grid.Remove(proxy);
+        Count(p.layer, -1);
+    } else if (in) {
+        grid.Move(proxy, p.bounds);
+    }
 }
 
 void PhysicsWorld::Remove(int proxy) {
@@ -44,7 +60,8 @@ void PhysicsWorld::SetShape(int proxy, const Shape& shape) {
     Proxy& p = proxies_[proxy];
     p.shape = shape;
     p.bounds = shape.Bounds();
-    if (GridOf(proxy).Contains(proxy)) GridOf(proxy).Move(proxy, p.bounds);
+    p.finite = shape.IsFinite();
+    SyncGrid(proxy);
 }
 
 void PhysicsWorld::SetLayer(int proxy, int layer) {
@@ -63,15 +80,15 @@ void PhysicsWorld::SetLayer(int proxy, int layer) {
 
 void PhysicsWorld::SetActive(int proxy, bool active) {
     Proxy& p = proxies_[proxy];
-    if (!p.live || active == GridOf(proxy).Contains(proxy)) return;
-    if (active) GridOf(proxy).Insert(proxy, p.bounds);
-    else GridOf(proxy).Remove(proxy);
-    Count(p.layer, active ? 1 : -1);
+    if (!p.live) return;
+    p.wanted = active;
+    SyncGrid(proxy);
 }
 
 void PhysicsWorld::Overlap(const Shape& query, std::uint32_t mask, bool includeTriggers,
                            std::vector<int>& out) const {
     out.clear();
+    if (!query.IsUsableQuery()) return;
     const Aabb qb = query.Bounds().Expanded(kContactTolerance);
     ForEachLayer(mask, [&](const SpatialGrid& grid) {
         grid.Query(qb, [&](int id) {
@@ -86,6 +103,7 @@ void PhysicsWorld::Overlap(const Shape& query, std::uint32_t mask, bool includeT
 bool PhysicsWorld::Any(const Shape& query, std::uint32_t mask, bool includeTriggers) const {
     // The grid walk has no early exit; a hit only skips the exact tests that would follow.
     bool found = false;
+    if (!query.IsUsableQuery()) return false;
     const Aabb qb = query.Bounds().Expanded(kContactTolerance);
     ForEachLayer(mask, [&](const SpatialGrid& grid) {
         if (found) return;
@@ -101,6 +119,7 @@ bool PhysicsWorld::Any(const Shape& query, std::uint32_t mask, bool includeTrigg
 bool PhysicsWorld::Raycast(const Vec3d& origin, const Vec3d& dir, double maxDistance, std::uint32_t mask,
                            bool includeTriggers, WorldRayHit& hit) const {
     bool found = false;
+    if (!IsFinite(origin) || !IsFinite(dir) || std::isnan(maxDistance)) return false;
     std::uint64_t bestOrder = 0;
     double bestT = maxDistance;
     // The nearest hit so far shortens the walk of the layers after it.
@@ -125,6 +144,7 @@ bool PhysicsWorld::Raycast(const Vec3d& origin, const Vec3d& dir, double maxDist
 void PhysicsWorld::RaycastAll(const Vec3d& origin, const Vec3d& dir, double maxDistance, std::uint32_t mask,
                               bool includeTriggers, std::vector<WorldRayHit>& out) const {
     out.clear();
+    if (!IsFinite(origin) || !IsFinite(dir) || std::isnan(maxDistance)) return;
     ForEachLayer(mask, [&](const SpatialGrid& grid) {
         grid.RayQuery(origin, dir, maxDistance, [&](int id) {
             const Proxy& p = proxies_[id];

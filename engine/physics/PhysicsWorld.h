@@ -36,6 +36,7 @@ public:
     // starts active. Returns its handle.
     int Add(const Shape& shape, int layer, bool isTrigger, std::uint64_t order, void* user = nullptr);
     void Remove(int proxy);
+    // A shape with a non-finite placement keeps its proxy out of the grid until it is finite again.
     void SetShape(int proxy, const Shape& shape);
     void SetLayer(int proxy, int layer);
     void SetTrigger(int proxy, bool isTrigger) { proxies_[proxy].isTrigger = isTrigger; }
@@ -46,9 +47,11 @@ public:
     void* user(int proxy) const { return proxies_[proxy].user; }
     bool isTrigger(int proxy) const { return proxies_[proxy].isTrigger; }
     bool active(int proxy) const { return GridOf(proxy).Contains(proxy); }
+    bool finite(int proxy) const { return proxies_[proxy].finite; }
     int layer(int proxy) const { return proxies_[proxy].layer; }
     int count() const { return live_; }
 
+    // Queries with a non-finite shape, origin or direction find nothing.
     // Proxies on `layerMask` overlapping `query`, in creation order.
     void Overlap(const Shape& query, std::uint32_t layerMask, bool includeTriggers, std::vector<int>& out) const;
     bool Any(const Shape& query, std::uint32_t layerMask, bool includeTriggers) const;
@@ -68,7 +71,11 @@ private:
         int layer = 0;
         bool isTrigger = false;
         bool live = false;
+        bool wanted = true;   // active as far as its owner is concerned
+        bool finite = true;
     };
+    bool InGridWanted(const Proxy& p) const { return p.live && p.wanted && p.finite; }
+    void SyncGrid(int proxy);
 
     bool Accepts(const Proxy& p, std::uint32_t mask, bool includeTriggers) const {
         const int layer = layerSource_ ? (layerSource_(p.user) & 31) : p.layer;

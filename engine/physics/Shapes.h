@@ -2,6 +2,7 @@
 // World-space collision shapes as plain values: what a collider looks like after its transform
 // (scale included) has been applied, and what a query asks about.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/physics/Vec3d.h"
@@ -65,6 +66,18 @@ struct Shape {
     static Shape AxisBox(const Vec3d& c, const Vec3d& h) { return Box(c, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, h); }
 
     bool rounded() const { return type != ShapeType::Box; }
+    // Every placement value is a number: a NaN or infinite shape takes part in nothing.
+    // As a query: a NaN anywhere or a point at infinity finds nothing; an infinite radius
+    // still means everything.
+    bool IsUsableQuery() const {
+        return physics::IsFinite(p0) && physics::IsFinite(p1) && !std::isnan(radius);
+    }
+    bool IsFinite() const {
+        using physics::IsFinite;
+        if (!IsFinite(p0) || !IsFinite(p1)) return false;
+        if (type != ShapeType::Box) return std::isfinite(radius);
+        return IsFinite(half) && IsFinite(axis[0]) && IsFinite(axis[1]) && IsFinite(axis[2]);
+    }
     const Vec3d& center() const { return p0; }
 
     Aabb Bounds() const {

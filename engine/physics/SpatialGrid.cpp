@@ -8,7 +8,7 @@ namespace engine::physics {
 int SpatialGrid::CellIndex(double v) const {
     const double c = std::floor(v * inv_);
     if (std::isnan(c)) return 0;
-    return static_cast<int>(std::clamp(c, -1e9, 1e9));
+    return static_cast<int>(std::clamp(c, -kCellLimit, kCellLimit));
 }
 
 SpatialGrid::Range SpatialGrid::RangeOf(const Aabb& b) const {
@@ -28,7 +28,10 @@ void SpatialGrid::Link(int id) {
     Entry& e = entries_[id];
     const Range& r = e.range;
     const std::int64_t cells = (std::int64_t{r.x1} - r.x0 + 1) * (std::int64_t{r.z1} - r.z0 + 1);
-    e.large = cells > kLargeCells;
+    // Beyond the cell limit indices clamp, so such colliders are checked by every query instead.
+    const bool clamped = std::abs(r.x0) >= kCellLimit || std::abs(r.x1) >= kCellLimit ||
+                         std::abs(r.z0) >= kCellLimit || std::abs(r.z1) >= kCellLimit;
+    e.large = cells > kLargeCells || clamped;
     if (e.large) {
         large_.insert(std::lower_bound(large_.begin(), large_.end(), id), id);
         return;

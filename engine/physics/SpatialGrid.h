@@ -3,6 +3,8 @@
 // bounds. The game's colliders are a few hundredths of a unit across, so each sits in one to
 // four cells and a query visits about two; colliders wider than a few cells (ground slabs,
 // buildings) live in a short list of their own instead of filling hundreds of cells.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
@@ -77,6 +79,12 @@ public:
             t1 = std::min(t1, tb);
         }
         if (t0 > t1) return;
+        const double walk = (std::abs(d.x) + std::abs(d.z)) * (t1 - t0) * inv_ + 2;
+        if (walk > static_cast<double>(cells_.size())) {
+            // A walk longer than the occupied cells visits those instead, nearest first.
+            RayQuerySparse(o, d, t0, t1, maxT, stamp, fn);
+            return;
+        }
         int cx = CellIndex(o.x + d.x * t0), cz = CellIndex(o.z + d.z * t0);
         const int stepX = d.x > 0 ? 1 : -1, stepZ = d.z > 0 ? 1 : -1;
         const double inf = std::numeric_limits<double>::infinity();
@@ -90,14 +98,8 @@ public:
         double tCell = t0;
         // Hits inside a cell may lie beyond its exit (tall or overhanging colliders), so a cell
         // is visited while its entry distance is within the best hit so far.
-        for (int guard = 0; guard < 1 << 22 && tCell <= std::min(maxT, t1); ++guard) {
-            const auto it = cells_.find(Key(cx, cz));
-            if (it != cells_.end())
-                for (int id : it->second) {
-                    if (seen_[id] == stamp) continue;
-                    seen_[id] = stamp;
-                    maxT = fn(id);
-                }
+        while (tCell <= std::min(maxT, t1)) {
+            VisitCell(Key(cx, cz), stamp, maxT, fn);
             if (tx < tz) {
                 tCell = tx;
                 tx += dtx;
@@ -121,6 +123,48 @@ private:
         bool in = false, large = false;
     };
     static constexpr int kLargeCells = 16;
+    static constexpr double kCellLimit = 1e9;
+
+    template <class Fn>
+    void VisitCell(std::uint64_t key, std::uint32_t stamp, double& maxT, Fn& fn) const {
+        const auto it = cells_.find(key);
+        if (it == cells_.end()) return;
+        for (int id : it->second) {
+            if (seen_[id] == stamp) continue;
+            seen_[id] = stamp;
+            maxT = fn(id);
+        }
+    }
+
+    template <class Fn>
+    void RayQuerySparse(const Vec3d& o, const Vec3d& d, double t0, double t1, double& maxT, std::uint32_t stamp,
+                        Fn& fn) const {
+        auto& order = sparseScratch_;
+        order.clear();
+        const double oc[2] = {o.x, o.z}, dc[2] = {d.x, d.z};
+        for (const auto& entry : cells_) {
+            const int cell[2] = {static_cast<int>(static_cast<std::uint32_t>(entry.first >> 32)),
+                                 static_cast<int>(static_cast<std::uint32_t>(entry.first))};
+            double enter = t0, exit = t1;
+            for (int a = 0; a < 2 && enter <= exit; ++a) {
+                const double lo = cell[a] * cell_, hi = (cell[a] + 1) * cell_;
+                if (dc[a] == 0) {
+                    if (oc[a] < lo || oc[a] > hi) enter = exit + 1;
+                    continue;
+                }
+                double ta = (lo - oc[a]) / dc[a], tb = (hi - oc[a]) / dc[a];
+                if (ta > tb) std::swap(ta, tb);
+                enter = std::max(enter, ta);
+                exit = std::min(exit, tb);
+            }
+            if (enter <= exit) order.push_back({enter, entry.first});
+        }
+        std::sort(order.begin(), order.end());
+        for (const auto& [enter, key] : order) {
+            if (enter > maxT) break;
+            VisitCell(key, stamp, maxT, fn);
+        }
+    }
 
     static std::uint64_t Key(int x, int z) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
@@ -137,6 +181,7 @@ private:
     std::unordered_map<std::uint64_t, std::vector<int>> cells_;
     int cellMin_[2] = {0, 0}, cellMax_[2] = {-1, -1};   // bounds of every cell ever used
     mutable std::vector<std::uint32_t> seen_;
+    mutable std::vector<std::pair<double, std::uint64_t>> sparseScratch_;
     mutable std::uint32_t stamp_ = 0;
 };
 

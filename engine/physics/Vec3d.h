@@ -36,4 +36,6 @@ struct Vec3d {
 
 inline constexpr Vec3d operator*(double s, const Vec3d& v) { return v * s; }
 
+inline bool IsFinite(const Vec3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 }  // namespace engine::physics

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <unordered_map>
@@ -14,8 +15,15 @@ namespace engine {
 
 namespace {
 
-// A hostile or broken server must not make the game hold an unbounded body in memory.
+// A hostile or broken server must not make the game hold an unbounded answer in memory.
 constexpr std::size_t kMaxBodyBytes = 32u * 1024u * 1024u;
+// Status lines, headers and chunked trailers together; curl's own header limit is per line and
+// does not see trailers.
+constexpr std::size_t kMaxHeaderBytes = 256u * 1024u;
+// First body buffer when the length is unknown; doubling from it lands on kMaxBodyBytes exactly.
+constexpr std::size_t kFirstBodyBytes = 64u * 1024u;
+
+using Clock = std::chrono::steady_clock;
 
 bool clientStarted = false;  // curl starts with the first request, not with the game
 
@@ -62,7 +70,10 @@ struct HttpRequest::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::unique_ptr<HttpResponse> response = std::make_unique<HttpResponse>();
     bool connected = false;  // set once the connection stands, to tell the two time-outs apart
+    Clock::time_point connectedAt{};  // the request time-out counts from here, not from the queue
     bool bodyTooLarge = false;
+    bool headersTooLarge = false;
+    std::size_t headerBytes = 0;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -72,17 +83,35 @@ struct HttpRequest::Transfer {
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const size_t bytes = size * count;
-        if (self->response->body.size() + bytes > kMaxBodyBytes) {
+        std::string& body = self->response->body;
+        const size_t needed = body.size() + bytes;
+        if (needed > kMaxBodyBytes) {
             self->bodyTooLarge = true;
             return 0;
         }
-        self->response->body.append(data, bytes);
+        if (needed > body.capacity()) {
+            // The announced length is taken once (it is the encoded length when compressed);
+            // after that the buffer doubles but never past the cap, so it holds at most the cap.
+            size_t next = std::max(body.capacity() * 2, kFirstBodyBytes);
+            if (body.empty()) {
+                curl_off_t announced = -1;
+                curl_easy_getinfo(self->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+                if (announced > 0) next = static_cast<size_t>(std::min<curl_off_t>(announced, kMaxBodyBytes));
+            }
+            body.reserve(std::min(std::max(next, needed), kMaxBodyBytes));
+        }
+        body.append(data, bytes);
         return bytes;
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const size_t bytes = size * count;
+        self->headerBytes += bytes;
+        if (self->headerBytes > kMaxHeaderBytes) {
+            self->headersTooLarge = true;
+            return 0;  // stops the transfer, and with it curl's own copy of the lines
+        }
         std::string line(data, bytes);
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
         if (line.rfind("HTTP/", 0) == 0) {
@@ -102,7 +131,9 @@ struct HttpRequest::Transfer {
     }
 
     static int OnConnected(void* user, char*, char*, int, int) {
-        static_cast<Transfer*>(user)->connected = true;
+        auto* self = static_cast<Transfer*>(user);
+        if (!self->connected) self->connectedAt = Clock::now();
+        self->connected = true;
         return CURL_PREREQFUNC_OK;
     }
 };
@@ -153,8 +184,16 @@ void HttpRequest::Abort() {
         state_ = HttpRequestState::Aborted;  // never sent, so nothing to report
         return;
     }
-    if (state_ != HttpRequestState::Processing) return;
-    HttpClient::Stop(*this);
+    if (state_ == HttpRequestState::Processing) {
+        HttpClient::Stop(*this);
+        return;
+    }
+    // Done but not yet reported: the caller gave up on it, so its result no longer stands.
+    if (!reported_ && state_ != HttpRequestState::Aborted) {
+        state_ = HttpRequestState::Aborted;
+        exception_.clear();
+        response_.reset();
+    }
 }
 
 bool HttpRequest::IsDone() const {
@@ -186,8 +225,11 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, NoProxyList().c_str());
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // The connect time-out runs from when the request leaves the per-server queue. The request
+    // time-out is kept here, from when the request got its connection (see Poll): curl's own
+    // counts the time spent queued behind other requests.
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(s.requestTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::Transfer::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequest::Transfer::OnHeader);
@@ -211,6 +253,7 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
 
     r.transfer_ = std::move(transfer);
     r.state_ = HttpRequestState::Processing;
+    r.requestTimeout_ = s.requestTimeout;
     if (curl_multi_add_handle(s.multi, easy) != CURLM_OK) {
         r.transfer_.reset();
         r.state_ = HttpRequestState::Error;
@@ -266,8 +309,10 @@ void HttpClient::Poll() {
             request->state_ = transfer.connected ? HttpRequestState::TimedOut : HttpRequestState::ConnectionTimedOut;
         } else {
             request->state_ = HttpRequestState::Error;
-            if (transfer.bodyTooLarge) {
+            if (transfer.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
                 request->exception_ = "The response body is larger than the client accepts";
+            } else if (transfer.headersTooLarge) {
+                request->exception_ = "The response headers and trailers are larger than the client accepts";
             } else {
                 request->exception_ = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
             }
@@ -278,10 +323,28 @@ void HttpClient::Poll() {
         s.done.push_back(std::move(request));
     }
 
+    // Requests whose connection has stood longer than the request time-out.
+    const auto now = Clock::now();
+    std::vector<CURL*> late;
+    for (const auto& [easy, request] : s.active) {
+        if (Deadline(*request) <= now) late.push_back(easy);
+    }
+    for (CURL* easy : late) {
+        auto it = s.active.find(easy);
+        auto request = it->second;
+        curl_multi_remove_handle(s.multi, easy);
+        s.active.erase(it);
+        request->transfer_.reset();
+        request->state_ = HttpRequestState::TimedOut;
+        s.done.push_back(std::move(request));
+    }
+
     while (!s.done.empty()) {
         auto batch = std::move(s.done);
         s.done.clear();
         for (auto& request : batch) {
+            if (request->reported_) continue;
+            request->reported_ = true;
             if (!request->onFinished_) continue;
             try {
                 request->onFinished_(*request, request->response_.get());
@@ -306,15 +369,21 @@ void HttpClient::Shutdown() {
 void HttpClient::Wait(std::chrono::milliseconds atMost) {
     auto& s = State();
     if (!s.done.empty()) return;
-    curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(atMost.count()), nullptr);
+    // Wake for the nearest request time-out too: curl does not know about it.
+    const auto now = Clock::now();
+    auto wait = atMost;
+    for (const auto& [easy, request] : s.active) {
+        const auto deadline = Deadline(*request);
+        if (deadline == Clock::time_point::max()) continue;
+        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(std::max(deadline - now, Clock::duration::zero())));
+    }
+    curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+}
+
+std::chrono::steady_clock::time_point HttpClient::Deadline(const HttpRequest& request) {
+    const auto* transfer = request.transfer_.get();
+    if (!transfer || !transfer->connected || request.requestTimeout_.count() <= 0) return Clock::time_point::max();
+    return transfer->connectedAt + request.requestTimeout_;
 }
 
 }  // namespace engine
-
-namespace {
-// Requests advance once a frame, after rendering.
-const bool pollHook = [] {
-    engine::Engine::AddHook(engine::FramePhase::Network, [] { engine::HttpClient::Poll(); });
-    return true;
-}();
-}  // namespace

@@ -49,7 +49,8 @@ public:
     // Starts the transfer with the client's current settings. A request is sent once.
     void Send();
     // Stops a transfer in flight; its finished callback runs on the next Poll() with the state
-    // Aborted. Has no effect on a request that is already done.
+    // Aborted. A request that is done but whose callback has not run yet is reported Aborted as
+    // well (its answer is dropped). Has no effect once the callback has run.
     void Abort();
 
     HttpRequestState State() const { return state_; }
@@ -74,11 +75,16 @@ private:
     std::string exception_;
     std::unique_ptr<HttpResponse> response_;
     std::unique_ptr<Transfer> transfer_;
+    std::chrono::milliseconds requestTimeout_{0};  // the client's setting when the request was sent
+    bool reported_ = false;                        // the finished callback has been called
 };
 
 class HttpClient {
 public:
     // Settings of the whole client; they apply to requests sent afterwards. 0 means no limit.
+    // The connect time-out counts from when a request may open its connection (requests beyond
+    // the per-server limit wait in a queue first); the request time-out counts from when the
+    // request got its connection, so waiting behind stalled requests never times a request out.
     static void SetMaxConnectionPerServer(std::uint8_t count);
     static std::uint8_t MaxConnectionPerServer();
     static void SetConnectTimeout(std::chrono::milliseconds timeout);
@@ -99,6 +105,8 @@ private:
     friend class HttpRequest;
     static void Start(const std::shared_ptr<HttpRequest>& request);
     static void Stop(HttpRequest& request);
+    // When the request time-out of a request in flight runs out; never before it is connected.
+    static std::chrono::steady_clock::time_point Deadline(const HttpRequest& request);
 };
 
 }  // namespace engine

@@ -29,13 +29,19 @@ void Camera::OnDisable() { std::erase(Live(), this); }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    CollectCameras(out);
+    return out;
+}
+
+void Camera::CollectCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : Live())
         if (c->isActiveAndEnabled() && !c->IsDestroyed()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    // Instance ids break ties, so the order is total and an in-place sort is stable enough.
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->GetInstanceID() < b->GetInstanceID();
     });
-    return out;
 }
 
 Camera* Camera::main() {

@@ -24,6 +24,8 @@ public:
     static Camera* main();
     // Enabled cameras of active objects, in drawing order (depth, then creation).
     static std::vector<Camera*> allCameras();
+    // The same into a caller's buffer (the renderer keeps one between frames).
+    static void CollectCameras(std::vector<Camera*>& out);
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
     // Scene-set fields.

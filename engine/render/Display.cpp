@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/SdlWindow.h"

@@ -1,3 +1,11 @@
+// The OpenGL 3.3 core backend. Sections, in order:
+//   helpers         shader compile and link, GL strings, the normal matrix
+//   life            context checks, the programs and the white texture; teardown
+//   meshes          CreateMesh, UpdateMesh, DestroyMesh
+//   textures        CreateTexture, DestroyTexture
+//   targets         render targets (multisampled with a resolve texture) and the screen
+//   passes, drawing BeginPass, Clear, Draw, EndPass
+//   read-back       ReadPixels, Present
 #include "engine/render/GLBackend.h"
 
 #include <epoxy/gl.h>

@@ -27,11 +27,16 @@ void MeshRenderer::OnDisable() { std::erase(Live(), this); }
 
 std::vector<MeshRenderer*> MeshRenderer::allRenderers() {
     std::vector<MeshRenderer*> out;
+    CollectRenderers(out);
+    return out;
+}
+
+void MeshRenderer::CollectRenderers(std::vector<MeshRenderer*>& out) {
+    out.clear();
     for (MeshRenderer* r : Live())
         if (r->isActiveAndEnabled() && !r->IsDestroyed()) out.push_back(r);
     auto byId = [](const MeshRenderer* a, const MeshRenderer* b) { return a->GetInstanceID() < b->GetInstanceID(); };
     if (!std::is_sorted(out.begin(), out.end(), byId)) std::sort(out.begin(), out.end(), byId);
-    return out;
 }
 
 MeshFilter* MeshRenderer::meshFilter() const { return GetComponent<MeshFilter>(); }

@@ -18,6 +18,8 @@ public:
 
     // Enabled renderers of active objects, in creation order.
     static std::vector<MeshRenderer*> allRenderers();
+    // The same into a caller's buffer (the renderer keeps one between frames).
+    static void CollectRenderers(std::vector<MeshRenderer*>& out);
 
     // Scene-set: the shared materials, one per pass over the mesh.
     std::vector<std::shared_ptr<Material>> sharedMaterials;

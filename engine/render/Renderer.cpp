@@ -19,17 +19,6 @@ namespace engine {
 
 namespace {
 
-struct State {
-    bool installed = false;
-    std::string pendingScreenshot;
-    std::vector<Renderer::DrawRecord> draws;
-    int drawCalls = 0;
-};
-State& S() {
-    static State& s = *new State;
-    return s;
-}
-
 render::Mat4 ToMat4(const Matrix4x4& m) {
     render::Mat4 out;
     std::memcpy(out.data(), m.m, sizeof m.m);
@@ -46,6 +35,21 @@ struct Pending {
     int order;    // submission order, to keep sorting stable
     Renderer::DrawRecord record;
 };
+
+struct State {
+    std::string pendingScreenshot;
+    std::vector<Renderer::DrawRecord> draws;
+    int drawCalls = 0;
+    // Scratch kept between frames, so a steady scene draws without allocating.
+    std::vector<Camera*> cameras, cameraOrder;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Pending> items;
+    std::vector<std::uint32_t> drawOrder;
+};
+State& S() {
+    static State& s = *new State;
+    return s;
+}
 
 // Property names built once: every draw asks for them.
 const std::string kAlbedoColor = "_AlbedoColor", kColor = "_Color", kRimColor = "_RimColor", kRimPower = "_RimPower";
@@ -88,9 +92,11 @@ void RenderCamera(Camera& cam, render::Backend& backend) {
         case CameraClearFlags::Nothing: break;
     }
 
-    std::vector<Pending> items;
+    std::vector<Pending>& items = S().items;
+    items.clear();
     int order = 0;
-    for (MeshRenderer* r : MeshRenderer::allRenderers()) {
+    MeshRenderer::CollectRenderers(S().renderers);
+    for (MeshRenderer* r : S().renderers) {
         if (!cam.SeesLayer(r->gameObject()->GetLayer())) continue;
         MeshFilter* mf = r->meshFilter();
         if (!mf) continue;
@@ -120,7 +126,8 @@ void RenderCamera(Camera& cam, render::Backend& backend) {
     }
     // Opaque queues draw in submission order; transparent ones (2500 and up) far to near.
     // Sorts indices: a pending draw is large, and most frames are nearly in order already.
-    std::vector<std::uint32_t> drawOrder(items.size());
+    std::vector<std::uint32_t>& drawOrder = S().drawOrder;
+    drawOrder.resize(items.size());
     for (std::uint32_t k = 0; k < drawOrder.size(); ++k) drawOrder[k] = k;
     auto before = [&](std::uint32_t ia, std::uint32_t ib) {
         const Pending& a = items[ia];
@@ -140,14 +147,6 @@ void RenderCamera(Camera& cam, render::Backend& backend) {
 
 }  // namespace
 
-void Renderer::Install() {
-    State& s = S();
-    if (s.installed) return;
-    s.installed = true;
-    Engine::AddHook(FramePhase::Render, [] { RenderFrame(); }, 0);
-    Engine::AddHook(FramePhase::Render, [] { FinishFrame(); }, 1000);
-}
-
 void Renderer::RenderFrame() {
     State& s = S();
     render::Backend& backend = Display::backend();
@@ -160,9 +159,13 @@ void Renderer::RenderFrame() {
     backend.Clear(true, true, {0, 0, 0, 1});
     backend.EndPass();
     // Render textures first, so a screen camera in the same frame can show their content.
-    std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_partition(cameras.begin(), cameras.end(), [](Camera* c) { return c->targetTexture != nullptr; });
-    for (Camera* cam : cameras) RenderCamera(*cam, backend);
+    Camera::CollectCameras(s.cameras);
+    s.cameraOrder.clear();
+    for (Camera* cam : s.cameras)
+        if (cam->targetTexture) s.cameraOrder.push_back(cam);
+    for (Camera* cam : s.cameras)
+        if (!cam->targetTexture) s.cameraOrder.push_back(cam);
+    for (Camera* cam : s.cameraOrder) RenderCamera(*cam, backend);
     s.drawCalls = backend.drawCalls();
 }
 

@@ -2,9 +2,8 @@
 // The forward renderer. Once per frame (render phase) it draws every enabled camera in depth
 // order: opaque materials first, then transparent ones from back to front, each renderer with
 // every material over its mesh, lit by the scene's directional light.
-//
-// Frame loop: Install() adds two render-phase hooks: RenderFrame (order 0; UI drawing joins
-// between, at orders 1..999) and FinishFrame (order 1000: pending screenshot, then Present).
+// The render phase runs RenderFrame first and FinishFrame (pending screenshot, then Present)
+// last, with the UI and the developer GUI between (engine/app/FramePhases.cpp).
 #include <string>
 #include <vector>
 
@@ -15,9 +14,6 @@ class MeshRenderer;
 
 class Renderer {
 public:
-    // Idempotent.
-    static void Install();
-
     static void RenderFrame();
     // Captures a requested screenshot and shows the frame.
     static void FinishFrame();

@@ -1,3 +1,8 @@
+// Tweens and sequences. Sections, in order:
+//   manager   the live list and the per-frame Update (Tweens::Update)
+//   Tween     settings, callbacks, Goto (position -> value, loops, completion)
+//   Sequence  appended and inserted children on one timeline
+//   factory   Tweens::To, DOMove and the other shorthands, kill and lookup by id or target
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
@@ -19,6 +24,8 @@ public:
         return m;
     }
     std::vector<TweenPtr> tweens;
+    std::vector<TweenPtr> pass;  // Update's copy of `tweens`
+    bool updating = false;
     int tweenersCapacity = 200;
     int sequencesCapacity = 50;
     bool hooked = false;
@@ -26,7 +33,6 @@ public:
     void Add(const TweenPtr& t) {
         if (!hooked) {
             hooked = true;
-            Engine::AddHook(FramePhase::Tweens, [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
             Engine::AddResetHook([] { Tweens::KillAll(); });
         }
         tweens.push_back(t);
@@ -34,7 +40,21 @@ public:
 
     void Update(float dt, float udt) {
         // Tweens created by callbacks join the next update.
-        std::vector<TweenPtr> current = tweens;
+        // The pass walks a copy kept between frames (a nested pass, from a callback, takes its own).
+        std::vector<TweenPtr> nested;
+        std::vector<TweenPtr>& current = updating ? nested : pass;
+        const bool outer = !updating;
+        updating = true;
+        current = tweens;
+        struct Done {
+            std::vector<TweenPtr>& list;
+            bool& flag;
+            bool outer;
+            ~Done() {
+                list.clear();
+                if (outer) flag = false;
+            }
+        } done{current, updating, outer};
         for (auto& t : current) {
             if (t->killed_ || t->inSequence_) continue;
             if (t->hasTarget_ && !t->targetAlive()) {

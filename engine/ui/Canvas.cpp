@@ -184,6 +184,12 @@ void Canvas::Layout() {
 
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {
     std::vector<Graphic*> out;
+    CollectGraphicsInOrder(out);
+    return out;
+}
+
+void Canvas::CollectGraphicsInOrder(std::vector<Graphic*>& out) const {
+    out.clear();
     const std::vector<UINode>& nodes = Nodes();
     for (int i = 0; i < static_cast<int>(nodes.size());) {
         const UINode& node = nodes[static_cast<size_t>(i)];
@@ -195,7 +201,6 @@ std::vector<Graphic*> Canvas::GraphicsInOrder() const {
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
         i = node.nestedCanvas ? node.end : i + 1;
     }
-    return out;
 }
 
 Graphic* Canvas::RaycastTop(const Vector2& p) const {
@@ -229,17 +234,25 @@ Graphic* Canvas::RaycastTop(const Vector2& p) const {
 
 std::vector<Canvas*> Canvas::AllSorted() {
     std::vector<Canvas*> out;
-    AllSorted(out);
+    CollectSorted(out);
     return out;
 }
 
-void Canvas::AllSorted(std::vector<Canvas*>& out) {
+void Canvas::CollectSorted(std::vector<Canvas*>& out) {
     out.clear();
-    for (Canvas* c : Live())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    // Insertion sort: stable, in place, and the list is short and nearly always in order.
-    for (size_t i = 1; i < out.size(); ++i)
-        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
+    // Insertion keeps equal sorting orders in creation order without a sort buffer.
+    for (Canvas* c : Live()) {
+        if (!c->isActiveAndEnabled()) continue;
+        auto at = out.end();
+        while (at != out.begin() && (*(at - 1))->sortingOrder > c->sortingOrder) --at;
+        out.insert(at, c);
+    }
+}
+
+void Canvas::LayoutAll() {
+    static std::vector<Canvas*> order;  // kept between frames
+    CollectSorted(order);
+    for (Canvas* c : order) c->Layout();
 }
 
 GroupState GroupStateOf(const GameObject* go) {
@@ -289,13 +302,3 @@ ENGINE_REGISTER_COMPONENT(engine::Text)
 ENGINE_REGISTER_COMPONENT(engine::Mask)
 ENGINE_REGISTER_COMPONENT(engine::RectMask2D)
 
-namespace {
-const bool layoutHook = [] {
-    engine::Engine::AddHook(engine::FramePhase::Input, [] {
-        static std::vector<engine::Canvas*> canvases;
-        engine::Canvas::AllSorted(canvases);
-        for (engine::Canvas* c : canvases) c->Layout();
-    }, 10);
-    return true;
-}();
-}  // namespace

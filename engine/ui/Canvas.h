@@ -73,6 +73,7 @@ public:
     void Layout();
     // Graphics of this canvas in drawing order (later ones on top), active and enabled only.
     std::vector<Graphic*> GraphicsInOrder() const;
+    void CollectGraphicsInOrder(std::vector<Graphic*>& out) const;
     // The tree in drawing order, rebuilt only when objects or components come or go.
     const std::vector<UINode>& Nodes() const;
     // The top-most raycast target under a screen point, through the masks above each one.
@@ -80,8 +81,10 @@ public:
 
     // Enabled canvases, lowest sorting order first.
     static std::vector<Canvas*> AllSorted();
-    // The same into a kept list.
-    static void AllSorted(std::vector<Canvas*>& out);
+    // The same into a caller's buffer (per-frame users keep one between frames).
+    static void CollectSorted(std::vector<Canvas*>& out);
+    // Lays out every canvas for the screen size; the frame's input phase runs it.
+    static void LayoutAll();
     // The screen size the UI lays out against (the window's, or a headless default).
     static Vector2 ScreenSize();
     static void SetScreenSizeProvider(std::function<Vector2()> provider);

@@ -41,7 +41,7 @@ void UpdateHover(PointerEventData& e, GameObject* over) {
 
 GameObject* EventSystem::RaycastTop(const Vector2& screenPoint) {
     static std::vector<Canvas*> canvases;  // kept: a pointer move allocates nothing
-    Canvas::AllSorted(canvases);
+    Canvas::CollectSorted(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if ((*it)->renderMode == RenderMode::WorldSpace) continue;
         if (Graphic* g = (*it)->RaycastTop(screenPoint)) return g->gameObject();
@@ -73,6 +73,8 @@ void EventSystem::PointerDown(int pointerId, const Vector2& position) {
     if (!press && hit) press = HandlerFor<IPointerClickHandler>(hit);
     e.pointerPress = press;
     e.pointerDrag = hit ? HandlerFor<IDragHandler>(hit) : nullptr;
+    if (GameObject* drag = e.pointerDrag.get())
+        Send<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
 void EventSystem::PointerMove(int pointerId, const Vector2& position) {

@@ -18,8 +18,8 @@ namespace engine {
 namespace {
 
 // Decodes UTF-8; code points outside Latin-1 show as '?'.
-std::vector<int> CodePoints(const std::string& s) {
-    std::vector<int> out;
+void DecodeInto(const std::string& s, std::vector<int>& out) {
+    out.clear();
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int cp = c, len = 1;
@@ -30,6 +30,11 @@ std::vector<int> CodePoints(const std::string& s) {
         i += len;
         out.push_back(cp);
     }
+}
+
+std::vector<int> CodePoints(const std::string& s) {
+    std::vector<int> out;
+    DecodeInto(s, out);
     return out;
 }
 
@@ -91,31 +96,43 @@ float Font::MeasureLine(const std::string& utf8, float size) const {
 }
 
 std::vector<GlyphQuad> Font::Layout(const std::string& utf8, float size, const Rect& rect, TextAnchor alignment) const {
+    std::vector<GlyphQuad> quads;
+    Layout(utf8, size, rect, alignment, quads);
+    return quads;
+}
+
+void Font::Layout(const std::string& utf8, float size, const Rect& rect, TextAnchor alignment, std::vector<GlyphQuad>& quads) const {
     const float k = size / bakeSize_;
     const float lineHeight = (ascent_ - descent_ + lineGap_) * k;
-    // Break into lines: explicit newlines, then word wrap at the rect's width.
-    std::vector<std::vector<int>> lines(1);
-    std::vector<int> cps = CodePoints(utf8);
-    auto width = [&](const std::vector<int>& line) {
+    // Kept between calls: the UI lays its texts out every frame.
+    static thread_local std::vector<int> cps;
+    static thread_local std::vector<std::pair<size_t, size_t>> lines;  // [begin, end) in cps
+    DecodeInto(utf8, cps);
+    lines.assign(1, {0, 0});
+    auto width = [&](std::pair<size_t, size_t> line) {
         float w = 0;
-        for (int cp : line) w += glyphs_[(cp < 32 || cp > 255 ? '?' : cp) - 32].xadvance * k;
+        for (size_t i = line.first; i < line.second; ++i) {
+            const int cp = cps[i];
+            w += glyphs_[(cp < 32 || cp > 255 ? '?' : cp) - 32].xadvance * k;
+        }
         return w;
     };
+    // Break into lines: explicit newlines, then word wrap at the rect's width (the space where a
+    // line breaks belongs to neither line).
     for (size_t i = 0; i < cps.size(); ++i) {
-        int cp = cps[i];
+        const int cp = cps[i];
         if (cp == '\n') {
-            lines.emplace_back();
+            lines.push_back({i + 1, i + 1});
             continue;
         }
-        lines.back().push_back(cp);
+        lines.back().second = i + 1;
         if (rect.width > 0 && width(lines.back()) > rect.width && cp != ' ') {
-            auto& line = lines.back();
-            auto space = std::find(line.rbegin(), line.rend(), ' ');
-            if (space != line.rend()) {
-                size_t cut = static_cast<size_t>(line.rend() - space);  // index after the space
-                std::vector<int> rest(line.begin() + static_cast<long>(cut), line.end());
-                line.resize(cut - 1);
-                lines.push_back(rest);
+            const auto [begin, end] = lines.back();
+            for (size_t j = end; j > begin; --j) {
+                if (cps[j - 1] != ' ') continue;
+                lines.back().second = j - 1;
+                lines.push_back({j, end});
+                break;
             }
         }
     }
@@ -123,12 +140,13 @@ std::vector<GlyphQuad> Font::Layout(const std::string& utf8, float size, const R
     int col = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     float total = lineHeight * static_cast<float>(lines.size());
     float top = row == 0 ? rect.y + rect.height : row == 1 ? rect.y + (rect.height + total) / 2 : rect.y + total;
-    std::vector<GlyphQuad> quads;
+    quads.clear();
     for (size_t li = 0; li < lines.size(); ++li) {
         float w = width(lines[li]);
         float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.width - w) / 2 : rect.x + rect.width - w;
         float baseline = top - ascent_ * k - lineHeight * static_cast<float>(li);
-        for (int cp : lines[li]) {
+        for (size_t i = lines[li].first; i < lines[li].second; ++i) {
+            int cp = cps[i];
             if (cp < 32 || cp > 255) cp = '?';
             const Baked& g = glyphs_[cp - 32];
             if (cp != ' ') {
@@ -143,7 +161,6 @@ std::vector<GlyphQuad> Font::Layout(const std::string& utf8, float size, const R
             x += g.xadvance * k;
         }
     }
-    return quads;
 }
 
 }  // namespace engine

@@ -30,6 +30,8 @@ public:
     float MeasureLine(const std::string& utf8, float size) const;
     // Lays the text out inside the rect (wrapping at its width), aligned as asked.
     std::vector<GlyphQuad> Layout(const std::string& utf8, float size, const Rect& rect, TextAnchor alignment) const;
+    // The same into a caller's buffer (the UI renderer keeps one between frames).
+    void Layout(const std::string& utf8, float size, const Rect& rect, TextAnchor alignment, std::vector<GlyphQuad>& out) const;
 
 private:
     struct Baked {

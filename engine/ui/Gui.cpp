@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/render/SdlWindow.h"
 
@@ -96,7 +96,9 @@ void Overview() {
     ImGui::End();
 }
 
-void Frame() {
+}  // namespace
+
+void Gui::Frame() {
     State& s = S();
     if (Input::GetKeyDown(KeyCode::F1)) s.visible = !s.visible;
     if (!s.visible) return;
@@ -126,15 +128,6 @@ void Frame() {
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         backend.EndPass();
     }
-}
-
-}  // namespace
-
-void Gui::Install() {
-    State& s = S();
-    if (s.hooked) return;
-    s.hooked = true;
-    Engine::AddHook(FramePhase::Render, [] { Frame(); }, 900);
 }
 
 int Gui::AddPanel(const std::string& name, std::function<void()> draw) {

@@ -1,7 +1,8 @@
 #pragma once
-// The immediate-mode GUI (Dear ImGui) for developer panels: the debug console, the GM panel and
-// the inspector. Panels draw with ImGui calls every frame while the GUI is shown (F1 toggles
-// it); in a window it is drawn over everything, headless it runs the same calls without drawing.
+// The immediate-mode GUI (Dear ImGui) for developer panels: an overview of the engine, and the
+// panels the game adds with AddPanel. Panels draw with ImGui calls every frame while the GUI is
+// shown (F1 toggles it); in a window it is drawn over everything, headless it runs the same
+// calls without drawing.
 #include <functional>
 #include <string>
 
@@ -9,8 +10,8 @@ namespace engine {
 
 class Gui {
 public:
-    // Idempotent; the frame loop's render phase (order 900) runs the panels.
-    static void Install();
+    // Runs the panels (and draws them in a window); the frame's render phase runs it over the UI.
+    static void Frame();
     // A panel: its function makes ImGui calls (ImGui::Begin/End included). Returns a token.
     static int AddPanel(const std::string& name, std::function<void()> draw);
     static void RemovePanel(int token);

@@ -27,7 +27,7 @@ const std::vector<GlyphQuad>& Text::Glyphs(const Rect& rect) const {
                       laidRect_.x == rect.x && laidRect_.y == rect.y && laidRect_.width == rect.width &&
                       laidRect_.height == rect.height;
     if (!same) {
-        glyphs_ = f->Layout(text, static_cast<float>(fontSize), rect, alignment);
+        f->Layout(text, static_cast<float>(fontSize), rect, alignment, glyphs_);
         laidFont_ = f;
         laidSize_ = fontSize;
         laidAlignment_ = alignment;

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Fingers.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
@@ -184,7 +184,6 @@ void UIRenderer::Install() {
     State& s = S();
     if (!s.hooked) {
         s.hooked = true;
-        Engine::AddHook(FramePhase::Render, [] { UIRenderer::Draw(); }, 500);
         Canvas::SetScreenSizeProvider([] { return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });
     }
     // Fingers drop their handlers on reset; subscribe afresh.
@@ -203,7 +202,7 @@ void UIRenderer::BuildDrawList() {
     s.data.Clear();
     s.commands.clear();
     s.usesStencil = false;
-    Canvas::AllSorted(s.canvases);
+    Canvas::CollectSorted(s.canvases);
     for (Canvas* canvas : s.canvases) {
         if (canvas->renderMode == RenderMode::WorldSpace) continue;  // laid out in the input phase
         BuildCanvas(s, *canvas);

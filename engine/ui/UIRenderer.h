@@ -1,8 +1,8 @@
 #pragma once
-// Draws the screen-space canvases over the 3D frame (render phase, order 500): images (simple,
-// sliced, tiled, filled), raw images and text, in hierarchy order, lowest sorting order first,
-// with the alpha of their canvas groups, clipped by their masks. All of it goes into one mesh
-// per frame; neighbouring graphics with the same texture and clipping share a draw call.
+// Draws the screen-space canvases over the 3D frame (render phase, after the scene): images
+// (simple, sliced, tiled, filled), raw images and text, in hierarchy order, lowest sorting order
+// first, with the alpha of their canvas groups, clipped by their masks. All of it goes into one
+// mesh per frame; neighbouring graphics with the same texture and clipping share a draw call.
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
@@ -19,7 +19,8 @@ struct UIDrawCommand {
 
 class UIRenderer {
 public:
-    // Idempotent; also connects the fingers to the EventSystem and the canvases to the screen size.
+    // Connects the fingers to the EventSystem and the canvases to the screen size; the runners
+    // call it after every Engine::Reset (which drops the fingers' handlers).
     static void Install();
     static void Draw();
     // Builds this frame's mesh and commands without drawing them (Draw does both).

@@ -184,11 +184,11 @@ void BoidManager::Update() {
 
 void BoidManager::OnEnable() {
     // Members move in their LateUpdate, in an order the engine chooses; the averages are taken
-    // once every one of them has moved, before the frame is drawn.
+    // once every one of them has moved, in the game-logic phase that follows.
     engine::Ref<BoidManager> self = this;
-    afterUpdatesHook = engine::Engine::AddHook(engine::FramePhase::Render, [self] {
+    afterUpdatesHook = engine::Engine::AddHook(engine::FramePhase::GameLogic, [self] {
         if (self && self->isActiveAndEnabled()) self->AfterUpdates();
-    }, -1000);
+    });
 }
 
 void BoidManager::OnDisable() {

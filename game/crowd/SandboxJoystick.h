@@ -1,7 +1,8 @@
 #pragma once
-// Steering for the sandbox until the HUD joystick exists: a mouse drag (from where the button
-// went down, full input at `_DragRadius` pixels) or, without a drag, the keyboard axes. Tests
-// set the values directly with SetValues.
+// Steering for the crowd sandbox scene, which has no HUD (the on-screen joystick of the HUD is
+// engine/ui/Joystick): a mouse drag (from where the button went down, full input at
+// `_DragRadius` pixels) or, without a drag, the keyboard axes. Tests set the values directly
+// with SetValues.
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
 #include "game/crowd/IJoystick.h"

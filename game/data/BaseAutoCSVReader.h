@@ -18,7 +18,7 @@
 #include "game/data/CharactersCSVAutoModel.h"
 #include "game/data/GeneralUpgradeCSVAutoModel.h"
 #include "game/data/LevelCSVAutoModel.h"
-#include "game/data/TypeConverter.h"
+#include "game/core/TypeConverter.h"
 
 namespace Data::AutoCSV {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "game/data/CSVLoader.h"
-#include "game/data/TypeConverter.h"
+#include "game/core/TypeConverter.h"
 
 namespace Modules::CSV {
 

@@ -1,15 +1,54 @@
 #include "game/network/ConfigJson.h"
 
+#include <algorithm>
+
 #include "engine/core/Exceptions.h"
 
 namespace Modules::Config {
 
+namespace {
+
+// Where in the text a byte lies, counted from 1.
+struct Position {
+    std::size_t line = 1, column = 1;
+};
+
+Position PositionOf(const std::string& text, std::size_t byte) {
+    Position at;
+    for (std::size_t i = 0; i < std::min(byte, text.size()); ++i) {
+        if (text[i] == '\n') {
+            ++at.line;
+            at.column = 1;
+        } else {
+            ++at.column;
+        }
+    }
+    return at;
+}
+
+}  // namespace
+
 nlohmann::json ConfigJson::ParseObject(const std::string& text, const std::string& recordName) {
+    // The parser's own message quotes what it read last, which may be a secret's value: the
+    // message is built here from the position and the member being read instead.
+    std::string member;
+    const nlohmann::json::parser_callback_t track = [&member](int depth, nlohmann::json::parse_event_t event,
+                                                             nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1 && parsed.is_string()) {
+            member = parsed.get<std::string>();
+        }
+        return true;
+    };
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text);
+        json = nlohmann::json::parse(text, track);
     } catch (const nlohmann::json::parse_error& e) {
-        throw engine::FormatException(recordName + ": " + e.what());
+        // e.byte is one past the byte the parser stopped at.
+        const Position at = PositionOf(text, e.byte > 0 ? e.byte - 1 : 0);
+        std::string message = recordName + ": malformed JSON at line " + std::to_string(at.line) + ", column " +
+                              std::to_string(at.column);
+        message += member.empty() ? " (before the first member)" : " (in or after member \"" + member + "\")";
+        throw engine::FormatException(message);
     }
     if (!json.is_object()) throw engine::FormatException(recordName + ": the record is not a JSON object");
     return json;

@@ -1,6 +1,6 @@
 #pragma once
 // Shared reading of configuration records: parse errors and member type errors name the
-// record, the member and (for parse errors) the line.
+// record, the member and (for parse errors) the line and column, never a value the record holds.
 #include <nlohmann/json.hpp>
 
 #include <string>

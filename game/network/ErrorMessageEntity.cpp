@@ -6,20 +6,67 @@ namespace Modules::Network {
 
 namespace {
 
-std::string MemberText(const nlohmann::json& object, const char* name) {
-    const auto it = object.find(name);
-    if (it == object.end() || it->is_null()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_primitive()) return it->dump();
-    return {};
-}
+using json = nlohmann::json;
+
+// Picks the two top-level members out of the event stream; stops at the depth limit.
+class Reader {
+public:
+    ErrorMessageEntity entity;
+    bool sawObject = false;
+
+    bool null() { return Value({}); }
+    bool boolean(bool value) { return Value(value ? "true" : "false"); }
+    bool number_integer(json::number_integer_t value) { return Value(std::to_string(value)); }
+    bool number_unsigned(json::number_unsigned_t value) { return Value(std::to_string(value)); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return Value(json(value).dump()); }
+    bool string(json::string_t& value) { return Value(std::move(value)); }
+    bool binary(json::binary_t&) { return Value({}); }
+    bool start_object(std::size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_array() { return Close(); }
+    bool key(json::string_t& name) {
+        if (depth_ == 1) target_ = name == "code" ? &entity.code : name == "message" ? &entity.message : nullptr;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    bool Value(std::string text) {
+        if (depth_ == 0) return false;  // a bare value, not an object
+        if (depth_ == 1 && target_) {
+            *target_ = std::move(text);
+            target_ = nullptr;
+        }
+        return true;
+    }
+    bool Open(bool object) {
+        if (depth_ == 0) {
+            if (!object) return false;
+            sawObject = true;
+        }
+        if (depth_ == 1 && target_) {
+            target_->clear();  // an object or list member carries no text
+            target_ = nullptr;
+        }
+        return ++depth_ <= ErrorMessageEntity::MAX_DEPTH;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+
+    std::size_t depth_ = 0;
+    std::string* target_ = nullptr;
+};
 
 }  // namespace
 
 std::optional<ErrorMessageEntity> ErrorMessageEntity::Parse(std::string_view body) {
-    const auto json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    return ErrorMessageEntity{MemberText(json, "code"), MemberText(json, "message")};
+    if (body.size() > MAX_BODY_BYTES) return std::nullopt;
+    Reader reader;
+    if (!json::sax_parse(body.begin(), body.end(), &reader) || !reader.sawObject) return std::nullopt;
+    return reader.entity;
 }
 
 }  // namespace Modules::Network

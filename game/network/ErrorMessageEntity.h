@@ -1,5 +1,6 @@
 #pragma once
 // The backend's error body: {"code": ..., "message": ...}.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,14 @@ struct ErrorMessageEntity {
     std::string code;
     std::string message;
 
-    // Reads an error body. Members may be absent; a number or boolean code is taken as its
-    // text. Gives none when the text is not a JSON object.
+    // Error bodies longer than this are not read: a real one is a few hundred bytes.
+    static constexpr std::size_t MAX_BODY_BYTES = 64 * 1024;
+    // Nesting deeper than this is not read either.
+    static constexpr std::size_t MAX_DEPTH = 32;
+
+    // Reads an error body in one pass without building a document. Members may be absent; a
+    // number or boolean code is taken as its text. Gives none when the text is not a JSON
+    // object, is longer than MAX_BODY_BYTES or nests deeper than MAX_DEPTH.
     static std::optional<ErrorMessageEntity> Parse(std::string_view body);
 };
 

@@ -1,9 +1,12 @@
 #include "game/network/NetworkManager.h"
 
 #include <chrono>
+#include <cctype>
 #include <exception>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/network/DebugExt.h"
 #include "game/network/ErrorMessageEntity.h"
 #include "game/network/NetworkConfigLoader.h"
@@ -69,7 +72,12 @@ std::string NetworkManager::NewRequest(const Uri& uri, engine::HttpMethod method
                 const engine::HttpRequest* request;
                 ~Unregister() { manager.RemoveRequest(tag, request); }
             } unregister{manager, tag, &finished};
-            manager.HandleTextCallback(finished, response, onSuccess, onFail);
+            try {
+                manager.HandleTextCallback(finished, response, onSuccess, onFail);
+            } catch (const std::exception& e) {
+                // A caller's callback may fail with the answer in its text; the log gets it masked.
+                engine::Log::Error(DebugExt::Redact(std::string("Backend request callback failed: ") + e.what()));
+            }
         });
     if (body) request->SetRawData(*body);
     SendRequest(request, tag);
@@ -121,7 +129,7 @@ void NetworkManager::SendRequest(const std::shared_ptr<engine::HttpRequest>& req
     AddRequest(tag, request);
     request->Send();
     DebugExt::Network("url: " + request->Url());
-    if (request->Method() == engine::HttpMethod::Post) DebugExt::Network("Request Body : " + request->RawData());
+    if (request->Method() == engine::HttpMethod::Post) DebugExt::Network("Request Body : ", request->RawData());
 }
 
 void NetworkManager::HandleTextCallback(engine::HttpRequest& request, engine::HttpResponse* response,
@@ -133,7 +141,7 @@ void NetworkManager::HandleTextCallback(engine::HttpRequest& request, engine::Ht
     DebugExt::Network("request.Uri :  " + request.Url());
     const bool finished = request.State() == engine::HttpRequestState::Finished;
     if (finished && response && response->IsSuccess()) {
-        DebugExt::Network("request succeed with response : " + response->body);
+        DebugExt::Network("request succeed with response : ", response->body);
         if (onSuccess) onSuccess(response->body);
     } else {
         if (finished) DebugExt::Network("request finished but fail");
@@ -147,8 +155,8 @@ void NetworkManager::HandleFailRequest(engine::HttpRequest& request, engine::Htt
     try {
         switch (request.State()) {
             case engine::HttpRequestState::Finished: {
-                const std::string body = response ? response->body : std::string();
-                DebugExt::Network("error state : " + body);
+                const std::string_view body = response ? std::string_view(response->body) : std::string_view();
+                DebugExt::Network("error state : ", body);
                 const auto entity = ErrorMessageEntity::Parse(body);
                 if (entity && !entity->message.empty()) {
                     error.message = entity->message;
@@ -179,12 +187,14 @@ void NetworkManager::HandleFailRequest(engine::HttpRequest& request, engine::Htt
                 error.message = response ? response->statusText : std::string();
                 break;
         }
+        // A server may echo the request (its Authorization header too) in any of these texts.
+        error.message = DebugExt::Redact(error.message);
         DebugExt::Network(std::string("HandleFailRequest with error state : ") + ToString(error.state) +
                           "with error msg : " + error.message);
     } catch (const std::exception& e) {
         // The caller still learns that the request failed.
         DebugExt::Network(std::string("HandleFailRequest exception  : ") + e.what());
-        error = NetworkError(ErrorState::Unknown, error.code, e.what());
+        error = NetworkError(ErrorState::Unknown, error.code, DebugExt::Redact(e.what()));
     }
     if (onFail) onFail(error);
 }

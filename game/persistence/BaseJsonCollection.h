@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Exceptions.h"
-#include "game/data/TypeConverter.h"
+#include "game/core/TypeConverter.h"
 #include "game/persistence/IDBSerializer.h"
 #include "game/persistence/IJsonCollection.h"
 #include "game/persistence/PersistentCollection.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "game/data/TypeConverter.h"
+#include "game/core/TypeConverter.h"
 #include "game/persistence/RecordCodec.h"
 
 namespace SaveSystem {

@@ -24,7 +24,7 @@
 #include <pugixml.hpp>
 
 #include "engine/core/Exceptions.h"
-#include "game/data/TypeConverter.h"
+#include "game/core/TypeConverter.h"
 #include "game/numbers/BigNumber.h"
 
 namespace SaveSystem {

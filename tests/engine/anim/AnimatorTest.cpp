@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 
 using namespace engine;
 

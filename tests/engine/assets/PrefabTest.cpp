@@ -5,9 +5,10 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 
@@ -47,17 +48,7 @@ namespace {
 
 class PrefabTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("prefab-test-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "Resources/Prefabs");
-        Application::SetDataPath(dir.string());
-        Resources::ClearCache();
-    }
-    void TearDown() override {
-        Application::SetDataPath("");
-        Resources::ClearCache();
-        std::filesystem::remove_all(dir);
-    }
+    void SetUp() override { std::filesystem::create_directories(dir / "Resources/Prefabs"); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / "Resources/Prefabs" / (name + ".json")) << text;
     }
@@ -71,7 +62,8 @@ protected:
         }
         return "";
     }
-    std::filesystem::path dir;
+    testsupport::TempFolder dir{"prefab-test"};
+    testsupport::DataPathGuard content{dir.str()};
     HeadlessApp app;
 };
 
@@ -138,6 +130,32 @@ TEST_F(PrefabTest, NestedPrefabWithOverrides) {
     EXPECT_NEAR(top->position().y, 2, 1e-6);
 }
 
+TEST_F(PrefabTest, NestedEntryHeaderReadsLikeAPlainOne) {
+    Write("Head", R"({"name": "Head", "tag": "Inner", "layer": 2})");
+    Write("Body", R"({"children": [{"prefab": "Prefabs/Head", "tag": "Player", "layer": 9, "active": false}]})");
+    GameObject* go = Instantiate(*Resources::Load<Prefab>("Prefabs/Body"));
+    Transform* head = go->transform()->Find("Head");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->gameObject()->tag(), "Player");
+    EXPECT_EQ(head->gameObject()->GetLayer(), 9);
+    EXPECT_FALSE(head->gameObject()->activeSelf());
+}
+
+TEST_F(PrefabTest, ComponentFilterSkipsOtherTypesAndTheirOverrides) {
+    Write("Head", R"({"name": "Head", "components": [{"type": "Mover", "_Count": 1}, {"type": "Unknown", "x": 1}]})");
+    const Json body = Json::parse(R"({"children": [{"prefab": "Prefabs/Head", "overrides": {"Mover": {"_Count": 2}}},
+        {"name": "Kept", "components": [{"type": "Mover", "_Count": 3}]}]})");
+    GameObject* none = BuildFromJson(body, "body.json", "", [](const std::string& type) { return type == "Collider"; });
+    PlaceBuilt(none, nullptr, nullptr);
+    EXPECT_EQ(Object::FindObjectsOfType<Mover>(true).size(), 0u);
+    EXPECT_NE(none->transform()->Find("Head"), nullptr);
+    // Accepted types are read as usual; the unknown one is still skipped.
+    GameObject* movers = BuildFromJson(body, "body.json", "", [](const std::string& type) { return type == "Mover"; });
+    PlaceBuilt(movers, nullptr, nullptr);
+    EXPECT_EQ(movers->transform()->Find("Head")->GetComponent<Mover>()->_Count, 2);
+    EXPECT_EQ(movers->transform()->Find("Kept")->GetComponent<Mover>()->_Count, 3);
+}
+
 TEST_F(PrefabTest, BadContentNamesFileAndPathAndBuildsNothing) {
     struct Case {
         const char* text;
@@ -151,7 +169,11 @@ TEST_F(PrefabTest, BadContentNamesFileAndPathAndBuildsNothing) {
         {R"({"children": [{"name": "A", "layer": 40}]})", "/children/0/layer: expected a layer"},
         {R"({"name": "x", )", "malformed JSON"},
         {R"({"children": [{"prefab": "Prefabs/Missing"}]})", "/children/0/prefab: no prefab"},
+        {R"({"children": [{"prefab": "Prefabs/Head", "layer": 40}]})", "/children/0/layer: expected a layer"},
+        {R"({"children": [{"prefab": "Prefabs/Head", "tag": 3}]})", "/children/0/tag: expected a string"},
+        {R"({"children": [{"prefab": "Prefabs/Bad9"}]})", "prefabs nest deeper than 64 levels"},
     };
+    Write("Head", R"({"name": "Head"})");
     int i = 0;
     for (const Case& c : cases) {
         std::string name = "Bad" + std::to_string(i++);

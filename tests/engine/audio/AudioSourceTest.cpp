@@ -9,7 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -27,7 +27,6 @@ protected:
     void SetUp() override {
         Application::SetDataPath(std::string(STREETCREW_SOURCE_DIR) + "/assets");
         AudioSystem::Initialize(true);
-        AudioSystem::Install();
     }
     AudioSource* MakeSource(std::shared_ptr<AudioClip> clip, bool loop = false) {
         auto* s = GameObject::Create("Speaker")->AddComponent<AudioSource>();

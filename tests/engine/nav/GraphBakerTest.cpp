@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/physics/BoxCollider.h"
 
 using namespace engine;
@@ -72,4 +73,45 @@ TEST(GraphBakerTest, RefusesBadSettingsAndEmptyLevels) {
     s.nodeSize = 0.025f;
     s.agentHeight = 0.01f;
     EXPECT_THROW(BakeGraph(s), ArgumentException);
+}
+
+TEST(GraphBakerTest, TriggersReadFromContentDoNotBlock) {
+    HeadlessApp app;
+    // Content reaches a live collider through reflection, as loaders and tools do: the trigger
+    // flag written that way must reach the physics world.
+    auto fromJson = [](const char* name, Vector3 pos, int layer, const char* fields) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(layer);
+        go->transform()->SetPosition(pos);
+        auto* box = go->AddComponent<BoxCollider>();
+        ReadContext ctx;
+        const Json json = Json::parse(fields);
+        JsonFieldReader r(json, ctx, name);
+        box->Reflect(r);
+    };
+    fromJson("Ground", {0, -0.05f, 0}, 8, R"({"size": [0.5, 0.1, 0.5]})");
+    fromJson("SaleArea", {0, 0.05f, 0}, 9, R"({"size": [0.1, 0.1, 0.1], "isTrigger": true})");
+    BakeSettings s;
+    s.nodeSize = 0.025f;
+    const GridGraph g = BakeGraph(s);
+    EXPECT_EQ(g.width() * g.depth(), 400);
+    int walkable = 0;
+    for (int i = 0; i < g.width() * g.depth(); ++i) walkable += g.IsWalkable(i) ? 1 : 0;
+    EXPECT_EQ(walkable, 400);
+}
+
+TEST(GraphBakerTest, FloatBoundsGiveWholeNodeCounts) {
+    HeadlessApp app;
+    Box({0, -0.5f, 0}, {4, 1, 4}, 8);
+    BakeSettings s;
+    s.nodeSize = 0.025f;
+    s.minX = -0.8f;
+    s.minZ = -0.8f;
+    s.maxX = 0.8f;
+    s.maxZ = 0.8f;
+    const GridGraph g = BakeGraph(s);
+    EXPECT_EQ(g.width(), 64);
+    EXPECT_EQ(g.depth(), 64);
+    s.maxX = 0.8125f;   // half a node more still needs another column
+    EXPECT_EQ(BakeGraph(s).width(), 65);
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavWorld.h"
 
@@ -62,6 +64,9 @@ TEST_F(SeekerTest, UnreachableTargetsAndMissingGraphAreErrors) {
     EXPECT_TRUE(p.error);
     EXPECT_NE(p.errorText.find("cannot be reached"), std::string::npos) << p.errorText;
     EXPECT_TRUE(p.waypoints.empty());
+    const Path nan = NavWorld::FindPath({std::nanf(""), 0, 0.02f}, {0.1f, 0, 0.1f});
+    EXPECT_TRUE(nan.error);
+    EXPECT_NE(nan.errorText.find("not a finite point"), std::string::npos) << nan.errorText;
     NavWorld::Clear();
     EXPECT_TRUE(NavWorld::FindPath({0, 0, 0}, {0.1f, 0, 0}).error);
     EXPECT_FALSE(NavWorld::GetNearest({0, 0, 0}).has_value());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -227,4 +229,89 @@ TEST(CollisionTest, PenetrationPushesOutAlongTheShortestWay) {
     // Box body against a sphere: the reverse of the sphere's push.
     ASSERT_TRUE(Penetration(kGround, Shape::Sphere({0.2, 0.019, 0}, 0.02), n, depth));
     EXPECT_NEAR(n.y, -1, 1e-12);
+}
+
+namespace {
+
+// Independent reference for the distance of two segments: the distance from a point of the
+// first to the second is convex in the parameter, so a ternary search over it is exact enough.
+double ReferenceSegmentDistance(const Vec3d& p0, const Vec3d& p1, const Vec3d& q0, const Vec3d& q1) {
+    auto toQ = [&](const Vec3d& p) {
+        const Vec3d d = q1 - q0;
+        const double t = std::clamp((p - q0).Dot(d) / d.SqrLength(), 0.0, 1.0);
+        return (p - (q0 + d * t)).Length();
+    };
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 200; ++i) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (toQ(p0 + (p1 - p0) * m1) < toQ(p0 + (p1 - p0) * m2)) hi = m2;
+        else lo = m1;
+    }
+    return toQ(p0 + (p1 - p0) * lo);
+}
+
+}  // namespace
+
+TEST(CollisionTest, NearlyParallelSegmentsKeepTheTouchingRule) {
+    // An upright capsule and one tilted by about 6e-7 rad beside it, with gaps either side of
+    // the tolerance.
+    const Shape upright = Shape::Capsule({0, -0.5, 0}, {0, 0.5, 0}, 0.01);
+    struct Case {
+        double tiltX, radius;
+    };
+    for (const Case c : {Case{0.0199994, 0.0099989}, Case{0.0199994, 0.0099900}, Case{0.0199999, 0.0099995},
+                         Case{0.02, 0.0099999}, Case{0.0200006, 0.0099989}}) {
+        const Vec3d a{0.02, 0, 0}, b{c.tiltX, 1, 0};
+        const double gap = ReferenceSegmentDistance(a, b, upright.p0, upright.p1) - 0.01 - c.radius;
+        Vec3d onP, onQ;
+        const double got = std::sqrt(ClosestSegmentSegment(a, b, upright.p0, upright.p1, onP, onQ));
+        EXPECT_NEAR(got - 0.01 - c.radius, gap, 1e-9) << c.tiltX;
+        EXPECT_EQ(Overlaps(Shape::Capsule(a, b, c.radius), upright), gap <= kContactTolerance) << c.tiltX << " gap " << gap;
+    }
+    // Random nearly parallel pairs against the reference.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-1, 1), tilt(-1e-6, 1e-6);
+    for (int i = 0; i < 2000; ++i) {
+        const Vec3d p0{u(rng), u(rng), u(rng)}, dir{u(rng), u(rng), u(rng)};
+        const Vec3d off{u(rng) * 0.05, u(rng) * 0.05, u(rng) * 0.05};
+        const Vec3d p1 = p0 + dir, q0 = p0 + off + dir * u(rng), q1 = q0 + dir * (0.5 + u(rng)) + Vec3d{tilt(rng), tilt(rng), tilt(rng)};
+        Vec3d onP, onQ;
+        const double got = std::sqrt(ClosestSegmentSegment(p0, p1, q0, q1, onP, onQ));
+        ASSERT_NEAR(got, ReferenceSegmentDistance(p0, p1, q0, q1), 1e-9) << "pair " << i;
+        ASSERT_NEAR((onP - onQ).Length(), got, 1e-12);
+    }
+}
+
+TEST(CollisionTest, RaysFromTheSurfaceHitAtZeroWithTheOutwardNormal) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Shape box = Shape::AxisBox({0, 0, 0}, {0.1, 0.1, 0.1});
+    const Shape capsule = Shape::Capsule({0, 0.03, 0}, {0, 0.07, 0}, 0.02);
+    struct Case {
+        const char* name;
+        const Shape* shape;
+        Vec3d origin, dir;
+        double maxDistance;
+        Vec3d normal;
+    };
+    const Case cases[] = {
+        {"box face, leaving", &box, {0.1, 0, 0}, {1, 0, 0}, inf, {1, 0, 0}},
+        {"box face, entering", &box, {0.1, 0, 0}, {-1, 0, 0}, inf, {1, 0, 0}},
+        {"box face, along it", &box, {0.1, 0, 0}, {0, 1, 0}, inf, {1, 0, 0}},
+        {"box top, along it", &box, {0.02, 0.1, 0.03}, {0, 0, -1}, inf, {0, 1, 0}},
+        {"capsule side, down the axis", &capsule, {0.02, 0.05, 0}, {0, -1, 0}, inf, {1, 0, 0}},
+        {"capsule side, short ray", &capsule, {0.02, 0.05, 0}, {0, -1, 0}, 0.01, {1, 0, 0}},
+        {"capsule side, up the axis", &capsule, {0, 0.05, -0.02}, {0, 1, 0}, 0.01, {0, 0, -1}},
+        {"capsule cap, leaving", &capsule, {0, 0.09, 0}, {0, 1, 0}, 0.01, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        ShapeRayHit h;
+        ASSERT_TRUE(RaycastShape(*c.shape, c.origin, c.dir, c.maxDistance, h)) << c.name;
+        EXPECT_EQ(h.distance, 0) << c.name;
+        EXPECT_NEAR((h.normal - c.normal).Length(), 0, 1e-9) << c.name;
+    }
+    // Non-finite rays hit nothing.
+    ShapeRayHit h;
+    EXPECT_FALSE(RaycastShape(box, {std::nan(""), 0, 0}, {1, 0, 0}, inf, h));
+    EXPECT_FALSE(RaycastShape(box, {-1, 0, 0}, {std::nan(""), 0, 0}, inf, h));
+    EXPECT_FALSE(RaycastShape(box, {-1, 0, 0}, {1, 0, 0}, std::nan(""), h));
 }

@@ -8,7 +8,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
@@ -291,4 +292,33 @@ TEST_F(PhysicsTest, TriggersReportEnterStayAndExit) {
     app.Step(0.02f);
     EXPECT_EQ(portalLog->events, (std::vector<std::string>{"enter Leader", "stay", "exit Leader"}));
     EXPECT_EQ(leaderLog->events, (std::vector<std::string>{"enter Portal", "stay", "exit Portal"}));
+}
+
+TEST_F(PhysicsTest, NonFiniteQueriesAndPlacementsTakePartInNothing) {
+    std::vector<std::string> warnings;
+    const int token = Log::Subscribe([&](const LogMessage& m) {
+        if (m.type == LogType::Warning) warnings.push_back(m.text);
+    });
+    Box("Crate", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, kObstacle);
+    const float nan = std::nanf("");
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({nan, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast({-1, 0, 0}, {1, 0, 0}, hit, nan));
+    EXPECT_TRUE(Physics::OverlapCapsule({0, 0, 0}, {nan, 0, 0}, 0.01f).empty());
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, nan).empty());
+    EXPECT_FALSE(Physics::CheckCapsule({0, 0, 0}, {0, std::numeric_limits<float>::infinity(), 0}, 0.01f));
+    EXPECT_FALSE(Physics::CheckSphere({nan, 0, 0}, 0.1f));
+    ASSERT_EQ(warnings.size(), 1u);   // reported once
+    EXPECT_NE(warnings[0].find("non-finite"), std::string::npos);
+
+    // A collider moved to NaN leaves every query and is named; a ray through cell (0, 0) misses it.
+    BoxCollider* lost = Box("Lost", {0.5f, 0, 0}, {0.2f, 0.2f, 0.2f}, kObstacle);
+    lost->transform()->SetPosition({nan, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({0.11f, 1, 0.11f}, {0, -1, 0}, hit));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.5f)), (std::vector<std::string>{"Crate"}));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("'Lost'"), std::string::npos) << warnings[1];
+    lost->transform()->SetPosition({0.5f, 0, 0});
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.5f)), (std::vector<std::string>{"Crate", "Lost"}));
+    Log::Unsubscribe(token);
 }

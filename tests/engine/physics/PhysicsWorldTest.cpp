@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 using namespace engine::physics;
@@ -130,4 +132,42 @@ TEST(PhysicsWorldTest, HugeAndNonFiniteQueriesEnd) {
     EXPECT_FALSE(w.Raycast({std::nan(""), 0, 0}, {1, 0, 0}, PhysicsWorld::kInfinity, ~0u, true, h));
     EXPECT_TRUE(w.Raycast({-5, 0, 0}, {1, 0, 0}, PhysicsWorld::kInfinity, ~0u, true, h));
     EXPECT_EQ(h.proxy, a);
+}
+
+TEST(PhysicsWorldTest, FarAndNonFiniteShapes) {
+    PhysicsWorld w;
+    const int near = w.Add(Shape::AxisBox({0, 0, 0}, {0.05, 0.05, 0.05}), 0, false, 1);
+    const int far = w.Add(Shape::AxisBox({2e9, 0, 0}, {0.1, 0.1, 0.1}), 0, false, 2);
+    const int mid = w.Add(Shape::AxisBox({0, 0, 3e7}, {0.1, 0.1, 0.1}), 0, false, 3);
+    WorldRayHit h;
+    ASSERT_TRUE(w.Raycast({1, 0, 0}, {1, 0, 0}, PhysicsWorld::kInfinity, ~0u, true, h));
+    EXPECT_EQ(h.proxy, far);
+    EXPECT_NEAR(h.distance, 2e9 - 1.1, 1e-3);
+    ASSERT_TRUE(w.Raycast({0, 0, 1}, {0, 0, 1}, PhysicsWorld::kInfinity, ~0u, true, h));
+    EXPECT_EQ(h.proxy, mid);
+    ASSERT_TRUE(w.Raycast({0, 0, 3e7 + 5}, {0, 0, -1}, PhysicsWorld::kInfinity, ~0u, true, h));
+    EXPECT_EQ(h.proxy, mid);
+    ASSERT_TRUE(w.Raycast({0, 0, 3e7 - 5}, {0, 0, -1}, PhysicsWorld::kInfinity, ~0u, true, h));
+    EXPECT_EQ(h.proxy, near);
+
+    // A box with a NaN placement is left out; it comes back once finite again.
+    const double nan = std::nan("");
+    const int bad = w.Add(Shape::AxisBox({nan, 0, 0}, {0.1, 0.1, 0.1}), 0, false, 4);
+    EXPECT_FALSE(w.finite(bad));
+    EXPECT_FALSE(w.active(bad));
+    std::vector<int> out;
+    w.Overlap(Shape::Sphere({0, 0, 0}, 0.2), ~0u, true, out);
+    EXPECT_EQ(out, (std::vector<int>{near}));
+    w.SetShape(bad, Shape::AxisBox({0.2, 0, 0}, {0.1, 0.1, 0.1}));
+    w.Overlap(Shape::Sphere({0, 0, 0}, 0.2), ~0u, true, out);
+    EXPECT_EQ(out, (std::vector<int>{near, bad}));
+    w.SetShape(bad, Shape::AxisBox({0.2, 0, 0}, {nan, 0.1, 0.1}));
+    w.Overlap(Shape::Sphere({0, 0, 0}, 0.2), ~0u, true, out);
+    EXPECT_EQ(out, (std::vector<int>{near}));
+    // Capsule queries with a non-finite end find nothing (not the box at the origin).
+    w.Overlap(Shape::Capsule({0, 0, 0}, {nan, 0, 0}, 0.01), ~0u, true, out);
+    EXPECT_TRUE(out.empty());
+    w.Overlap(Shape::Capsule({0, 0, 0}, {std::numeric_limits<double>::infinity(), 0, 0}, 0.01), ~0u, true, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(w.Any(Shape::Capsule({0, 0, 0}, {nan, 0, 0}, 0.01), ~0u, true));
 }

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <chrono>
 #include <thread>
 
 #include "engine/core/Exceptions.h"
+#include "tests/engine/platform/HeapProbe.h"
 #include "tests/engine/platform/LoopbackListener.h"
 
 using namespace std::chrono_literals;
@@ -42,6 +45,23 @@ protected:
             --concurrent_;
             res.set_content("done", "text/plain");
         });
+        // Holds the answer until released or 3 s have passed: a server that stalls.
+        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, 3s, [this] { return release_; });
+            res.set_content("late", "text/plain");
+        });
+        // Answers only once two requests are in, then both together a moment later, so both
+        // answers reach the client before its next poll.
+        server_.Get("/pair", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            ++pairArrived_;
+            released_.notify_all();
+            released_.wait_for(lock, 3s, [this] { return pairArrived_ >= 2 || release_; });
+            lock.unlock();
+            std::this_thread::sleep_for(100ms);
+            res.set_content("pair", "text/plain");
+        });
         server_.set_keep_alive_max_count(1);  // stop() must not wait for idle keep-alive connections
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -51,6 +71,11 @@ protected:
         HttpClient::SetRequestTimeout(5s);
     }
     void TearDown() override {
+        {
+            std::lock_guard lock(mutex_);
+            release_ = true;
+        }
+        released_.notify_all();
         server_.stop();
         thread_.join();
     }
@@ -94,6 +119,9 @@ protected:
     httplib::Headers lastHeaders_;
     std::atomic<int> concurrent_{0};
     std::atomic<int> maxConcurrent_{0};
+    std::condition_variable released_;
+    bool release_ = false;
+    int pairArrived_ = 0;
 };
 
 }  // namespace
@@ -190,4 +218,168 @@ TEST_F(HttpClientTest, ConnectionLimitPerServerHoldsBackExtraRequests) {
     }));
     for (const auto& o : outcomes) EXPECT_EQ(o->status, 200);
     EXPECT_EQ(maxConcurrent_.load(), 1);
+}
+
+TEST_F(HttpClientTest, HeaderAndTrailerFloodsStopAtTheLimit) {
+    const std::string pad = "X-Crew-Pad: " + std::string(1000, 'a') + "\r\n";
+    std::string batch;
+    for (int i = 0; i < 64; ++i) batch += pad;
+    struct Case {
+        const char* name;
+        std::string head;  // what comes before the endless lines
+    };
+    const Case cases[] = {
+        {"headers", "HTTP/1.1 200 OK\r\n"},
+        {"trailers", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTrailer: X-Crew-Pad\r\n\r\n5\r\nhello\r\n0\r\n"},
+    };
+    for (const auto& c : cases) {
+        // Endless lines, cut off at 64 MiB so an unlimited client still ends the test.
+        loopback::RawServer flood([&](loopback::RawServer::Connection& connection) {
+            if (!connection.Send(c.head)) return;
+            while (connection.Sent() < 64 * heap::MiB && connection.Send(batch)) {}
+        });
+        heap::PeakWatch watch;
+        auto outcome = std::make_shared<Outcome>();
+        auto request = Make(flood.Url("/flood"), HttpMethod::Get, outcome);
+        request->Send();
+        EXPECT_TRUE(loopback::PumpUntil([&] {
+            watch.Sample();
+            return outcome->done;
+        })) << c.name;
+        EXPECT_EQ(outcome->state, HttpRequestState::Error) << c.name;
+        EXPECT_EQ(outcome->exception, "The response headers and trailers are larger than the client accepts") << c.name;
+        EXPECT_LT(watch.Growth(), 4 * heap::MiB) << c.name;
+    }
+}
+
+TEST_F(HttpClientTest, BodyBufferNeverOutgrowsTheCap) {
+    constexpr std::size_t cap = 32 * heap::MiB;
+    const std::string block(heap::MiB, 'c');
+    struct Case {
+        const char* name;
+        bool chunked;
+        std::size_t mebibytes;
+        std::size_t peakLimit;  // heap growth allowed while it arrives
+    };
+    const Case cases[] = {
+        // Doubling ends on the cap: 16 MiB held while the 32 MiB buffer fills.
+        {"chunked at the cap", true, 32, cap + cap / 2 + 2 * heap::MiB},
+        // The announced length is reserved once.
+        {"announced at the cap", false, 32, cap + 2 * heap::MiB},
+        {"chunked above the cap", true, 33, cap + cap / 2 + 2 * heap::MiB},
+        {"announced above the cap", false, 33, 2 * heap::MiB},
+    };
+    for (const auto& c : cases) {
+        loopback::RawServer server([&](loopback::RawServer::Connection& connection) {
+            const std::size_t total = c.mebibytes * heap::MiB;
+            std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+            head += c.chunked ? "Transfer-Encoding: chunked\r\n\r\n" : "Content-Length: " + std::to_string(total) + "\r\n\r\n";
+            if (!connection.Send(head)) return;
+            for (std::size_t i = 0; i < c.mebibytes; ++i) {
+                if (c.chunked && !connection.Send("100000\r\n")) return;
+                if (!connection.Send(block)) return;
+                if (c.chunked && !connection.Send("\r\n")) return;
+            }
+            if (c.chunked) connection.Send("0\r\n\r\n");
+        });
+        heap::PeakWatch watch;
+        bool done = false;
+        HttpRequestState state = HttpRequestState::Initial;
+        std::size_t size = 0, capacity = 0;
+        std::string exception;
+        auto request = HttpRequest::Create(server.Url("/big"), HttpMethod::Get,
+                                           [&](HttpRequest& r, engine::HttpResponse* response) {
+                                               done = true;
+                                               state = r.State();
+                                               exception = r.Exception();
+                                               if (response) {
+                                                   size = response->body.size();
+                                                   capacity = response->body.capacity();
+                                               }
+                                           });
+        request->Send();
+        EXPECT_TRUE(loopback::PumpUntil([&] {
+            watch.Sample();
+            return done;
+        })) << c.name;
+        if (c.mebibytes * heap::MiB <= cap) {
+            EXPECT_EQ(state, HttpRequestState::Finished) << c.name;
+            EXPECT_EQ(size, c.mebibytes * heap::MiB) << c.name;
+            EXPECT_LE(capacity, cap) << c.name;
+        } else {
+            EXPECT_EQ(state, HttpRequestState::Error) << c.name;
+            EXPECT_EQ(exception, "The response body is larger than the client accepts") << c.name;
+        }
+        EXPECT_LT(watch.Growth(), c.peakLimit) << c.name;
+    }
+}
+
+TEST_F(HttpClientTest, WaitingBehindAStalledRequestDoesNotTimeOut) {
+    HttpClient::SetMaxConnectionPerServer(1);
+    HttpClient::SetRequestTimeout(500ms);
+    auto stalled = std::make_shared<Outcome>();
+    auto healthy = std::make_shared<Outcome>();
+    auto first = Make(Url("/stall"), HttpMethod::Get, stalled);
+    auto second = Make(Url("/ok"), HttpMethod::Get, healthy);
+    first->Send();
+    second->Send();
+    // The second request waits for the only connection until the first one times out at
+    // 500 ms; its own 500 ms start only then.
+    EXPECT_TRUE(loopback::PumpUntil([&] { return stalled->done && healthy->done; }));
+    EXPECT_EQ(stalled->state, HttpRequestState::TimedOut);
+    EXPECT_EQ(healthy->state, HttpRequestState::Finished);
+    EXPECT_EQ(healthy->status, 200);
+    EXPECT_EQ(healthy->body, "hello");
+}
+
+TEST_F(HttpClientTest, AbortOfAnAnsweredRequestBeforeItsCallbackReportsAborted) {
+    // Both answers arrive in one poll; the first callback aborts the other request, whose
+    // callback has not run yet. Retried a few times in case the answers land in two polls.
+    int sameBatch = 0;
+    for (int attempt = 0; attempt < 5 && sameBatch == 0; ++attempt) {
+        {
+            std::lock_guard lock(mutex_);
+            pairArrived_ = 0;
+        }
+        std::shared_ptr<HttpRequest> requests[2];
+        int calls[2] = {0, 0};
+        HttpRequestState states[2] = {HttpRequestState::Initial, HttpRequestState::Initial};
+        bool hadResponse[2] = {false, false};
+        bool otherWasDone = false;
+        for (int i = 0; i < 2; ++i) {
+            requests[i] = HttpRequest::Create(Url("/pair"), HttpMethod::Get,
+                                              [&, i](HttpRequest& r, engine::HttpResponse* response) {
+                                                  const bool first = calls[0] + calls[1] == 0;
+                                                  ++calls[i];
+                                                  states[i] = r.State();
+                                                  hadResponse[i] = response != nullptr;
+                                                  if (!first) return;
+                                                  HttpRequest& other = *requests[1 - i];
+                                                  otherWasDone = other.IsDone();
+                                                  other.Abort();
+                                              });
+            requests[i]->Send();
+        }
+        ASSERT_TRUE(loopback::PumpUntil([&] {
+            std::lock_guard lock(mutex_);
+            return pairArrived_ >= 2;
+        }));
+        std::this_thread::sleep_for(300ms);  // both answers are written by now
+        ASSERT_TRUE(loopback::PumpUntil([&] { return calls[0] + calls[1] == 2; }));
+        EXPECT_EQ(calls[0], 1);
+        EXPECT_EQ(calls[1], 1);
+        // Exactly one answer stands; the aborted one comes without a response.
+        const int finished = (states[0] == HttpRequestState::Finished) + (states[1] == HttpRequestState::Finished);
+        const int aborted = (states[0] == HttpRequestState::Aborted) + (states[1] == HttpRequestState::Aborted);
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(aborted, 1);
+        for (int i = 0; i < 2; ++i) {
+            if (states[i] == HttpRequestState::Aborted) {
+                EXPECT_FALSE(hadResponse[i]);
+            }
+        }
+        sameBatch += otherWasDone;
+    }
+    EXPECT_GT(sameBatch, 0) << "the two answers never arrived in one poll";
+    EXPECT_EQ(HttpClient::ActiveCount(), 0u);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Display.h"
 #include "engine/render/MeshFilter.h"
@@ -20,7 +20,6 @@ class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Display::Initialize(DisplayMode::Headless);
-        Renderer::Install();
     }
     void TearDown() override { Display::Shutdown(); }
 

@@ -20,7 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
@@ -28,6 +28,12 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRenderer.h"
 
 using namespace engine;
 
@@ -82,7 +88,6 @@ protected:
         } catch (const InvalidOperationException& e) {
             GTEST_SKIP() << "no GL 3.3 window can be had: " << e.what();
         }
-        Renderer::Install();
     }
     void TearDown() override {
         Engine::Reset();
@@ -196,6 +201,57 @@ TEST_F(GLRender, AppWritesAScreenshotOfTheDemoScene) {
         }
     EXPECT_GT(reddish, 1000);
     stbi_image_free(data);
+}
+
+TEST_F(GLRender, MaskedImageIsClippedToItsMask) {
+    if (!NeedDisplay("GLRender.MaskedImageIsClippedToItsMask")) {
+        if (!HaveXvfb()) GTEST_SKIP() << "no display and no xvfb-run: GL pixel checks skipped";
+        return;
+    }
+    ASSERT_TRUE(ok_) << "no GL window under a display";
+    UIRenderer::Install();
+    auto ui = [](const char* name, GameObject* parent, Vector2 size) {
+        GameObject* go = GameObject::CreateDetached(name, std::make_unique<RectTransform>());
+        GameObject::PlaceDetached(go, parent, parent ? nullptr : SceneManager::GetActiveScene());
+        static_cast<RectTransform*>(go->transform())->sizeDelta = size;
+        return go;
+    };
+    GameObject* root = ui("Canvas", nullptr, Vector2(96, 96));
+    root->AddComponent<Canvas>()->referenceResolution = Vector2(96, 96);
+    // A 40 x 40 mask in the middle (pixels 28..67) over an 80 x 80 red image (8..87).
+    GameObject* panel = ui("Panel", root, Vector2(40, 40));
+    panel->AddComponent<Image>();
+    panel->AddComponent<Mask>()->showMaskGraphic = false;
+    ui("Red", panel, Vector2(80, 80))->AddComponent<Image>()->color = Color(1, 0, 0, 1);
+    // Beside it, unmasked, a green image at the top-left: masks leave the rest alone.
+    GameObject* green = ui("Green", root, Vector2(10, 10));
+    static_cast<RectTransform*>(green->transform())->SetAnchoredPosition(Vector2(-40, 40));
+    green->AddComponent<Image>()->color = Color(0, 1, 0, 1);
+    auto check = [&](const char* how) {
+        SCOPED_TRACE(how);
+        {
+            IGNORE_SYSTEM_LEAKS;
+            app.Step();
+        }
+        int w = 0, h = 0;
+        std::vector<uint8_t> px;
+        ASSERT_TRUE(Display::backend().ReadPixels(0, w, h, px));
+        ASSERT_EQ(w, 96);
+        const Rgba inside = PixelAt(px, w, 48, 48), nearEdge = PixelAt(px, w, 64, 31);
+        const Rgba outside = PixelAt(px, w, 15, 48), corner = PixelAt(px, w, 80, 85);
+        const Rgba free = PixelAt(px, w, 8, 8);
+        EXPECT_EQ(inside.r, 255);
+        EXPECT_EQ(inside.g, 0);
+        EXPECT_EQ(nearEdge.r, 255);
+        EXPECT_EQ(outside.r, 0) << "the red image shows outside its mask";
+        EXPECT_EQ(corner.r, 0);
+        EXPECT_EQ(free.g, 255);
+    };
+    check("stencil mask");
+    Object::DestroyImmediate(panel->GetComponent<Mask>());
+    panel->GetComponent<Image>()->SetEnabled(false);
+    panel->AddComponent<RectMask2D>();
+    check("rect mask");
 }
 
 }  // namespace

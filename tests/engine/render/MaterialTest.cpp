@@ -4,7 +4,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 

@@ -1,8 +1,8 @@
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/SystemInfo.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/render/Display.h"
 #include "engine/render/QualitySettings.h"
 

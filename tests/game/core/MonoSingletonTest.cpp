@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Reflection.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Scene.h"
 #include "game/core/SceneObjectManager.h"
 

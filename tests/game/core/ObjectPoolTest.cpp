@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/Prefab.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 
 using Modules::Patterns::ObjectPool;
 using Modules::Patterns::PoolObjectDefaultParent;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 

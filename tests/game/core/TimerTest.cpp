@@ -7,7 +7,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Time.h"
 
 using Runtime::Timer;

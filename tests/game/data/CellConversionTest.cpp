@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
-#include "game/data/TypeConverter.h"
+#include "game/core/TypeConverter.h"
 
 using Modules::Converters::TypeConverter;
 using Modules::Patterns::BigNumber;

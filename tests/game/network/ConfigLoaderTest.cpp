@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "game/network/CommonConfigLoader.h"
+#include "game/network/DebugExt.h"
 #include "game/network/ConfigResource.h"
 #include "game/network/GameConfigConst.h"
 #include "game/network/NetworkConfigLoader.h"
@@ -146,4 +147,49 @@ TEST(NetworkConfigLoaderTest, ShippedRecordsLoadAndShipNoSecret) {
     EXPECT_EQ(common.StatsId(), "");
     EXPECT_EQ(common.AdsId(), "");
     EXPECT_STREQ(Modules::Config::GameConfigConst::INTERSTITAL_CONFIG, "interstitial_config");
+}
+
+TEST(NetworkConfigLoaderTest, MalformedRecordsNeverQuoteTheSecret) {
+    const std::string key = "Qz7-kV9x-Wm2p-Rt8y";
+    struct Case {
+        std::string text;
+        std::string line;  // "line N" of the fault
+    };
+    const Case cases[] = {
+        {"{\n\"ApplicationId\": \"crew\",\n\"SecretKey\": \"" + key, "line 3"},                    // never closed
+        {"{\n\"SecretKey\": \"" + key.substr(0, 8) + "\n" + key.substr(8) + "\"\n}", "line 2"},  // raw line break
+        {"{\"SecretKey\": \"" + key + "\\q\"}", "line 1"},                                         // bad escape
+        {"{\"SecretKey\": \"" + key + "\xFF\"}", "line 1"},                                        // not UTF-8
+        {"{\"SecretKey\": \"" + key + "\" \"ApplicationId\": \"crew\"}", "line 1"},                // missing comma
+        {"{\"SecretKey\": " + key + "}", "line 1"},                                                // not quoted
+        {"{\"SecretKey\": \"" + key + "\"}\n" + key, "line 2"},                                    // trailing text
+    };
+    std::vector<std::string> logLines;
+    engine::Log::SetStderrEnabled(false);
+    const int subscription = engine::Log::Subscribe([&](const engine::LogMessage& m) { logLines.push_back(m.text); });
+    Modules::Utilities::DebugExt::Clear();
+    // No four characters of the secret in a row may show.
+    const auto leaks = [&](const std::string& text) {
+        for (std::size_t i = 0; i + 4 <= key.size(); ++i) {
+            if (text.find(key.substr(i, 4)) != std::string::npos) return true;
+        }
+        return false;
+    };
+    for (const auto& c : cases) {
+        RecordSource source(c.text);
+        try {
+            NetworkConfigLoader loader;
+            ADD_FAILURE() << c.text;
+        } catch (const engine::FormatException& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("Config/NetworkConfig"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.line), std::string::npos) << message;
+            EXPECT_NE(message.find("\"SecretKey\""), std::string::npos) << message;
+            EXPECT_FALSE(leaks(message)) << message;
+        }
+    }
+    engine::Log::Unsubscribe(subscription);
+    engine::Log::SetStderrEnabled(true);
+    for (const auto& line : logLines) EXPECT_FALSE(leaks(line)) << line;
+    for (const auto& line : Modules::Utilities::DebugExt::Lines()) EXPECT_FALSE(leaks(line.text)) << line.text;
 }

@@ -4,9 +4,12 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
-#include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -14,6 +17,7 @@
 #include "game/network/ConfigResource.h"
 #include "game/network/DebugExt.h"
 #include "game/network/NetworkConfigLoader.h"
+#include "tests/engine/platform/HeapProbe.h"
 #include "tests/engine/platform/LoopbackListener.h"
 
 using namespace std::chrono_literals;
@@ -50,12 +54,23 @@ public:
             res.status = 500;
             res.set_content("<html>oops</html>", "text/html");
         });
+        // A server that holds the answer (released when the server goes, at most 3 s).
+        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            released_.wait_for(lock, std::chrono::seconds(3), [this] { return release_; });
+            res.set_content("late", "text/plain");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // A stop before the listener runs would be lost and the join would hang.
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~CrewServer() {
+        {
+            std::lock_guard lock(mutex_);
+            release_ = true;
+        }
+        released_.notify_all();
         server_.stop();
         thread_.join();
     }
@@ -81,6 +96,8 @@ private:
     std::mutex mutex_;
     httplib::Headers lastHeaders_;
     std::atomic<int> hits_{0};
+    std::condition_variable released_;
+    bool release_ = false;
 };
 
 // The servers of the whole run: the development server answers; the production server
@@ -358,4 +375,237 @@ TEST(DebugExtTest, KeepsTheNewestLinesPerTopic) {
     EXPECT_EQ(lines.front().text, "line 6");
     EXPECT_EQ(lines.back().topic, Modules::Utilities::DebugTopic::Ads);
     DebugExt::Clear();
+}
+
+namespace {
+
+const std::string TOKEN = "tok-Hq7Zp2Lw9Xv4";
+const std::string KEY = "key-Rb8Nc3Mf6Ty1";
+
+// The path of a raw request head ("GET /path HTTP/1.1").
+std::string PathOf(const std::string& head) {
+    const auto first = head.find(' ');
+    const auto second = head.find(' ', first + 1);
+    return head.substr(first + 1, second - first - 1);
+}
+
+// The value of a request header, as the client sent it.
+std::string HeaderOf(const std::string& head, const std::string& name) {
+    const auto at = head.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return {};
+    const auto start = at + name.size() + 4;
+    return head.substr(start, head.find("\r\n", start) - start);
+}
+
+std::string Answer(const std::string& statusLine, const std::string& body) {
+    return "HTTP/1.1 " + statusLine + "\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+std::string Repeat(const std::string& text, std::size_t bytes) {
+    std::string out;
+    out.reserve(bytes + text.size());
+    while (out.size() < bytes) out += text;
+    return out;
+}
+
+// Registers the backend secret the way the game does: the setting, read by the loader.
+void RegisterKey() {
+    ::setenv(NetworkConfigLoader::SECRET_KEY_ENV, KEY.c_str(), 1);
+    NetworkConfigLoader loader;
+    ::unsetenv(NetworkConfigLoader::SECRET_KEY_ENV);
+}
+
+// Every text the layer writes or hands out where a person could read it.
+class Transcript {
+public:
+    Transcript() {
+        subscription_ = engine::Log::Subscribe([this](const engine::LogMessage& m) { log_.push_back(m.text); });
+    }
+    ~Transcript() { engine::Log::Unsubscribe(subscription_); }
+    void Add(const NetworkError& error) {
+        errors_.push_back(error.message);
+        errors_.push_back(error.ToString());
+    }
+    // Names the first text that holds the secret, with where it was found.
+    std::optional<std::string> Find(const std::string& secret) const {
+        for (const auto& line : log_) {
+            if (line.find(secret) != std::string::npos) return "engine log: " + line.substr(0, 200);
+        }
+        for (const auto& line : DebugExt::Lines()) {
+            if (line.text.find(secret) != std::string::npos) return "DebugExt: " + line.text.substr(0, 200);
+        }
+        for (const auto& text : errors_) {
+            if (text.find(secret) != std::string::npos) return "NetworkError: " + text.substr(0, 200);
+        }
+        return std::nullopt;
+    }
+    std::size_t LogSize() const { return log_.size(); }
+
+private:
+    int subscription_ = 0;
+    std::vector<std::string> log_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+TEST_F(NetworkManagerTest, HostileAnswersNeverShowTheTokenOrTheKey) {
+    auto& manager = NetworkManager::Instance();
+    RegisterKey();
+    manager.ConfigHTTPHeader(NetworkManager::Header{{"Content-Type", "application/json"}});  // not logged in yet
+    DebugExt::Clear();
+    Transcript transcript;
+
+    loopback::RawServer server([](loopback::RawServer::Connection& c) {
+        const std::string path = PathOf(c.Request());
+        const std::string authorization = HeaderOf(c.Request(), "Authorization");
+        if (path == "/login") {
+            c.Send(Answer("200 OK", R"({"token":")" + TOKEN + R"("})"));
+        } else if (path == "/whoami") {
+            c.Send(Answer("401 Unauthorized", R"({"code":"401","message":"bad credentials: )" + authorization + R"("})"));
+        } else if (path == "/reason") {
+            c.Send(Answer("403 Forbidden " + authorization, "<html>no</html>"));
+        } else if (path == "/key") {
+            c.Send(Answer("500 Internal Server Error", R"({"message":"the server knows )" + KEY + R"("})"));
+        } else if (path == "/big401") {
+            c.Send(Answer("401 Unauthorized", R"({"message":")" + Repeat(authorization + " ", 80 * 1024) + R"("})"));
+        } else if (path == "/both") {
+            c.Send(Answer("200 OK", TOKEN + " " + KEY));
+        }
+    });
+
+    // The login answer brings the token; its line is kept before the token is registered.
+    Result login;
+    manager.GetRequest(Uri::Parse(server.Url("/login")), Succeed(login), Fail(login));
+    ASSERT_TRUE(Pump(login));
+    ASSERT_EQ(login.text, R"({"token":")" + TOKEN + R"("})");  // the caller gets the real answer
+    manager.ConfigHTTPHeader(NetworkManager::Header{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + TOKEN}});
+
+    struct Case {
+        const char* path;
+        int code;
+        const char* shown;  // a part of the message that stays readable
+    };
+    const Case cases[] = {
+        {"/whoami", 401, "bad credentials: Bearer ***"},
+        {"/reason", 403, "Forbidden Bearer ***"},
+        {"/key", 500, "the server knows ***"},
+        {"/big401", 401, "Unauthorized"},
+    };
+    for (const auto& c : cases) {
+        Result r;
+        manager.GetRequest(Uri::Parse(server.Url(c.path)), Succeed(r), Fail(r));
+        ASSERT_TRUE(Pump(r)) << c.path;
+        ASSERT_TRUE(r.error.has_value()) << c.path;
+        EXPECT_EQ(r.error->code, c.code) << c.path;
+        EXPECT_NE(r.error->message.find(c.shown), std::string::npos) << r.error->message;
+        transcript.Add(*r.error);
+    }
+
+    // A caller's callback that fails with the answer in its text.
+    Result thrown;
+    manager.GetRequest(
+        Uri::Parse(server.Url("/both")),
+        [&](const std::string& text) {
+            thrown.done = true;
+            throw std::runtime_error("unexpected answer " + text);
+        },
+        Fail(thrown));
+    const std::size_t logBefore = transcript.LogSize();
+    ASSERT_TRUE(Pump(thrown));
+    EXPECT_GT(transcript.LogSize(), logBefore);
+
+    EXPECT_EQ(transcript.Find(TOKEN), std::nullopt);
+    EXPECT_EQ(transcript.Find(KEY), std::nullopt);
+    bool sawLogin = false;
+    for (const auto& line : DebugExt::Lines()) sawLogin = sawLogin || line.text == R"(request succeed with response : {"token":"***"})";
+    EXPECT_TRUE(sawLogin);
+    DebugExt::Clear();
+}
+
+TEST_F(NetworkManagerTest, HugeAndDeepErrorBodiesFallBackToTheStatusText) {
+    auto& manager = NetworkManager::Instance();
+    const std::string brackets(30 * heap::MiB, '[');
+    const std::string nested = R"({"message":"deep","more":)" + std::string(40, '[') + std::string(40, ']') + "}";
+    const std::string padded = R"({"message":"padded","pad":")" + std::string(70 * 1024, ' ') + R"("})";
+    loopback::RawServer server([&](loopback::RawServer::Connection& c) {
+        const std::string path = PathOf(c.Request());
+        const std::string& body = path == "/brackets" ? brackets : path == "/nested" ? nested : padded;
+        c.Send("HTTP/1.1 400 Bad Request\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+        c.Send(body);
+    });
+    for (const char* path : {"/brackets", "/nested", "/padded"}) {
+        heap::PeakWatch watch;
+        Result r;
+        manager.GetRequest(Uri::Parse(server.Url(path)), Succeed(r), Fail(r));
+        ASSERT_TRUE(loopback::PumpUntil([&] {
+            watch.Sample();
+            return r.done;
+        })) << path;
+        ASSERT_TRUE(r.error.has_value()) << path;
+        EXPECT_EQ(r.error->code, 400) << path;
+        EXPECT_EQ(r.error->message, "Bad Request") << path;
+        // Beyond the body itself, reading it costs next to nothing.
+        if (std::string(path) == "/brackets") {
+            EXPECT_LT(watch.Growth(), brackets.size() + 4 * heap::MiB);
+        }
+    }
+}
+
+TEST_F(NetworkManagerTest, HugeAnswersKeepShortMaskedDiagnostics) {
+    auto& manager = NetworkManager::Instance();
+    manager.ConfigHTTPHeader(NetworkManager::Header{{"Authorization", "Bearer " + TOKEN}});
+    const std::string body = Repeat(TOKEN, 4 * heap::MiB);
+    loopback::RawServer server([&](loopback::RawServer::Connection& c) { c.Send(Answer("200 OK", body)); });
+    DebugExt::Clear();
+    const heap::PeakWatch watch;
+    for (int i = 0; i < 10; ++i) {
+        Result r;
+        manager.GetRequest(Uri::Parse(server.Url("/tokens")), Succeed(r), Fail(r));
+        ASSERT_TRUE(Pump(r));
+        ASSERT_EQ(r.text->size(), body.size());
+    }
+    // Ten answers of 4 MiB are gone once delivered; the diagnostics keep a few KiB.
+    EXPECT_LT(watch.Held(), 2 * heap::MiB);
+    const std::string expected =
+        "request succeed with response : ***... (" + std::to_string(body.size() + 32) + " bytes)";
+    int seen = 0;
+    for (const auto& line : DebugExt::Lines()) {
+        EXPECT_LE(line.text.size(), 4096u + 32);  // 4 KiB and the length tail
+        seen += line.text == expected;
+    }
+    EXPECT_EQ(DebugExt::Lines().back().text, expected);
+    EXPECT_EQ(seen, 10);
+    DebugExt::Clear();
+}
+
+// Routes to a stalling server path; its own type, so its own score table.
+struct StallOperation : Modules::Network::RequestOperation {
+    std::string Route() const override { return "/ok"; }
+    Modules::Network::Method Method() const override { return Modules::Network::Method::Get; }
+};
+struct QueuedPing : ClientBaseRequest<StallOperation, PingInput, PingOutput> {};
+
+TEST_F(NetworkManagerTest, RequestQueuedBehindStalledOnesSucceedsAndKeepsTheScore) {
+    NetworkConfigLoader::Instance().SetIsProductServer(false);
+    auto& manager = NetworkManager::Instance();
+    // Every connection the client may open to the server (3) is held by a stalled request.
+    Result stalled[3];
+    for (auto& r : stalled) manager.GetRequest(Uri::Parse(Servers().dev.Url("/stall")), Succeed(r), Fail(r));
+    QueuedPing ping;
+    ASSERT_EQ(ping.ApiDomain(), Servers().dev.Domain());
+    const auto& table = QueuedPing::apiDomainConnDict();
+    const int scoreBefore = table[0].second;
+    Result queued;
+    ping.Request([&](const PingOutput& o) { queued.text = o.output; queued.done = true; },
+                 [&](const NetworkError& e) { queued.error = e; queued.done = true; });
+    ASSERT_TRUE(loopback::PumpUntil([&] { return queued.done && stalled[0].done && stalled[1].done && stalled[2].done; }));
+    for (const auto& r : stalled) {
+        ASSERT_TRUE(r.error.has_value());
+        EXPECT_EQ(r.error->state, ErrorState::TimedOut);
+    }
+    ASSERT_FALSE(queued.error.has_value()) << queued.error->ToString();
+    EXPECT_EQ(queued.text, "hello");
+    EXPECT_EQ(table[0].second, scoreBefore + 1);
 }

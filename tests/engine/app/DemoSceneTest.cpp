@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -21,8 +21,6 @@ namespace {
 
 TEST(DemoScene, LoadsMovesWithWasdAndPlaysSounds) {
     Application::SetDataPath(std::string(STREETCREW_SOURCE_DIR) + "/assets");
-    Display::Initialize(DisplayMode::Headless);
-    AudioSystem::Initialize(true);
     HeadlessApp app;
     SceneManager::LoadScene("Scenes/Demo.scene.json");
     app.Step();

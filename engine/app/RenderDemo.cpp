@@ -1,4 +1,4 @@
-#include "engine/render/RenderDemo.h"
+#include "engine/app/RenderDemo.h"
 
 #include <cmath>
 

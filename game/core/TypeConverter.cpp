@@ -1,4 +1,4 @@
-#include "game/data/TypeConverter.h"
+#include "game/core/TypeConverter.h"
 
 #include <locale.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SystemInfo.h"
+#include "engine/app/SystemInfo.h"
 
 #include <malloc.h>
 #include <sys/utsname.h>

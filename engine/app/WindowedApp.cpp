@@ -1,17 +1,16 @@
-#include "engine/render/WindowedApp.h"
+#include "engine/app/WindowedApp.h"
 
 #include <chrono>
 #include <filesystem>
 
+#include "engine/app/FramePhases.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Gui.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace engine {
@@ -19,11 +18,8 @@ namespace engine {
 WindowedApp::WindowedApp(int width, int height) {
     Display::Initialize(DisplayMode::Windowed, width, height);
     AudioSystem::Initialize(false);
-    Input::Install();
-    Renderer::Install();
-    AudioSystem::Install();
     UIRenderer::Install();
-    Gui::Install();
+    InstallFramePhases();
     Engine::UseVirtualClock(false);
     Screen::SetOrientation(ScreenOrientation::Portrait);
 }

@@ -1,11 +1,11 @@
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 
+#include "engine/app/FramePhases.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Gui.h"
+#include "engine/render/Display.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace engine {
@@ -13,14 +13,13 @@ namespace engine {
 HeadlessApp::HeadlessApp() {
     Engine::Reset();
     Engine::UseVirtualClock(true);
-    // Same frame phases as the window: input, render (null backend unless a test opened a
-    // window) and audio advancing on the virtual clock.
+    // The null display and sound device; a window a test opened first stays in use.
+    if (Display::headless()) Display::Initialize(DisplayMode::Headless);
+    AudioSystem::Initialize(true);
+    // Same frame phases as the window, on the virtual clock.
     Input::Reset();
-    Input::Install();
-    Renderer::Install();
-    AudioSystem::Install();
     UIRenderer::Install();
-    Gui::Install();
+    InstallFramePhases();
 }
 
 HeadlessApp::~HeadlessApp() { Engine::Reset(); }

@@ -1,12 +1,14 @@
 #pragma once
-// Runs the game without a window on the virtual clock. Tests and tools drive it frame by frame.
+// Runs the game without a window on the virtual clock, with the null display and sound device.
+// Tests and tools drive it frame by frame.
 #include <string>
 
 namespace engine {
 
 class HeadlessApp {
 public:
-    // Starts from an empty world on the virtual clock; the log's stderr sink stays as it is.
+    // Starts from an empty world on the virtual clock; the log's stderr sink stays as it is, and
+    // so does a window opened before (GL tests draw headless frames into it).
     HeadlessApp();
     ~HeadlessApp();
     HeadlessApp(const HeadlessApp&) = delete;

@@ -1,0 +1,59 @@
+#pragma once
+// Helpers many tests need: a captured log, a temporary folder, and guards that point the
+// content and save folders somewhere for one test and put them back after.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace testsupport {
+
+// Collects log messages at or above `minimum` and keeps them off stderr while alive.
+class LogCapture {
+public:
+    explicit LogCapture(engine::LogType minimum = engine::LogType::Error);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<engine::LogMessage>& messages() const { return messages_; }
+    // Texts only, in order.
+    std::vector<std::string> texts() const;
+    bool Contains(const std::string& part) const;
+    void Clear() { messages_.clear(); }
+
+private:
+    engine::LogType minimum_;
+    std::vector<engine::LogMessage> messages_;
+    int token_ = 0;
+};
+
+// A new, empty folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "streetcrew-test");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Content (Application::dataPath) read from `folder` while alive, the default lookup after;
+// the Resources cache starts and ends empty. Without a folder: the source tree's shipped assets.
+class DataPathGuard {
+public:
+    DataPathGuard();
+    explicit DataPathGuard(const std::string& folder);
+    ~DataPathGuard();
+    DataPathGuard(const DataPathGuard&) = delete;
+    DataPathGuard& operator=(const DataPathGuard&) = delete;
+};
+
+}  // namespace testsupport
