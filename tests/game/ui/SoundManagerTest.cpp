@@ -10,7 +10,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
-#include "engine/core/HeadlessApp.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Haptics.h"

@@ -4,7 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "game/ui/HintDot.h"
 #include "game/ui/InfoBox.h"
