@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/HttpClient.h"
@@ -36,6 +37,7 @@ void InstallFramePhases() {
     // Input (platform events were pumped into the input state before the frame began).
     Engine::AddHook(FramePhase::Input, [] { Input::BeginFrame(); }, order::kInputState);
     Engine::AddHook(FramePhase::Input, [] { Canvas::LayoutAll(); }, order::kCanvasLayout);
+    Engine::AddHook(FramePhase::Input, [] { Haptics::Update(Time::unscaledDeltaTime()); });
     // Pending Starts. Then, for each fixed step: FixedUpdate, then
     Engine::AddHook(FramePhase::Physics, [] { Physics::Step(Time::fixedDeltaTime()); });
     // fixed-step routines, then

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/input/SdlHaptics.h"
 
 namespace engine {
@@ -63,13 +62,11 @@ void Advance(double ms) {
     }
 }
 
-void Hook() {
+// Engine::Reset forgets a pattern in flight.
+void HookReset() {
     State& s = S();
     if (s.hooked) return;
     s.hooked = true;
-    Engine::AddHook(FramePhase::Input, [] {
-        if (S().pattern.playing) Advance(static_cast<double>(Time::unscaledDeltaTime()) * 1000.0);
-    });
     Engine::AddResetHook([] { S().pattern = Pattern{}; });
 }
 
@@ -85,7 +82,7 @@ bool Haptics::Rumble(std::uint32_t milliseconds, float strength) {
 bool Haptics::Play(const std::vector<std::int64_t>& pattern, int repeat) {
     Stop();
     if (pattern.empty() || !Device().available()) return false;
-    Hook();
+    HookReset();
     Pattern& p = S().pattern;
     p.steps = pattern;
     p.repeat = repeat;
@@ -101,6 +98,10 @@ void Haptics::Stop() {
 }
 
 bool Haptics::patternPlaying() { return S().pattern.playing; }
+
+void Haptics::Update(float unscaledDeltaTime) {
+    if (S().pattern.playing) Advance(static_cast<double>(unscaledDeltaTime) * 1000.0);
+}
 
 void Haptics::Install(std::unique_ptr<HapticsDevice> device) {
     S().pattern = Pattern{};

@@ -28,6 +28,8 @@ public:
     // Ends a rumble and a pattern at once.
     static void Stop();
     static bool patternPlaying();
+    // Moves a pattern on by the frame's real time; the frame's input phase calls it.
+    static void Update(float unscaledDeltaTime);
 
     // Replaces the device; null goes back to the platform's own.
     static void Install(std::unique_ptr<HapticsDevice> device);

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/ui/GuiWindow.h"
 #include "game/ui/InfoBox.h"
+#include "game/ui/WindowID.h"
 #include "game/ui/WindowTransition.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -56,6 +57,26 @@ protected:
     }
     CountingWindow* Window(const std::string& id) { return manager->GetOpenedWindowComponent<CountingWindow>(id); }
 };
+
+TEST(WindowIDTest, EachIdentifierIsItsOwnNameAndLayersAreIndices) {
+    const std::pair<const char*, const char*> ids[] = {
+        {WindowID::LoadingView, "LoadingView"},       {WindowID::SettingView, "SettingView"},
+        {WindowID::CommonLoadingView, "CommonLoadingView"}, {WindowID::RateUsView, "RateUsView"},
+        {WindowID::OfflineView, "OfflineView"},       {WindowID::GMView, "GMView"},
+        {WindowID::Toast, "Toast"},                   {WindowID::GuideView, "GuideView"},
+        {WindowID::CloudTransition, "CloudTransition"}, {WindowID::HomeView, "HomeView"},
+        {WindowID::TreasureBoxView, "TreasureBoxView"}, {WindowID::VIPView, "VIPView"},
+        {WindowID::DailyBoosterView, "DailyBoosterView"}, {WindowID::LevelCompleteView, "LevelCompleteView"},
+        {WindowID::DailyCheckView, "DailyCheckView"}, {WindowID::BoosterPackView, "BoosterPackView"},
+        {WindowID::UpgradeView, "UpgradeView"},       {WindowID::HQBarView, "HQBarView"},
+        {WindowID::HQArsenalView, "HQArsenalView"}};
+    for (const auto& [value, name] : ids) EXPECT_STREQ(value, name);
+    EXPECT_EQ(UILayer::DEFAULT, 0);
+    EXPECT_EQ(UILayer::UI, 1);
+    EXPECT_EQ(UILayer::OVERLAY, 2);
+    EXPECT_EQ(UILayer::OVERLAY_UPPER, 3);
+    EXPECT_EQ(UILayer::UI_TOP, 4);
+}
 
 TEST_F(UIManagerTest, OpeningAnOpenWindowDoesNothing) {
     manager->OpenWindow("TestView", UILayer::OVERLAY);
