@@ -153,15 +153,28 @@ void BossController::SurroundTarget(engine::Transform* enemy) {
     SurroundFree(enemy);
 }
 
+int BossController::MembersOn(const engine::Transform* enemy) const {
+    BoidManager* flock = Flock();
+    if (flock == nullptr) return 0;
+    int n = 0;
+    for (const auto& ref : flock->AllBoids())
+        if (HomieController* member = AsStandingMember(ref); member && member->TargetEnemy() == enemy) ++n;
+    return n;
+}
+
 void BossController::SurroundFree(engine::Transform* enemy) {
-    if (enemy == nullptr || _SurroundMax <= 0) return;
+    if (enemy == nullptr || _SurroundMax <= 0 || nextFree >= freeMembers.size()) return;
     const Vector3 center = enemy->position();
+    // Members sent in an earlier check hold the first slots: later ones take the next slots
+    // round the ring instead of piling onto the first.
+    const int taken = MembersOn(enemy);
     for (int i = 0; i < _SurroundMax && nextFree < freeMembers.size(); ++i) {
         HomieController* member = freeMembers[nextFree++];
-        const float angle = static_cast<float>(i) * 2.0f * static_cast<float>(M_PI) / static_cast<float>(_SurroundMax);
-        const Vector3 slot{center.x + _HomieAttackRange * std::cos(angle), member->transform()->position().y,
-                           center.z + _HomieAttackRange * std::sin(angle)};
-        member->MoveTo(slot);
+        const int slot = (taken + i) % _SurroundMax;
+        const float angle = static_cast<float>(slot) * 2.0f * static_cast<float>(M_PI) / static_cast<float>(_SurroundMax);
+        const Vector3 at{center.x + _HomieAttackRange * std::cos(angle), member->transform()->position().y,
+                         center.z + _HomieAttackRange * std::sin(angle)};
+        member->MoveTo(at);
         member->SetTarget(enemy);
     }
 }

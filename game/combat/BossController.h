@@ -87,6 +87,8 @@ protected:
     // the front, so one walk over the flock serves every enemy of a check.
     void CollectFreeMembers();
     void SurroundFree(engine::Transform* enemy);
+    // Standing members whose target is the enemy.
+    int MembersOn(const engine::Transform* enemy) const;
 
     BossState curBossState = BossState::Idle;
     BossState idleState = BossState::Idle;

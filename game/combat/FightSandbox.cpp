@@ -3,6 +3,7 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
@@ -17,8 +18,14 @@
 namespace Runtime {
 
 void FightSandbox::Awake() {
+    previousMaxStep = engine::Time::maximumDeltaTime();
+    if (_MaxFrameStep > 0) engine::Time::SetMaximumDeltaTime(_MaxFrameStep);
     // Before any member spawns: the flock places its members on the graph's nodes.
     AIManager::Instance()->LoadLevelGraph(_GraphName);
+}
+
+void FightSandbox::OnDestroy() {
+    if (_MaxFrameStep > 0) engine::Time::SetMaximumDeltaTime(previousMaxStep);
 }
 
 void FightSandbox::Start() {

@@ -17,6 +17,7 @@ public:
         v("_PlayerName", _PlayerName);
         v("_LevelName", _LevelName);
         v("_Members", _Members);
+        v("_MaxFrameStep", _MaxFrameStep);
     }
 
     std::string _GraphName = "FightGraph";
@@ -24,9 +25,18 @@ public:
     // The level object: its LevelController, "BirthPoints" children and "DropMoneyParent".
     std::string _LevelName = "FightLevel";
     int _Members = 12;
+    // When above zero, the most game time one frame may take. On a renderer too slow for the
+    // frame rate (a software renderer recording screenshots) the fight then runs slower instead
+    // of in long steps, so frame N always shows the same moment. The old limit comes back when
+    // the sandbox goes.
+    float _MaxFrameStep = 0;
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+
+private:
+    float previousMaxStep = 0;
 };
 
 }  // namespace Runtime

@@ -3,9 +3,10 @@
 
     python3 tools/content/make_characters.py      (from the repository root)
 
-Members, the four rival kinds and the leader share the body: legs, a capsule torso, arms on
-shoulder pivots (the pose tracks turn the pivots), a sphere head and a flattened sphere of
-hair or headgear. Everything is about 0.1 units tall. The files are committed; re-run this
+Members, the four rival kinds and the leader share the body of the gangster rig (the part names
+and pivots the pose tracks of Anim/Gangster move): a capsule torso, a head pivot with a sphere
+head and hair or headgear, arms and legs on their pivots, the weapons in the right hand.
+Everything is about 0.1 units tall. The files are committed; re-run this
 after changing it.
 """
 import json
@@ -48,21 +49,22 @@ def pivot(name, position, children):
 
 
 def weapon_prefabs():
-    """Knuckles, knife and pistol, held in the right hand with the blade or barrel forward."""
+    """Knuckles, knife and pistol, held in the right hand along the arm (-y), so that the blade
+    or barrel points forward when the arm is raised."""
     gold, steel, dark, grip = [0.95, 0.78, 0.25, 1], [0.82, 0.85, 0.9, 1], [0.12, 0.12, 0.14, 1], [0.3, 0.2, 0.12, 1]
     return {
         "Knuckles": {"name": "Knuckles", "children": [
-            part("Ring", "Cylinder", [0, 0, 0.004], [0.011, 0.0015, 0.008], gold, rotation=[0, 0, 90])]},
+            part("Band", "Cylinder", [0, -0.002, 0.004], [0.013, 0.002, 0.013], gold, rotation=[90, 0, 0])]},
         "Knife": {"name": "Knife", "children": [
-            part("Grip", "Cube", [0, 0, 0.002], [0.004, 0.004, 0.01], grip),
-            part("Blade", "Cube", [0, 0, 0.016], [0.0015, 0.005, 0.02], steel)]},
+            part("Handle", "Cube", [0, -0.002, 0], [0.004, 0.008, 0.004], grip),
+            part("Blade", "Cube", [0, -0.016, 0], [0.0015, 0.022, 0.005], steel)]},
         "Pistol": {"name": "Pistol", "children": [
-            part("Grip", "Cube", [0, -0.004, 0], [0.004, 0.009, 0.005], dark),
-            part("Slide", "Cube", [0, 0.002, 0.007], [0.005, 0.006, 0.018], dark)]},
+            part("Barrel", "Cube", [0, -0.008, 0.001], [0.005, 0.018, 0.006], dark),
+            part("Grip", "Cube", [0, 0.0, -0.005], [0.004, 0.005, 0.008], dark)]},
     }
 
 
-WEAPON_PARTS = {"Knuckles": ["Ring"], "Knife": ["Grip", "Blade"], "Pistol": ["Grip", "Slide"]}
+WEAPON_PARTS = {"Knuckles": ["Band"], "Knife": ["Handle", "Blade"], "Pistol": ["Barrel", "Grip"]}
 
 
 def hit_particles():
@@ -71,38 +73,46 @@ def hit_particles():
             "type": "ParticleSystem", "duration": 0.2, "loop": False, "playOnAwake": False,
             "burstCount": count, "startLifetime": 0.22, "startSpeed": speed, "startSize": size,
             "startColor": color, "gravity": 0, "maxParticles": 24}]}
-    return [fx("HitPunch", [0, 0.05, 0.04], [1, 0.95, 0.6, 1], 0.25, 0.01, 10),
-            fx("HitKnife", [0, 0.05, 0.045], [1, 0.3, 0.25, 1], 0.3, 0.009, 12),
-            fx("HitGun", [0.02, 0.045, 0.07], [1, 0.7, 0.2, 1], 0.4, 0.012, 14)]
+    return [fx("HitPunch", [0.015, 0.057, 0.05], [1, 0.95, 0.6, 1], 0.25, 0.01, 10),
+            fx("HitKnife", [0.015, 0.057, 0.055], [1, 0.3, 0.25, 1], 0.3, 0.009, 12),
+            fx("HitGun", [0.02, 0.057, 0.08], [1, 0.7, 0.2, 1], 0.4, 0.012, 14)]
 
 
-def body(shirt, skin, legs, head_parts, held=(), scale=1.0, extra=(), skin_slots=False):
-    """The model under "Body": parts, arms with the weapons in the right hand, hit particles.
-    Returns (object, renderer paths in material-slot order)."""
+def body(shirt, skin, legs, head_parts, held=(), scale=1.0, extra=(), skin_slots=False, controller="Anim/Gangster",
+         particles=True):
+    """The model: "Body" (turned to face the walk) over "Rig" (the animator and the hit relay),
+    with the parts the pose tracks move: Head, ArmL, ArmR (the weapons in its hand), LegL, LegR.
+    Head parts are given relative to the head pivot. Returns (object, renderer paths in
+    material-slot order)."""
     # Members wear gloves: their skin colour is drawn per member for the head only.
     fist = skin if skin else [0.2, 0.2, 0.22, 1]
-    arm_l = pivot("ArmL", [-0.02, 0.048, 0], [
-        part("Sleeve", "Capsule", [0, -0.011, 0], [0.009, 0.012, 0.009], shirt),
-        part("Fist", "Sphere", [0, -0.023, 0], [0.008, 0.008, 0.008], fist)])
-    hand = {"name": "Hand", "transform": {"position": [0, -0.023, 0]},
-            "children": [part("Fist", "Sphere", [0, 0, 0], [0.008, 0.008, 0.008], fist)]
-            + [{"prefab": "Prefabs/Game/Weapons/" + w, "name": w, "active": False} for w in held]}
-    arm_r = pivot("ArmR", [0.02, 0.048, 0], [
-        part("Sleeve", "Capsule", [0, -0.011, 0], [0.009, 0.012, 0.009], shirt), hand])
-    parts = [
-        part("Torso", "Capsule", [0, 0.036, 0], [0.03, 0.02, 0.024], shirt),
-        part("Head", "Sphere", [0, 0.07, 0], [0.022, 0.022, 0.022], skin, material=skin_slots),
-    ] + list(head_parts) + [
-        pivot("LegL", [-0.007, 0.018, 0], [part("Leg", "Capsule", [0, -0.009, 0], [0.01, 0.009, 0.01], legs)]),
-        pivot("LegR", [0.007, 0.018, 0], [part("Leg", "Capsule", [0, -0.009, 0], [0.01, 0.009, 0.01], legs)]),
-        arm_l, arm_r,
-    ] + list(extra)
-    paths = ["Body/Torso", "Body/Head"] + ["Body/" + p["name"] for p in head_parts] + [
-        "Body/LegL/Leg", "Body/LegR/Leg", "Body/ArmL/Sleeve", "Body/ArmL/Fist", "Body/ArmR/Sleeve",
-        "Body/ArmR/Hand/Fist"]
+    head = pivot("Head", [0, 0.064, 0], [
+        part("HeadMesh", "Sphere", [0, 0.01, 0], [0.022, 0.022, 0.022], skin, material=skin_slots)] + list(head_parts))
+    arm_l = pivot("ArmL", [-0.0185, 0.057, 0], [
+        part("ArmLMesh", "Capsule", [0, -0.0135, 0], [0.0078, 0.0135, 0.0078], shirt),
+        pivot("HandL", [0, -0.029, 0], [part("Fist", "Sphere", [0, 0, 0], [0.01, 0.01, 0.01], fist)])])
+    hand = pivot("HandR", [0, -0.029, 0], [part("Fist", "Sphere", [0, 0, 0], [0.011, 0.011, 0.011], fist)]
+                 + [{"prefab": "Prefabs/Game/Weapons/" + w, "name": w, "active": False} for w in held])
+    arm_r = pivot("ArmR", [0.0185, 0.057, 0], [
+        part("ArmRMesh", "Capsule", [0, -0.0135, 0], [0.0078, 0.0135, 0.0078], shirt), hand])
+    leg_l = pivot("LegL", [-0.0068, 0.031, 0], [part("LegLMesh", "Capsule", [0, -0.0155, 0], [0.009, 0.0155, 0.009], legs)])
+    leg_r = pivot("LegR", [0.0068, 0.031, 0], [part("LegRMesh", "Capsule", [0, -0.0155, 0], [0.009, 0.0155, 0.009], legs)])
+    parts = [part("Torso", "Capsule", [0, 0.045, 0], [0.028, 0.017, 0.02], shirt), head, arm_l, arm_r, leg_l, leg_r]
+    parts += list(extra)
+    if particles:
+        parts += hit_particles()
+    paths = ["Body/Rig/Torso", "Body/Rig/Head/HeadMesh"] + ["Body/Rig/Head/" + p["name"] for p in head_parts] + [
+        "Body/Rig/ArmL/ArmLMesh", "Body/Rig/ArmL/HandL/Fist", "Body/Rig/ArmR/ArmRMesh", "Body/Rig/ArmR/HandR/Fist",
+        "Body/Rig/LegL/LegLMesh", "Body/Rig/LegR/LegRMesh"]
+    paths += ["Body/Rig/" + p["name"] for p in extra
+              if any(c["type"] == "MeshRenderer" for c in p.get("components", []))]
     for w in held:
-        paths += ["Body/ArmR/Hand/%s/%s" % (w, p) for p in WEAPON_PARTS[w]]
-    o = {"name": "Body", "transform": {"scale": [scale, scale, scale]}, "children": parts + hit_particles()}
+        paths += ["Body/Rig/ArmR/HandR/%s/%s" % (w, p) for p in WEAPON_PARTS[w]]
+    comps = [{"type": "Animator", "_Controller": {"asset": controller}}]
+    if particles:
+        comps.append(relay())
+    rig = {"name": "Rig", "components": comps, "children": parts}
+    o = {"name": "Body", "transform": {"scale": [scale, scale, scale]}, "children": [rig]}
     return o, paths
 
 
@@ -112,20 +122,19 @@ def renderer_refs(paths):
 
 def relay():
     return {"type": "HitParticleController", "_Controller": {"ref": ""}, "_ShowEffect": True,
-            "_HitParticles": [{"ref": "Body/HitPunch"}, {"ref": "Body/HitKnife"}, {"ref": "Body/HitGun"}]}
+            "_HitParticles": [{"ref": "Body/Rig/HitPunch"}, {"ref": "Body/Rig/HitKnife"}, {"ref": "Body/Rig/HitGun"}]}
 
 
 def homie():
     gang = [0.2, 0.45, 0.85, 1]
-    hair = part("Hair", "Sphere", [0, 0.078, -0.002], [0.024, 0.011, 0.024], material=True)
+    hair = part("Hair", "Sphere", [0, 0.017, -0.002], [0.024, 0.011, 0.024], material=True)
     model, paths = body(gang, None, [0.16, 0.16, 0.2, 1], [hair], held=("Knuckles", "Knife", "Pistol"),
                         skin_slots=True)
-    model["components"] = [{"type": "Animator", "_Controller": {"asset": "Anim/Homie"}}, relay()]
-    hand = "Body/ArmR/Hand/"
+    hand = "Body/Rig/ArmR/HandR/"
     return {
         "name": "Homie", "layer": HOMIE,
         "components": [
-            {"type": "HomieController", "_RotTransform": {"ref": "Body"}, "_AnimHomie": {"ref": "Body"},
+            {"type": "HomieController", "_RotTransform": {"ref": "Body"}, "_AnimHomie": {"ref": "Body/Rig"},
              "_AttackRange": 0.075,
              "_Weapons": [{"_Objs": [{"ref": hand + "Knuckles"}]}, {"_Objs": [{"ref": hand + "Knife"}]},
                           {"_Objs": [{"ref": hand + "Pistol"}]}],
@@ -140,40 +149,42 @@ def homie():
     }
 
 
-# The rival kinds of the characters table: bigger and darker the stronger they are.
+# The rival kinds of the characters table: bigger and darker the stronger they are, each with
+# its own headgear (given relative to the head pivot).
 ENEMIES = {
     101: {"note": "street thug", "shirt": [0.85, 0.2, 0.16, 1], "scale": 1.0, "attack": 1, "held": (),
-          "gear": [part("Bandana", "Sphere", [0, 0.078, 0], [0.024, 0.009, 0.024], [0.75, 0.1, 0.1, 1])]},
+          "gear": [part("Bandana", "Sphere", [0, 0.015, 0], [0.024, 0.009, 0.024], [0.75, 0.1, 0.1, 1]),
+                   part("Knot", "Sphere", [0, 0.012, -0.012], [0.008, 0.006, 0.008], [0.75, 0.1, 0.1, 1])]},
     102: {"note": "brawler", "shirt": [0.62, 0.1, 0.12, 1], "scale": 1.12, "attack": 1, "held": (),
-          "gear": [part("Beanie", "Sphere", [0, 0.079, 0], [0.025, 0.017, 0.025], [0.1, 0.1, 0.1, 1])]},
+          "gear": [part("Beanie", "Sphere", [0, 0.016, 0], [0.025, 0.017, 0.025], [0.1, 0.1, 0.1, 1]),
+                   part("Pompom", "Sphere", [0, 0.025, 0], [0.008, 0.008, 0.008], [0.85, 0.85, 0.85, 1])]},
     103: {"note": "enforcer with a knife", "shirt": [0.55, 0.22, 0.7, 1], "scale": 1.22, "attack": 2,
           "held": ("Knife",),
-          "gear": [part("Cap", "Cylinder", [0, 0.08, 0], [0.024, 0.004, 0.024], [0.2, 0.1, 0.3, 1]),
-                   part("Peak", "Cube", [0, 0.079, 0.013], [0.018, 0.002, 0.012], [0.2, 0.1, 0.3, 1])]},
+          "gear": [part("Cap", "Cylinder", [0, 0.017, 0], [0.024, 0.004, 0.024], [0.2, 0.1, 0.3, 1]),
+                   part("Peak", "Cube", [0, 0.016, 0.013], [0.018, 0.002, 0.012], [0.2, 0.1, 0.3, 1])]},
     104: {"note": "rival boss with a pistol", "shirt": [0.3, 0.1, 0.42, 1], "scale": 1.35, "attack": 3,
           "held": ("Pistol",),
-          "gear": [part("HatBrim", "Cylinder", [0, 0.08, 0], [0.034, 0.0015, 0.034], [0.06, 0.06, 0.06, 1]),
-                   part("HatTop", "Cylinder", [0, 0.088, 0], [0.022, 0.008, 0.022], [0.06, 0.06, 0.06, 1]),
-                   part("HatBand", "Cylinder", [0, 0.0815, 0], [0.0225, 0.0015, 0.0225], [0.95, 0.78, 0.25, 1])]},
+          "gear": [part("HatBrim", "Cylinder", [0, 0.017, 0], [0.034, 0.0015, 0.034], [0.06, 0.06, 0.06, 1]),
+                   part("HatTop", "Cylinder", [0, 0.025, 0], [0.022, 0.008, 0.022], [0.06, 0.06, 0.06, 1]),
+                   part("HatBand", "Cylinder", [0, 0.0185, 0], [0.0225, 0.0015, 0.0225], [0.95, 0.78, 0.25, 1])]},
 }
 
 
 def enemy(enemy_id, spec):
     model, paths = body(spec["shirt"], [0.78, 0.55, 0.38, 1], [0.12, 0.1, 0.12, 1], spec["gear"],
                         held=spec["held"], scale=spec["scale"])
-    model["components"] = [{"type": "Animator", "_Controller": {"asset": "Anim/Enemy"}}, relay()]
-    if spec["held"]:
-        # The weapon of a rival is always in its hand.
-        for c in model["children"]:
-            if c["name"] == "ArmR":
-                for h in c["children"]:
-                    if h["name"] == "Hand":
-                        for w in h["children"]:
-                            w.pop("active", None)
+    # The weapon of a rival is always in its hand.
+    rig = model["children"][0]
+    for c in rig["children"]:
+        if c["name"] == "ArmR":
+            for h in c["children"]:
+                if h["name"] == "HandR":
+                    for w in h["children"]:
+                        w.pop("active", None)
     return {
         "name": "Enemy_%d" % enemy_id, "layer": ENEMY,
         "components": [
-            {"type": "EnemyController", "_AnimEnemy": {"ref": "Body"}, "_CanAttack": True, "_EnemyId": enemy_id,
+            {"type": "EnemyController", "_AnimEnemy": {"ref": "Body/Rig"}, "_CanAttack": True, "_EnemyId": enemy_id,
              "_AttackType": spec["attack"], "_CanMove": False, "_PatrolDir": 0, "_PatrolDis": 0.2,
              "_MoveSpeed": 0.06, "_RotationSpeed": 720, "_AttackRange": 0.12, "_HomieLayer": mask(HOMIE),
              "_Renderer": renderer_refs(paths), "_BaseMat": BASE_MAT},
@@ -188,9 +199,9 @@ BIRTH_POINTS = [[0, 0, -0.12], [-0.1, 0, -0.08], [0.1, 0, -0.08], [-0.16, 0, 0.0
 
 def player():
     suit, skin, gold = [0.12, 0.12, 0.14, 1], [0.86, 0.65, 0.48, 1], [0.95, 0.78, 0.25, 1]
-    gear = [part("HatBrim", "Cylinder", [0, 0.08, 0], [0.034, 0.0015, 0.034], [0.06, 0.06, 0.06, 1]),
-            part("HatTop", "Cylinder", [0, 0.088, 0], [0.022, 0.008, 0.022], [0.06, 0.06, 0.06, 1])]
-    chain = part("Chain", "Cylinder", [0, 0.052, 0.011], [0.024, 0.0015, 0.012], gold, rotation=[-20, 0, 0])
+    gear = [part("HatBrim", "Cylinder", [0, 0.017, 0], [0.034, 0.0015, 0.034], [0.06, 0.06, 0.06, 1]),
+            part("HatTop", "Cylinder", [0, 0.025, 0], [0.022, 0.008, 0.022], [0.06, 0.06, 0.06, 1])]
+    chain = part("Chain", "Cylinder", [0, 0.055, 0.009], [0.022, 0.0015, 0.012], gold, rotation=[-20, 0, 0])
     # The cash case on his back, with one stage of bills per fifth of its capacity.
     green = [0.3, 0.65, 0.3, 1]
     stages = []
@@ -198,12 +209,11 @@ def player():
         bills = [part("Bill%d" % b, "Cube", [0, 0.014 + 0.005 * b, 0], [0.022, 0.004, 0.012], green)
                  for b in range(s)]
         stages.append({"name": "Stage%d" % s, "active": s == 0, "children": bills})
-    case = {"name": "CashBox", "transform": {"position": [0, 0.03, -0.02]},
-            "components": [{"type": "CashBox", "_StateObjs": [{"ref": "Body/CashBox/Stage%d" % s} for s in range(5)]}],
+    case = {"name": "CashBox", "transform": {"position": [0, 0.032, -0.02]},
+            "components": [{"type": "CashBox", "_StateObjs": [{"ref": "Body/Rig/CashBox/Stage%d" % s} for s in range(5)]}],
             "children": [part("Case", "Cube", [0, 0.006, 0], [0.026, 0.016, 0.012], [0.45, 0.28, 0.15, 1])] + stages}
-    model, _ = body(suit, skin, [0.08, 0.08, 0.09, 1], gear, scale=1.25, extra=[chain, case])
-    model["components"] = [{"type": "Animator", "_Controller": {"asset": "Anim/Boss"}}]
-    model["children"] = [c for c in model["children"] if not c["name"].startswith("Hit")]
+    model, _ = body(suit, skin, [0.08, 0.08, 0.09, 1], gear, scale=1.25, extra=[chain, case], controller="Anim/Boss",
+                    particles=False)
     arrow_color = [1, 0.85, 0.2, 1]
     arrow = {"name": "Arrow", "transform": {"position": [0, 0.002, 0]}, "children": [
         part("WingL", "Cube", [-0.012, 0, 0.06], [0.006, 0.002, 0.03], arrow_color, rotation=[0, 40, 0]),
@@ -216,10 +226,10 @@ def player():
              "_ObstacleLayers": mask(OBSTACLE), "_GroundLayers": mask(GROUND), "_MoveSpeed": 0.15,
              "_RotationSpeed": 720, "_SlopeStepOffset": 0.0001, "_CollisionCheckRangeFar": 2,
              "_CollisionCheckRangeNear": 0.05, "_ForwardCollisionCheckAngle": 120, "_MaxCollisionFrame": 30,
-             "_AnimBoss": {"ref": "Body"}, "_BuildingLayer": mask(BUILDING), "_EnemyLayer": mask(ENEMY),
+             "_AnimBoss": {"ref": "Body/Rig"}, "_BuildingLayer": mask(BUILDING), "_EnemyLayer": mask(ENEMY),
              "_DropMoneyLayer": mask(MONEY), "_AttackRange": 0.45, "_HomieAttackRange": 0.07, "_SurroundMax": 6,
              "_CollectingEffectController": {"ref": "Collector"}, "_TransArrow": {"ref": "Arrow"},
-             "_CashBox": {"ref": "Body/CashBox"}},
+             "_CashBox": {"ref": "Body/Rig/CashBox"}},
             {"type": "BoidManager", "_Template": {"prefab": "Prefabs/Game/Homie"}, "_DefaultParent": 1,
              "_BoidsNum": 0, "_BirthRadius": 1,
              "_BirthPoints": [{"ref": "BirthPoints/P%d" % i} for i in range(len(BIRTH_POINTS))], "_BirthEffect": {"ref": "BirthEffects", "component": "BirthEffectPool"},

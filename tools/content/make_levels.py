@@ -137,7 +137,7 @@ def fight_level():
         {"name": "Area1", "components": [{"type": "AreaController", "_TransEnemys": [
             {"ref": "Areas/Area1/Thug"}, {"ref": "Areas/Area1/Enforcer"}, {"ref": "Areas/Area1/Boss"}]}],
          "children": [
-            enemy("Thug", 101, [-0.14, 0, 0.32]),
+            enemy("Thug", 101, [-0.15, 0, 0.22]),
             enemy("Enforcer", 103, [0.16, 0, 0.36]),
             enemy("Boss", 104, [0.0, 0, 0.42])]},
         {"name": "Area2", "components": [{"type": "AreaController", "_TransEnemys": [

@@ -77,6 +77,29 @@ TEST_F(Boss, RingSlotsAroundAnEnemy) {
     EXPECT_EQ(members[5]->State(), Runtime::BoidState::MovingWithCursor);
 }
 
+TEST_F(Boss, LaterMembersTakeTheNextSlotsRoundTheRing) {
+    auto* boss = MakeBoss({0, 0, -2});
+    boss->_SurroundMax = 4;
+    boss->_HomieAttackRange = 0.3f;
+    Activate();
+    auto* enemy = MakeEnemy(101, {1, 0, 1});
+    auto* first = AddMember({0, 0, 0.3f});
+    auto* second = AddMember({0.1f, 0, 0.3f});
+    app.Step();
+    boss->SurroundTarget(enemy->transform());
+    auto* late = AddMember({0.2f, 0, 0.3f});
+    app.Step();
+    boss->SurroundTarget(enemy->transform());
+    app.RunFrames(2);
+    // Slots 0 and 1 are held; the late member takes slot 2, at (0.7, y, 1).
+    ASSERT_FALSE(late->CurrentPath().waypoints.empty());
+    const Vector3 end = late->CurrentPath().waypoints.back();
+    EXPECT_NEAR(end.x, 0.7f, 1e-4f);
+    EXPECT_NEAR(end.z, 1.0f, 1e-4f);
+    EXPECT_EQ(first->TargetEnemy(), enemy->transform());
+    EXPECT_EQ(second->TargetEnemy(), enemy->transform());
+}
+
 TEST_F(Boss, FallenMembersTakeNoSlot) {
     auto* boss = MakeBoss({0, 0, -2});
     Activate();

@@ -69,7 +69,7 @@ TEST_F(FightLevel, CrowdSurroundsAndBeatsTheFirstRivalsAndTheLootLandsAtTheirFee
     auto* boss = registry->CurPlayerGO()->GetComponent<Runtime::BossController>();
     auto* flock = registry->CurPlayerGO()->GetComponent<Runtime::BoidManager>();
     ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(flock->BoidCount(), 12);
+    EXPECT_EQ(flock->BoidCount(), 8);
     auto* thug = Enemy("Areas/Area1/Thug");
     auto* enforcer = Enemy("Areas/Area1/Enforcer");
     auto* rival = Enemy("Areas/Area1/Boss");
@@ -79,8 +79,8 @@ TEST_F(FightLevel, CrowdSurroundsAndBeatsTheFirstRivalsAndTheLootLandsAtTheirFee
     EXPECT_EQ(boss->ArrowTarget(), thug->transform());
     EXPECT_FLOAT_EQ(rival->Hp(), 90);
 
-    // The leader stands within reach of all three: they are engaged, and the first two get a
-    // ring of six each.
+    // The leader stands within reach of all three: they are engaged, the first gets a ring of
+    // six and the second the two members left.
     app.RunFor(1.5f);
     EXPECT_EQ(boss->CurBossState(), Runtime::BossState::Command);
     EXPECT_TRUE(thug->BeingAttack());
@@ -94,7 +94,7 @@ TEST_F(FightLevel, CrowdSurroundsAndBeatsTheFirstRivalsAndTheLootLandsAtTheirFee
         if (m->CurHomieState() == Runtime::HomieState::Attack) ++attacking;
     }
     EXPECT_EQ(onThug, 6);
-    EXPECT_EQ(onEnforcer, 6);
+    EXPECT_EQ(onEnforcer, 2);
     EXPECT_GT(attacking, 0);
 
     float fight = 0;

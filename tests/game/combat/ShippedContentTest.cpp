@@ -64,7 +64,7 @@ TEST_F(ShippedContent, MemberCarriesItsWeaponGroupsAndColourSlots) {
         EXPECT_FALSE(homie->_Weapons[g]._Objs[0]->activeSelf());
     }
     for (const auto& r : homie->_Renderer) EXPECT_TRUE(r);
-    EXPECT_EQ(homie->_Renderer[static_cast<size_t>(homie->_SkinMatIndex)]->gameObject()->GetName(), "Head");
+    EXPECT_EQ(homie->_Renderer[static_cast<size_t>(homie->_SkinMatIndex)]->gameObject()->GetName(), "HeadMesh");
     EXPECT_EQ(homie->_Renderer[static_cast<size_t>(homie->_HairMatIndex)]->gameObject()->GetName(), "Hair");
     ASSERT_TRUE(homie->_AnimHomie);
     ASSERT_TRUE(homie->_AnimHomie->_Controller);
