@@ -132,7 +132,12 @@ TEST_F(ShippedUiTest, EveryShippedWindowAndItemTemplateBuilds) {
             if (entry.path().extension() != ".json") continue;
             const std::string id = entry.path().stem().string();
             SCOPED_TRACE(std::string(folder) + "/" + id);
-            if (std::string(folder) == "Windows") {
+            if (std::string(folder) == "Windows" && id == "Player") {
+                // The player is a world object, opened the way the home screen opens it.
+                ASSERT_NE(ui->OpenSceneObject(id, 0, true), nullptr);
+                Step(2);
+                ui->CloseSceneObject(id, true);
+            } else if (std::string(folder) == "Windows") {
                 ui->OpenWindow(id, UILayer::OVERLAY);
                 EXPECT_TRUE(ui->IsOpen(id));
                 Step(2);
