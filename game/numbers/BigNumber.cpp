@@ -1,5 +1,6 @@
 #include "game/numbers/BigNumber.h"
 
+#include <algorithm>
 #include <limits>
 #include <typeinfo>
 
@@ -36,10 +37,18 @@ int32_t SuffixDigits(std::string_view suffix, std::string_view raw) {
         if (suffix.size() == 2) return 31 + (c - 'a');
         const int64_t d = 57 + 26 * (static_cast<int64_t>(suffix.size()) - 3) + (c - 'a');
         if (d <= std::numeric_limits<int32_t>::max()) return static_cast<int32_t>(d);
+        // A well-formed suffix for more groups than the count can hold: the value is too
+        // large, not malformed. Such a text runs to tens of millions of letters; the message
+        // names its start and its length.
+        std::string shown(raw.substr(0, 40));
+        if (raw.size() > shown.size()) shown += "... (" + std::to_string(raw.size()) + " characters)";
+        throw engine::OverflowException("Value was either too large or too small for a BigNumber: \"" + shown + "\"");
     }
     throw engine::FormatException("Unknown number suffix \"" + std::string(suffix) + "\" in \"" + std::string(raw) +
                                   "\"");
 }
+
+using Int128::i128;
 
 // The first n characters of text, counting a multi-byte character as one.
 std::string_view Cut(std::string_view text, int n) {
@@ -64,8 +73,21 @@ BigNumber::BigNumber(BigDecimal&& n, int32_t d) : number(std::move(n)), digits(d
 BigNumber::BigNumber(std::string_view raw) : BigNumber(Parse(raw)) {}
 
 void BigNumber::Normalise() {
+    if (number.IsInline()) {
+        const i128 x = number.InlineValue();
+        if (x == 0) return;
+        if (digits >= 0) {
+            const int64_t e = Int128::FloorLog10(Int128::Magnitude(x)) - number.count_;
+            if (e >= 0 && e < 3) return;
+        }
+    } else if (digits >= 0 && number.InNormalRange()) {
+        return;
+    }
+    NormaliseSlow();
+}
+
+void BigNumber::NormaliseSlow() {
     if (number.Sign() == 0) return;
-    if (digits >= 0 && number.InNormalRange()) return;
     int64_t d = digits;
     int64_t divisions = 0;  // pending divisions by 1000
     const int64_t e = number.Exponent10();
@@ -84,8 +106,8 @@ void BigNumber::Normalise() {
     if (divisions > 0) {
         // Each division by 1000 cuts after 100 decimals; a chain of them cuts the same digits
         // as one division, but only the last one decides whether trailing zeros are trimmed.
-        if (divisions > 1) number = number.DividePow10(3 * (divisions - 1));
-        number = number.DividePow10(3);
+        if (divisions > 1) number.DivideByPow10(3 * (divisions - 1));
+        number.DivideByPow10(3);
     }
     digits = CheckedDigits(d);
 }
@@ -116,38 +138,6 @@ void BigNumber::SetNumber(double n) {
 
 bool BigNumber::IsBigNumber(const std::any& obj) noexcept { return obj.has_value() && obj.type() == typeid(BigNumber); }
 
-
-BigNumber BigNumber::Plus(const BigNumber& other) const {
-    BigNumber r;
-    if (digits == other.digits) {
-        r.number = BigDecimal::Add(number, other.number);
-        r.digits = digits;
-    } else if (digits > other.digits) {
-        r.number = BigDecimal::AddShifted(number, 0, other.number, 3 * (static_cast<int64_t>(digits) - other.digits), false);
-        r.digits = digits;
-    } else {
-        r.number = BigDecimal::AddShifted(number, 3 * (static_cast<int64_t>(other.digits) - digits), other.number, 0, false);
-        r.digits = other.digits;
-    }
-    r.Normalise();
-    return r;
-}
-
-BigNumber BigNumber::Minus(const BigNumber& other) const {
-    BigNumber r;
-    if (digits == other.digits) {
-        r.number = BigDecimal::Subtract(number, other.number);
-        r.digits = digits;
-    } else if (digits > other.digits) {
-        r.number = BigDecimal::AddShifted(number, 0, other.number, 3 * (static_cast<int64_t>(digits) - other.digits), true);
-        r.digits = digits;
-    } else {
-        r.number = BigDecimal::AddShifted(number, 3 * (static_cast<int64_t>(other.digits) - digits), other.number, 0, true);
-        r.digits = other.digits;
-    }
-    r.Normalise();
-    return r;
-}
 
 BigNumber BigNumber::Plus(const BigNumber* other) const { return other == nullptr ? *this : Plus(*other); }
 BigNumber BigNumber::Minus(const BigNumber* other) const { return other == nullptr ? *this : Minus(*other); }
@@ -237,19 +227,6 @@ BigNumber BigNumber::Pow(const BigNumber& value, int32_t e) {
     r.digits = e == 0 ? 0 : CheckedDigits(static_cast<int64_t>(value.digits) * e);
     r.Normalise();
     return r;
-}
-
-int BigNumber::CompareTo(const BigNumber& other) const {
-    const int s = number.Sign(), o = other.number.Sign();
-    if (s > 0) {
-        if (o <= 0) return 1;
-        if (digits != other.digits) return digits < other.digits ? -1 : 1;
-        return BigDecimal::Compare(number, other.number);
-    }
-    if (s == 0) return o > 0 ? -1 : (o < 0 ? 1 : 0);
-    if (o >= 0) return -1;
-    if (digits != other.digits) return digits < other.digits ? 1 : -1;
-    return BigDecimal::Compare(number, other.number);
 }
 
 bool BigNumber::Equals(const BigNumber& other) const noexcept { return digits == other.digits && number.Equals(other.number); }
