@@ -64,7 +64,20 @@ inline void CheckBits(double estimatedBits) {
         ThrowTooLarge();
 }
 
-inline int64_t BitsOf(mpz_srcptr z) { return z->_mp_size == 0 ? 0 : static_cast<int64_t>(mpz_sizeinbase(z, 2)); }
+// Bit length of |z|, from its top limb.
+inline int64_t BitsOf(mpz_srcptr z) {
+    const int n = std::abs(z->_mp_size);
+    if (n == 0) return 0;
+    return int64_t{64} * n - std::countl_zero(static_cast<uint64_t>(z->_mp_d[n - 1]));
+}
+
+// Compares the magnitudes of two limb vectors of the same length n, from the top limb down
+// (which usually decides).
+inline int CompareLimbs(const mp_limb_t* a, const mp_limb_t* b, int n) {
+    for (int i = n - 1; i >= 0; --i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
 
 // Powers of ten as GMP integers, cached for the exponents everyday values need.
 class Pow10Cache {
@@ -135,8 +148,12 @@ public:
         const u128 m = Int128::Magnitude(v);
         limbs_[0] = static_cast<mp_limb_t>(m);
         limbs_[1] = static_cast<mp_limb_t>(m >> 64);
-        const mp_size_t n = limbs_[1] != 0 ? 2 : (limbs_[0] != 0 ? 1 : 0);
-        ptr_ = mpz_roinit_n(&tmp_, limbs_, v < 0 ? -n : n);
+        const int n = limbs_[1] != 0 ? 2 : (limbs_[0] != 0 ? 1 : 0);
+        // What MPZ_ROINIT_N builds: a read-only integer over our limbs.
+        tmp_._mp_alloc = 0;
+        tmp_._mp_size = v < 0 ? -n : n;
+        tmp_._mp_d = limbs_;
+        ptr_ = &tmp_;
     }
     explicit MpzView(mpz_srcptr z) : ptr_(z) {}
     MpzView(const MpzView&) = delete;
@@ -314,10 +331,37 @@ struct BigDecimal::Impl {
             IntegerPool::Release(z);
             r.SetWords(Int128::Low(v), Int128::High(v));
         } else {
-            r.rep_.z = *z;
+            IntegerPool::MoveHeader(&r.rep_.z, z);
             r.big_ = true;
         }
         r.count_ = count;
+        return r;
+    }
+
+    // A result built in its GMP form in place: kernels write straight into its integer, and
+    // Settle moves it to the inline form when it fits. Nothing is copied on the way out.
+    static BigDecimal NewBig() {
+        BigDecimal r;
+        IntegerPool::Acquire(&r.rep_.z);
+        r.big_ = true;
+        return r;
+    }
+    static void Settle(BigDecimal& r, int32_t count) {
+        r.count_ = count;
+        mpz_ptr z = &r.rep_.z;
+        if (FitsI128(z)) {
+            const auto v = static_cast<u128>(ToI128(z));
+            IntegerPool::Release(z);
+            r.big_ = false;
+            r.SetWords(Int128::Low(v), Int128::High(v));
+        }
+    }
+
+    // big * (+/-m) for one limb m > 0.
+    static BigDecimal MultiplyBigByLimb(mpz_srcptr big, uint64_t m, bool negative, int32_t count) {
+        BigDecimal r = NewBig();
+        MultiplyByLimb(&r.rep_.z, big, m, negative);
+        Settle(r, count);
         return r;
     }
 
@@ -336,6 +380,26 @@ struct BigDecimal::Impl {
     static MpzView View(const BigDecimal& v) {
         if (v.big_) return MpzView(&v.rep_.z);
         return MpzView(Small(v));
+    }
+
+    // |v| and its sign when v is inline and its magnitude fits in one limb.
+    static bool OneLimb(const BigDecimal& v, uint64_t& magnitude, bool& negative) {
+        if (v.big_) return false;
+        uint64_t lo = v.rep_.w[0], hi = v.rep_.w[1];
+        negative = Int128::TakeMagnitude(lo, hi);
+        magnitude = lo;
+        return hi == 0;
+    }
+
+    // z = big * (+/-m) for a non-zero integer big and one limb m > 0; z may be big.
+    static void MultiplyByLimb(mpz_ptr z, mpz_srcptr big, uint64_t m, bool negative) {
+        const int n = std::abs(big->_mp_size);
+        const bool negativeResult = (big->_mp_size < 0) != negative;
+        if (z->_mp_alloc < n + 1) _mpz_realloc(z, n + 1);  // keeps the value when z is big
+        const mp_limb_t carry = mpn_mul_1(z->_mp_d, big->_mp_d, n, m);
+        z->_mp_d[n] = carry;
+        const int size = n + (carry != 0 ? 1 : 0);
+        z->_mp_size = negativeResult ? -size : size;
     }
 
     static int64_t Bits(const BigDecimal& v) {
@@ -491,17 +555,22 @@ struct BigDecimal::Impl {
         }
         // q = trunc(na * 10^(s + 100) / nb)
         const int64_t e = s + kDivisionDigits;
-        const MpzView vb = View(b);
         if (e < 0 && static_cast<uint64_t>(-e) >= mpz_sizeinbase(View(a).get(), 10)) {
             // |na| < 10^-e <= |nb * 10^-e|: the quotient is 0 and not exact.
             return BigDecimal(0, kDivisionDigits);
         }
         if (e > 0) CheckScaled(a, static_cast<uint64_t>(e));
-        mpz_t q;
+        return DivideScaled(a, b, e, steal);
+    }
+
+    // trunc(na * 10^e / nb) with its decimals (100, fewer when exact), built in place.
+    static BigDecimal DivideScaled(const BigDecimal& a, const BigDecimal& b, int64_t e, BigDecimal* steal) {
+        BigDecimal r;
+        mpz_ptr q = &r.rep_.z;
         std::optional<MpzView> viewA;
         mpz_srcptr na;
         if (steal != nullptr && steal->big_ && steal != &b) {
-            q[0] = steal->rep_.z;  // the quotient overwrites the dividend in place
+            IntegerPool::MoveHeader(q, &steal->rep_.z);  // the quotient overwrites the dividend
             steal->big_ = false;
             steal->SetWords(0, 0);
             na = q;
@@ -511,29 +580,41 @@ struct BigDecimal::Impl {
             else viewA.emplace(Small(a));
             na = viewA->get();
         }
-        mpz_class scratch, scaledDivisor;
-        mpz_srcptr num = na, den = vb.get();
+        r.big_ = true;
+        mpz_srcptr num = na;
         if (e > 0) {
+            mpz_class scratch;
             mpz_mul(q, na, Pow10(static_cast<uint64_t>(e), scratch));
             num = q;
-        } else if (e < 0) {
-            mpz_mul(scaledDivisor.get_mpz_t(), vb.get(), Pow10(static_cast<uint64_t>(-e), scratch));
-            den = scaledDivisor.get_mpz_t();
         }
         bool exact;
-        if (std::abs(den->_mp_size) == 1) {
+        uint64_t limb;
+        bool negativeDivisor;
+        if (e >= 0 && OneLimb(b, limb, negativeDivisor)) {
             // One-limb divisor (the usual price or rate).
-            exact = DivideByLimb(q, num, mpz_getlimbn(den, 0), den->_mp_size < 0);
+            exact = DivideByLimb(q, num, limb, negativeDivisor);
         } else {
-            mpz_t r;
-            mpz_init(r);
-            mpz_tdiv_qr(q, r, num, den);
-            exact = mpz_sgn(r) == 0;
-            mpz_clear(r);
+            const MpzView vb = View(b);
+            mpz_srcptr den = vb.get();
+            mpz_class scratch, scaledDivisor;
+            if (e < 0) {
+                mpz_mul(scaledDivisor.get_mpz_t(), vb.get(), Pow10(static_cast<uint64_t>(-e), scratch));
+                den = scaledDivisor.get_mpz_t();
+            }
+            if (std::abs(den->_mp_size) == 1) {
+                exact = DivideByLimb(q, num, mpz_getlimbn(den, 0), den->_mp_size < 0);
+            } else {
+                mpz_t rem;
+                mpz_init(rem);
+                mpz_tdiv_qr(q, rem, num, den);
+                exact = mpz_sgn(rem) == 0;
+                mpz_clear(rem);
+            }
         }
         int64_t k = kDivisionDigits;
         if (exact) k -= StripZeros(q, kDivisionDigits);
-        return TakeMpz(q, static_cast<int32_t>(k));
+        Settle(r, static_cast<int32_t>(k));
+        return r;
     }
 
     // Trimmed integer into z and its count.
@@ -746,11 +827,17 @@ BigDecimal BigDecimal::Multiply(const BigDecimal& a, const BigDecimal& b) {
         if (Int128::MulI127(Impl::Small(a), Impl::Small(b), r)) return Impl::MakeSmall(r, count);
     }
     CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
+    // A long integer times a price or rate that fits in one limb.
+    uint64_t m;
+    bool negative;
+    const BigDecimal* big = a.big_ ? &a : &b;
+    if (a.big_ != b.big_ && Impl::OneLimb(a.big_ ? b : a, m, negative)) {
+        if (m == 0) return BigDecimal(0, count);
+        return Impl::MultiplyBigByLimb(&big->rep_.z, m, negative, count);
+    }
     mpz_t r;
     IntegerPool::Acquire(r);
-    if (a.big_ && !b.big_ && Impl::FitsInt64(b)) mpz_mul_si(r, &a.rep_.z, static_cast<long>(Impl::Small(b)));
-    else if (b.big_ && !a.big_ && Impl::FitsInt64(a)) mpz_mul_si(r, &b.rep_.z, static_cast<long>(Impl::Small(a)));
-    else mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());
+    mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());
     return Impl::TakeMpz(r, count);
 }
 
@@ -759,11 +846,20 @@ BigDecimal BigDecimal::MultiplyReusing(BigDecimal&& a, const BigDecimal& b) {
     const int32_t count = CheckedCount(static_cast<int64_t>(a.count_) + b.count_);
     CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
     mpz_t z;
-    z[0] = a.rep_.z;
+    IntegerPool::MoveHeader(z, &a.rep_.z);
     a.big_ = false;
     a.SetWords(0, 0);
-    if (!b.big_ && Impl::FitsInt64(b)) mpz_mul_si(z, z, static_cast<long>(Impl::Small(b)));
-    else mpz_mul(z, z, Impl::View(b).get());
+    uint64_t m;
+    bool negative;
+    if (Impl::OneLimb(b, m, negative)) {
+        if (m == 0) {
+            IntegerPool::Release(z);
+            return BigDecimal(0, count);
+        }
+        Impl::MultiplyByLimb(z, z, m, negative);
+    } else {
+        mpz_mul(z, z, Impl::View(b).get());
+    }
     return Impl::TakeMpz(z, count);
 }
 
@@ -1163,21 +1259,21 @@ BigDecimal::DoubleParts BigDecimal::SplitDoubleIntoParts(double value) {
     return parts;
 }
 
-bool BigDecimal::InNormalRange() const {
-    if (!big_) {
-        const int64_t e = Int128::FloorLog10(Int128::Magnitude(Impl::Small(*this))) - static_cast<int64_t>(count_);
-        return e >= 0 && e < 3;
-    }
-    // 1 <= |v| < 1000 means 10^c <= |n| < 10^(c+3); bit lengths settle most cases.
+bool BigDecimal::InNormalRangeNearBounds() const {
+    if (!big_) return InlineInNormalRange();
     const auto c = static_cast<uint64_t>(count_);
     const Pow10Cache& cache = Pow10Cache::Get();
     if (c + 3 < Pow10Cache::kCached) {
-        const int n = std::abs(rep_.z._mp_size);
-        const int64_t bits = static_cast<int64_t>(n) * 64 - std::countl_zero(static_cast<uint64_t>(rep_.z._mp_d[n - 1]));
-        if (bits > cache.Bits(c) && bits < cache.Bits(c + 3)) return true;
-        if (bits < cache.Bits(c) || bits > cache.Bits(c + 3)) return false;
+        const int64_t bits = BitsOf(&rep_.z), low = cache.Bits(c), high = cache.Bits(c + 3);
+        if (bits > low && bits < high) return true;
+        if (bits < low || bits > high) return false;
+        // The same bit length as the bound, so the same number of limbs.
+        mpz_class unused;
+        mpz_srcptr bound = cache.At(bits == low ? c : c + 3, unused);
+        const int cmp = CompareLimbs(rep_.z._mp_d, bound->_mp_d, std::abs(rep_.z._mp_size));
+        return bits == low ? cmp >= 0 : cmp < 0;
     }
-    const int64_t e = FloorLog10(&rep_.z) - static_cast<int64_t>(count_);
+    const int64_t e = FloorLog10(&rep_.z) - static_cast<int64_t>(c);
     return e >= 0 && e < 3;
 }
 

@@ -7,6 +7,7 @@
 // larger ones live in a GMP integer. The two forms never overlap: an integer that fits inline is
 // always held inline, so equality and hashing can look at the form first.
 #include <any>
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@
 
 #include "game/numbers/Decimal.h"
 #include "game/numbers/Int128.h"
+#include "game/numbers/IntegerPool.h"
 
 namespace Modules::Patterns {
 
@@ -75,10 +77,10 @@ public:
         if (other.big_) CopyBigFrom(other);
         else SetWords(other.rep_.w[0], other.rep_.w[1]);
     }
-    // Word by word: a single 16-byte copy of the union would wait for the two 8-byte stores that
-    // usually just wrote it.
+    // Word by word, or field by field for the GMP header: a single wider copy would wait for
+    // the narrower stores that usually just wrote the value.
     BigDecimal(BigDecimal&& other) noexcept : rep_(), count_(other.count_), big_(other.big_) {
-        SetWords(other.rep_.w[0], other.rep_.w[1]);
+        TakeRep(other);
         other.ResetToZero();
     }
     BigDecimal& operator=(const BigDecimal& other) {
@@ -92,8 +94,8 @@ public:
     BigDecimal& operator=(BigDecimal&& other) noexcept {
         if (this == &other) return *this;
         if (big_) Release();
-        SetWords(other.rep_.w[0], other.rep_.w[1]);
         big_ = other.big_;
+        TakeRep(other);
         count_ = other.count_;
         other.ResetToZero();
         return *this;
@@ -224,6 +226,13 @@ private:
         rep_.w[1] = highWord;
     }
 
+    // Sign() without branches on the inline value, for comparisons in tight loops.
+    int64_t SignBranchless() const noexcept {
+        if (big_) return rep_.z._mp_size < 0 ? -1 : 1;
+        const auto hi = static_cast<int64_t>(rep_.w[1]);
+        return (hi >> 63) | static_cast<int64_t>((rep_.w[0] | rep_.w[1]) != 0);
+    }
+
     // The inline form: an integer whose magnitude is below 2^127, held as two words.
     bool IsInline() const noexcept { return !big_; }
     Int128::i128 InlineValue() const noexcept {
@@ -235,6 +244,12 @@ private:
         return BigDecimal(Int128::Low(u), Int128::High(u), decimalCount);
     }
 
+    // Copies other's storage into this one (whose own storage is already released); big_ must
+    // already be other's.
+    void TakeRep(const BigDecimal& other) noexcept {
+        if (big_) IntegerPool::MoveHeader(&rep_.z, &other.rep_.z);
+        else SetWords(other.rep_.w[0], other.rep_.w[1]);
+    }
     void SetWords(uint64_t lowWord, uint64_t highWord) noexcept {
         rep_.w[0] = lowWord;
         rep_.w[1] = highWord;
@@ -292,8 +307,21 @@ private:
     // Fast helpers for BigNumber's normalisation and alignment; defined with the arithmetic.
     // floor(log10(|value|)) of a non-zero value.
     int64_t Exponent10() const;
-    // 1 <= |value| < 1000, the normalised mantissa range.
-    bool InNormalRange() const;
+    // 1 <= |value| < 1000, the normalised mantissa range: 10^count <= |integer| < 10^(count+3).
+    // Bit lengths settle it inline but near the bounds.
+    bool InNormalRange() const {
+        if (!big_) return InlineInNormalRange();
+        const auto c = static_cast<uint64_t>(count_);
+        if (c + 3 < Int128::kPow10BitsExactBelow) {
+            const int n = rep_.z._mp_size < 0 ? -rep_.z._mp_size : rep_.z._mp_size;
+            const int64_t bits = int64_t{64} * n - std::countl_zero(static_cast<uint64_t>(rep_.z._mp_d[n - 1]));
+            const int64_t low = Int128::Pow10BitLength(c), high = Int128::Pow10BitLength(c + 3);
+            if (bits > low && bits < high) return true;
+            if (bits < low || bits > high) return false;
+        }
+        return InNormalRangeNearBounds();
+    }
+    bool InNormalRangeNearBounds() const;
     // The same integer with the decimal count raised by k: the value times 10^-k, exactly.
     BigDecimal ShiftDecimals(int64_t k) const;
     // The integer times 10^k, count kept: the value times 10^k, exactly.

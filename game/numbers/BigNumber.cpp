@@ -10,9 +10,13 @@ namespace Modules::Patterns {
 
 namespace {
 
-int32_t CheckedDigits(int64_t d) {
-    if (d > std::numeric_limits<int32_t>::max() || d < std::numeric_limits<int32_t>::min())
-        throw engine::OverflowException("Value was either too large or too small for a BigNumber.");
+[[noreturn]] __attribute__((noinline, cold)) void ThrowTooManyGroups() {
+    throw engine::OverflowException("Value was either too large or too small for a BigNumber.");
+}
+
+inline int32_t CheckedDigits(int64_t d) {
+    if (d > std::numeric_limits<int32_t>::max() || d < std::numeric_limits<int32_t>::min()) [[unlikely]]
+        ThrowTooManyGroups();
     return static_cast<int32_t>(d);
 }
 
@@ -143,8 +147,7 @@ BigNumber BigNumber::Plus(const BigNumber* other) const { return other == nullpt
 BigNumber BigNumber::Minus(const BigNumber* other) const { return other == nullptr ? *this : Minus(*other); }
 
 BigNumber BigNumber::Multiply(const BigNumber& other) const {
-    BigNumber r;
-    r.number = BigDecimal::Multiply(number, other.number);
+    BigNumber r([&] { return BigDecimal::Multiply(number, other.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(digits) + other.digits);
     r.Normalise();
     return r;
@@ -161,8 +164,7 @@ BigNumber BigNumber::Multiply(double other) const {
 }
 
 BigNumber BigNumber::Divide(const BigNumber& other) const {
-    BigNumber r;
-    r.number = BigDecimal::Divide(number, other.number);
+    BigNumber r([&] { return BigDecimal::Divide(number, other.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(digits) - other.digits);
     r.Normalise();
     return r;
@@ -170,18 +172,16 @@ BigNumber BigNumber::Divide(const BigNumber& other) const {
 
 BigNumber BigNumber::MultiplyReusing(BigNumber&& a, const BigNumber& b) {
     if (&a == &b) return a.Multiply(b);
-    BigNumber r;
+    BigNumber r([&] { return BigDecimal::MultiplyReusing(std::move(a.number), b.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(a.digits) + b.digits);
-    r.number = BigDecimal::MultiplyReusing(std::move(a.number), b.number);
     r.Normalise();
     return r;
 }
 
 BigNumber BigNumber::DivideReusing(BigNumber&& a, const BigNumber& b) {
     if (&a == &b) return a.Divide(b);
-    BigNumber r;
+    BigNumber r([&] { return BigDecimal::DivideReusing(std::move(a.number), b.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(a.digits) - b.digits);
-    r.number = BigDecimal::DivideReusing(std::move(a.number), b.number);
     r.Normalise();
     return r;
 }

@@ -115,9 +115,17 @@ public:
     // counts decide inline; only equal group counts compare mantissas.
     int CompareTo(const BigNumber& other) const {
         const int64_t k = OrderKey(), o = other.OrderKey();
-        if (k != o) return k < o ? -1 : 1;
-        if (k == 0) return 0;  // both zero
-        return BigDecimal::Compare(number, other.number);
+        if (k == o) [[unlikely]] {
+            if (k == 0) return 0;  // both zero
+            // Same sign and group count: the mantissas decide; the same decimal count compares
+            // integers.
+            if (number.IsInline() && other.number.IsInline() && number.count_ == other.number.count_) {
+                const Int128::i128 x = number.InlineValue(), y = other.number.InlineValue();
+                return x < y ? -1 : (x > y ? 1 : 0);
+            }
+            return BigDecimal::Compare(number, other.number);
+        }
+        return k < o ? -1 : 1;
     }
     // Same digits and representation-equal mantissas (1.5 and 1.50 differ).
     bool Equals(const BigNumber& other) const noexcept;
@@ -158,6 +166,11 @@ public:
     static std::string Notation(int32_t d);
 
 private:
+    // The mantissa straight from an operation's result (no move of it) and the group count, not
+    // yet normalised.
+    template <typename MakeMantissa>
+    BigNumber(MakeMantissa&& make, int32_t d) : number(make()), digits(d) {}
+
     constexpr BigNumber(uint64_t low, uint64_t high, int32_t d) noexcept
         : number(low, high, 0), digits(d) {}
     void Normalise();
@@ -166,7 +179,7 @@ private:
     // Sign times (digits + 2^32): orders values by sign, then by group count (ascending when
     // positive, descending when negative); zeros give 0 whatever their group count.
     int64_t OrderKey() const noexcept {
-        return number.Sign() * (static_cast<int64_t>(digits) + (int64_t{1} << 32));
+        return number.SignBranchless() * (static_cast<int64_t>(digits) + (int64_t{1} << 32));
     }
 
     // The smaller group count aligns to the larger: its mantissa gains 3 decimals a group. Two

@@ -105,19 +105,15 @@ __attribute__((always_inline)) inline bool ScaleWordsPow10(uint64_t& lo, uint64_
     uint64_t ml = lo, mh = hi;
     const bool negative = TakeMagnitude(ml, mh);
     const uint64_t pl = Low(kPow10[k]), ph = High(kPow10[k]);
-    u128 a, b;
-    if (mh == 0) {
-        a = static_cast<u128>(ml) * pl;
-        b = static_cast<u128>(ml) * ph;
-    } else {
-        if (ph != 0) return false;  // both at least 2^64
-        a = static_cast<u128>(ml) * pl;
-        b = static_cast<u128>(mh) * pl;
-    }
-    const u128 top = b + High(a);
-    if ((top >> 63) != 0) return false;
-    lo = Low(a);
-    hi = Low(top);
+    if (mh != 0 && ph != 0) return false;  // both at least 2^64
+    // One factor has a single word: small * (bigLo, bigHi).
+    const uint64_t small = mh == 0 ? ml : pl;
+    const uint64_t bigLo = mh == 0 ? pl : ml, bigHi = mh == 0 ? ph : mh;
+    const u128 p0 = static_cast<u128>(small) * bigLo;
+    const u128 p1 = static_cast<u128>(small) * bigHi + High(p0);
+    if ((p1 >> 63) != 0) return false;
+    lo = Low(p0);
+    hi = Low(p1);
     ApplySign(lo, hi, negative);
     return true;
 }
@@ -129,6 +125,16 @@ __attribute__((always_inline)) inline int FloorLog10Words(uint64_t lo, uint64_t 
     const int t = (bits * 1233) >> 12;
     return (t < 39 && Join(lo, hi) >= kPow10[static_cast<std::size_t>(t)]) ? t : t - 1;
 }
+
+// Bit length of 10^k: floor(k * log2(10)) + 1, with log2(10) in 64.64 fixed point. Exact for
+// k < kPow10BitsExactBelow (checked against the integers themselves by the unit tests).
+inline constexpr uint64_t kPow10BitsExactBelow = 5000;
+constexpr int64_t Pow10BitLength(uint64_t k) {
+    constexpr u128 kLog2Of10 = Join(0x5269E12F346E2BF9ull, 3);
+    return static_cast<int64_t>((static_cast<u128>(k) * kLog2Of10) >> 64) + 1;
+}
+static_assert(Pow10BitLength(0) == 1 && Pow10BitLength(1) == 4 && Pow10BitLength(38) == 127 &&
+              Pow10BitLength(100) == 333);
 
 // Bounds of the normal mantissa range for a decimal count c <= 38: the integer's magnitude lies
 // in [10^c, 10^(c+3)); the upper bound is 2^127 where 10^(c+3) would not fit.

@@ -61,7 +61,7 @@ const bool kHooksInstalled = [] {
 
 void Acquire(mpz_ptr z) {
     if (t_pool.count > 0) {
-        *z = t_pool.items[--t_pool.count];
+        MoveHeader(z, &t_pool.items[--t_pool.count]);
         z->_mp_size = 0;
     } else {
         mpz_init(z);
@@ -71,7 +71,7 @@ void Acquire(mpz_ptr z) {
 void Release(mpz_ptr z) noexcept {
     if (z->_mp_alloc > 0 && z->_mp_alloc <= Pool::kMaxLimbs && t_pool.count < Pool::kSlots && !t_pool.closed) {
         if (t_pool.count == 0) EnsureReaper();
-        t_pool.items[t_pool.count++] = *z;
+        MoveHeader(&t_pool.items[t_pool.count++], z);
     } else {
         mpz_clear(z);
     }

@@ -9,6 +9,16 @@
 
 namespace Modules::Patterns::IntegerPool {
 
+// Copies a GMP integer header field by field. GMP writes the size as a 4-byte store; a copy of
+// the header as wider words would wait for that store to retire instead of forwarding it. The
+// empty asm keeps the compiler from merging the two 4-byte copies back into one.
+inline void MoveHeader(mpz_ptr to, mpz_srcptr from) {
+    to->_mp_alloc = from->_mp_alloc;
+    asm volatile("" : : : "memory");
+    to->_mp_size = from->_mp_size;
+    to->_mp_d = from->_mp_d;
+}
+
 // Initialises z, reusing a released buffer of this thread when one is kept.
 void Acquire(mpz_ptr z);
 // Clears z, keeping its buffer for the next Acquire when it is small enough and there is room.
