@@ -250,16 +250,17 @@ const LimbDivisor& DivisorFor(uint64_t d) {
     return c;
 }
 
-// (r, nl) / d for r < d: returns the quotient limb and leaves the remainder in r.
-inline uint64_t DivideStep(uint64_t& r, uint64_t nl, uint64_t d, uint64_t inverse) {
-    const u128 q = static_cast<u128>(inverse) * r + Int128::Join(nl, r + 1);
-    uint64_t q1 = Int128::High(q);
-    const uint64_t q0 = Int128::Low(q);
+// (r, nl) / d for r < d: returns the quotient limb and leaves the remainder in r. Word by
+// word, so that the compiler keeps the estimate in registers.
+__attribute__((always_inline)) inline uint64_t DivideStep(uint64_t& r, uint64_t nl, uint64_t d, uint64_t inverse) {
+    const u128 p = static_cast<u128>(inverse) * r;
+    const uint64_t q0 = Int128::Low(p) + nl;
+    uint64_t q1 = Int128::High(p) + r + 1 + (q0 < nl ? 1 : 0);
     uint64_t rem = nl - q1 * d;
-    if (rem > q0) {
-        --q1;
-        rem += d;
-    }
+    // Taken about half the time at random: a mask, not a branch.
+    const uint64_t over = 0 - static_cast<uint64_t>(rem > q0);
+    q1 += over;
+    rem += d & over;
     if (rem >= d) [[unlikely]] {
         ++q1;
         rem -= d;
@@ -269,7 +270,8 @@ inline uint64_t DivideStep(uint64_t& r, uint64_t nl, uint64_t d, uint64_t invers
 }
 
 // {qp, n} = {up, n} / d truncated, for n >= 1 and d > 0; returns the remainder. qp may be up.
-uint64_t DivideLimbs(mp_limb_t* qp, const mp_limb_t* up, mp_size_t n, uint64_t d) {
+// Not inlined: on its own the loop keeps every value in registers.
+__attribute__((noinline)) uint64_t DivideLimbs(mp_limb_t* qp, const mp_limb_t* up, mp_size_t n, uint64_t d) {
     const LimbDivisor& v = DivisorFor(d);
     const int s = v.shift;
     uint64_t r = 0;
@@ -826,15 +828,16 @@ BigDecimal BigDecimal::Multiply(const BigDecimal& a, const BigDecimal& b) {
         i128 r;
         if (Int128::MulI127(Impl::Small(a), Impl::Small(b), r)) return Impl::MakeSmall(r, count);
     }
-    CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
     // A long integer times a price or rate that fits in one limb.
     uint64_t m;
     bool negative;
     const BigDecimal* big = a.big_ ? &a : &b;
     if (a.big_ != b.big_ && Impl::OneLimb(a.big_ ? b : a, m, negative)) {
         if (m == 0) return BigDecimal(0, count);
+        if (int64_t{64} * (std::abs(big->rep_.z._mp_size) + 1) > MaxIntegerBits) CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
         return Impl::MultiplyBigByLimb(&big->rep_.z, m, negative, count);
     }
+    CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
     mpz_t r;
     IntegerPool::Acquire(r);
     mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());

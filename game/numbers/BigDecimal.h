@@ -280,10 +280,8 @@ private:
             c = cb;
         }
         if (c > std::numeric_limits<int32_t>::max()) return false;
-        const auto x = static_cast<Int128::i128>(Int128::Join(xl, xh)), y = static_cast<Int128::i128>(Int128::Join(yl, yh));
-        Int128::i128 r;
-        if (subtract ? __builtin_sub_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r)) return false;
-        const uint64_t rl = Int128::Low(static_cast<Int128::u128>(r)), rh = Int128::High(static_cast<Int128::u128>(r));
+        uint64_t rl, rh;
+        if (!Int128::AddWords(xl, xh, yl, yh, subtract, rl, rh)) return false;
         if (((rh ^ (uint64_t{1} << 63)) | rl) == 0) return false;  // -2^127 has no inline magnitude
         out.SetWords(rl, rh);
         out.count_ = static_cast<int32_t>(c);

@@ -118,6 +118,26 @@ __attribute__((always_inline)) inline bool ScaleWordsPow10(uint64_t& lo, uint64_
     return true;
 }
 
+// (xl, xh) +/- (yl, yh) as two's complement 128-bit integers into (lo, hi); false on overflow.
+// On words, since GCC takes a 128-bit overflow check through the stack.
+__attribute__((always_inline)) inline bool AddWords(uint64_t xl, uint64_t xh, uint64_t yl, uint64_t yh, bool subtract,
+                                                     uint64_t& lo, uint64_t& hi) {
+    // The high words overflow either in their own sum or when the carry goes in, not both.
+    int64_t h1, h2;
+    bool o1, o2;
+    if (subtract) {
+        const bool borrow = __builtin_sub_overflow(xl, yl, &lo);
+        o1 = __builtin_sub_overflow(static_cast<int64_t>(xh), static_cast<int64_t>(yh), &h1);
+        o2 = __builtin_sub_overflow(h1, static_cast<int64_t>(borrow), &h2);
+    } else {
+        const bool carry = __builtin_add_overflow(xl, yl, &lo);
+        o1 = __builtin_add_overflow(static_cast<int64_t>(xh), static_cast<int64_t>(yh), &h1);
+        o2 = __builtin_add_overflow(h1, static_cast<int64_t>(carry), &h2);
+    }
+    hi = static_cast<uint64_t>(h2);
+    return o1 == o2;
+}
+
 // floor(log10(|v|)) of a non-zero two's complement value given as words.
 __attribute__((always_inline)) inline int FloorLog10Words(uint64_t lo, uint64_t hi) {
     TakeMagnitude(lo, hi);
