@@ -147,7 +147,7 @@ BigNumber BigNumber::Plus(const BigNumber* other) const { return other == nullpt
 BigNumber BigNumber::Minus(const BigNumber* other) const { return other == nullptr ? *this : Minus(*other); }
 
 BigNumber BigNumber::Multiply(const BigNumber& other) const {
-    BigNumber r([&] { return BigDecimal::Multiply(number, other.number); }, 0);
+    BigNumber r(FromResult{}, [&] { return BigDecimal::Multiply(number, other.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(digits) + other.digits);
     r.Normalise();
     return r;
@@ -164,7 +164,7 @@ BigNumber BigNumber::Multiply(double other) const {
 }
 
 BigNumber BigNumber::Divide(const BigNumber& other) const {
-    BigNumber r([&] { return BigDecimal::Divide(number, other.number); }, 0);
+    BigNumber r(FromResult{}, [&] { return BigDecimal::Divide(number, other.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(digits) - other.digits);
     r.Normalise();
     return r;
@@ -172,7 +172,7 @@ BigNumber BigNumber::Divide(const BigNumber& other) const {
 
 BigNumber BigNumber::MultiplyReusing(BigNumber&& a, const BigNumber& b) {
     if (&a == &b) return a.Multiply(b);
-    BigNumber r([&] { return BigDecimal::MultiplyReusing(std::move(a.number), b.number); }, 0);
+    BigNumber r(FromResult{}, [&] { return BigDecimal::MultiplyReusing(std::move(a.number), b.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(a.digits) + b.digits);
     r.Normalise();
     return r;
@@ -180,7 +180,7 @@ BigNumber BigNumber::MultiplyReusing(BigNumber&& a, const BigNumber& b) {
 
 BigNumber BigNumber::DivideReusing(BigNumber&& a, const BigNumber& b) {
     if (&a == &b) return a.Divide(b);
-    BigNumber r([&] { return BigDecimal::DivideReusing(std::move(a.number), b.number); }, 0);
+    BigNumber r(FromResult{}, [&] { return BigDecimal::DivideReusing(std::move(a.number), b.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(a.digits) - b.digits);
     r.Normalise();
     return r;

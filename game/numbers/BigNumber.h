@@ -167,9 +167,10 @@ public:
 
 private:
     // The mantissa straight from an operation's result (no move of it) and the group count, not
-    // yet normalised.
+    // yet normalised. The tag keeps it out of the overloads for (mantissa, group count).
+    struct FromResult {};
     template <typename MakeMantissa>
-    BigNumber(MakeMantissa&& make, int32_t d) : number(make()), digits(d) {}
+    BigNumber(FromResult, MakeMantissa&& make, int32_t d) : number(make()), digits(d) {}
 
     constexpr BigNumber(uint64_t low, uint64_t high, int32_t d) noexcept
         : number(low, high, 0), digits(d) {}
