@@ -1102,6 +1102,12 @@ BigDecimal BigDecimal::Parse(std::string_view s) {
 }
 
 std::string BigDecimal::ToString() const {
+    if (!big_ && count_ <= 64) {
+        // Short texts in one go: the prefix writer with room for every character.
+        char text[48 + 64 + 8];
+        const std::size_t len = WriteTextPrefix(text, 48 + 64);
+        if (len != SIZE_MAX) return std::string(text, len);
+    }
     char buf[48];
     std::string owned;
     const char* digits;
@@ -1155,6 +1161,38 @@ std::string BigDecimal::ToString() const {
         std::memcpy(p + (zeros - 1), digits, len);
     }
     return out;
+}
+
+std::size_t BigDecimal::WriteTextPrefix(char* out, std::size_t maxChars) const {
+    const char* sep = LocaleSeparator();
+    const std::size_t sepLen = std::strlen(sep);
+    std::size_t sepChars = 0;
+    for (std::size_t i = 0; i < sepLen; ++i) sepChars += (static_cast<unsigned char>(sep[i]) & 0xC0) != 0x80 ? 1 : 0;
+    if (big_ || sepChars != 1 || sepLen > 8) return SIZE_MAX;
+    const i128 x = Impl::Small(*this);
+    char buf[48];
+    const char* digits = Int128::WriteDigits(Int128::Magnitude(x), buf + sizeof(buf));
+    const auto len = static_cast<std::size_t>(buf + sizeof(buf) - digits);
+    // The digits left-padded with zeros to at least c + 1, split before the last c.
+    const auto c = static_cast<std::size_t>(count_);
+    const std::size_t padded = std::max(len, c + 1), zeros = padded - len, whole = padded - c;
+    auto paddedAt = [&](std::size_t i) { return i < zeros ? '0' : digits[i - zeros]; };
+    char* p = out;
+    std::size_t budget = maxChars;
+    if (x < 0 && budget > 0) {
+        *p++ = '-';
+        --budget;
+    }
+    const std::size_t takeWhole = std::min(whole, budget);
+    for (std::size_t i = 0; i < takeWhole; ++i) *p++ = paddedAt(i);
+    budget -= takeWhole;
+    if (c > 0 && budget > 0) {
+        std::memcpy(p, sep, sepLen);
+        p += sepLen;
+        const std::size_t takeDecimals = std::min(c, budget - 1);
+        for (std::size_t i = 0; i < takeDecimals; ++i) *p++ = paddedAt(whole + i);
+    }
+    return static_cast<std::size_t>(p - out);
 }
 
 float BigDecimal::ToFloat() const {

@@ -320,6 +320,11 @@ private:
         return InNormalRangeNearBounds();
     }
     bool InNormalRangeNearBounds() const;
+    // The first maxChars characters of ToString() into out, for an inline value whose locale
+    // separator is one character: what BigNumber shows, without building the whole text. out
+    // holds at least maxChars + 8 bytes. Returns the bytes written, or SIZE_MAX when the
+    // general path must do it.
+    std::size_t WriteTextPrefix(char* out, std::size_t maxChars) const;
     // The same integer with the decimal count raised by k: the value times 10^-k, exactly.
     BigDecimal ShiftDecimals(int64_t k) const;
     // The integer times 10^k, count kept: the value times 10^k, exactly.

@@ -1,6 +1,8 @@
 #include "game/numbers/BigNumber.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <typeinfo>
 
@@ -259,6 +261,16 @@ std::string BigNumber::ToString(int n) const {
         BigNumber normalised = *this;
         normalised.Normalise();
         return normalised.ToString(n);
+    }
+    if (n <= 48 && digits >= 0 && digits < static_cast<int32_t>(NOTATIONS.size())) {
+        // The common shapes: only the characters kept are written, with the suffix, in one go.
+        char buf[48 + 8 + 2];
+        std::size_t len = number.WriteTextPrefix(buf, static_cast<std::size_t>(n));
+        if (len != SIZE_MAX) {
+            const std::string_view suffix = NOTATIONS[static_cast<std::size_t>(digits)];
+            std::memcpy(buf + len, suffix.data(), suffix.size());
+            return std::string(buf, len + suffix.size());
+        }
     }
     const std::string mantissa = number.ToString();
     std::string out(Cut(mantissa, n));
