@@ -133,6 +133,8 @@ public:
     static BigDecimal Remainder(const BigDecimal& a, const BigDecimal& b);
     static BigDecimal Negate(const BigDecimal& value);
     static BigDecimal Abs(const BigDecimal& value);
+    // A result estimated to need more than MaxIntegerBits, or a decimal count beyond 32 bits, is
+    // an overflow error raised before anything is computed.
     static BigDecimal Pow(const BigDecimal& baseValue, const mpz_class& exponent);
     static BigDecimal Pow(const BigDecimal& baseValue, int64_t exponent);
 

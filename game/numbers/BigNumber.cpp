@@ -54,8 +54,6 @@ int32_t SuffixDigits(std::string_view suffix, std::string_view raw) {
                                   "\"");
 }
 
-using Int128::i128;
-
 // The first n characters of text, counting a multi-byte character as one.
 std::string_view Cut(std::string_view text, int n) {
     std::size_t chars = 0;
@@ -79,16 +77,7 @@ BigNumber::BigNumber(BigDecimal&& n, int32_t d) : number(std::move(n)), digits(d
 BigNumber::BigNumber(std::string_view raw) : BigNumber(Parse(raw)) {}
 
 void BigNumber::Normalise() {
-    if (number.IsInline()) {
-        const i128 x = number.InlineValue();
-        if (x == 0) return;
-        if (digits >= 0) {
-            const int64_t e = Int128::FloorLog10(Int128::Magnitude(x)) - number.count_;
-            if (e >= 0 && e < 3) return;
-        }
-    } else if (digits >= 0 && number.InNormalRange()) {
-        return;
-    }
+    if (number.Sign() == 0 || (digits >= 0 && number.InNormalRange())) return;
     NormaliseSlow();
 }
 

@@ -46,7 +46,8 @@ public:
     explicit BigNumber(std::string_view raw);
 
     // "1.5K" -> 1.5 with digits 1; "1k" is 1000^15 (suffixes are case-sensitive). Accepts the
-    // locale's separator, "." and ",". An unknown suffix or a malformed number is a format error.
+    // locale's separator, "." and ",". An unknown suffix or a malformed number is a format error;
+    // a repeated-letter suffix for more groups than 32 bits hold is an overflow error.
     static BigNumber Parse(std::string_view raw);
 
     void SetDigits(int32_t d);
