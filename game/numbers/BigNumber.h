@@ -142,8 +142,18 @@ public:
     // has no order of magnitude.
     int64_t Exponent10() const {
         if (number.IsInline()) {
-            const uint64_t lo = number.rep_.w[0], hi = number.rep_.w[1];
+            uint64_t lo = number.rep_.w[0], hi = number.rep_.w[1];
             if ((lo | hi) == 0) return 0;
+            const auto c = static_cast<std::size_t>(number.count_);
+            if (c + 3 < Int128::kPow10.size()) {
+                // A normalised mantissa lies in [10^c, 10^(c+3)): three comparisons that do not
+                // wait on each other, where a bit scan, a product and a lookup would.
+                uint64_t ml = lo, mh = hi;
+                Int128::TakeMagnitude(ml, mh);
+                const Int128::u128 m = Int128::Join(ml, mh);
+                if (m >= Int128::kPow10[c] && m < Int128::kPow10[c + 3])
+                    return 3 * static_cast<int64_t>(digits) + (m >= Int128::kPow10[c + 1] ? 1 : 0) + (m >= Int128::kPow10[c + 2] ? 1 : 0);
+            }
             return 3 * static_cast<int64_t>(digits) + Int128::FloorLog10Words(lo, hi) - number.count_;
         }
         return 3 * static_cast<int64_t>(digits) + number.Exponent10();
