@@ -17,31 +17,8 @@ using Modules::Patterns::BigNumber;
 
 namespace {
 
-// 3 * digits + floor(log10(|mantissa|)) of a non-zero value.
-int64_t Exponent10(const BigNumber& v) {
-    static const BigDecimal k1(1), k10(10), k100(100);
-    static const std::vector<BigDecimal> fractions = [] {
-        std::vector<BigDecimal> f;
-        for (int k = 1; k <= 400; ++k) f.emplace_back(int64_t{1}, k);  // 10^-k
-        return f;
-    }();
-    const BigDecimal& m = v.number;
-    const bool negative = m.Sign() < 0;
-    const BigDecimal a = negative ? BigDecimal::Abs(m) : BigDecimal();
-    const BigDecimal& x = negative ? a : m;
-    int64_t e;
-    if (x >= k100) e = 2;
-    else if (x >= k10) e = 1;
-    else if (v.digits > 0 || x >= k1) e = 0;  // a normalised mantissa with groups is at least 1
-    else {
-        e = -1;
-        for (const BigDecimal& f : fractions) {
-            if (x >= f) break;
-            --e;
-        }
-    }
-    return 3 * static_cast<int64_t>(v.digits) + e;
-}
+// 3 * digits + floor(log10(|mantissa|)) of a non-zero value, as the type keeps it.
+int64_t Exponent10(const BigNumber& v) { return v.Exponent10(); }
 
 std::vector<BigNumber> ParseAll(std::initializer_list<const char*> texts) {
     std::vector<BigNumber> out;
@@ -146,9 +123,9 @@ int64_t W6Run() {
     return count;
 }
 
+// Each workload warms up once, before its first timed repetition; `warmed` belongs to it.
 template <typename F>
-void RunWorkload(benchmark::State& state, int64_t n, F run) {
-    static bool warmed = false;
+void RunWorkload(benchmark::State& state, bool& warmed, int64_t n, F run) {
     if (!warmed) {
         WarmUp(run);
         warmed = true;
@@ -160,12 +137,30 @@ void RunWorkload(benchmark::State& state, int64_t n, F run) {
     state.counters["ops/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }
 
-void BM_W1_AddChain(benchmark::State& state) { RunWorkload(state, kN1, W1Run); }
-void BM_W2_MixedMagnitudeAdd(benchmark::State& state) { RunWorkload(state, kN2, W2Run); }
-void BM_W3_MultiplyDivide(benchmark::State& state) { RunWorkload(state, kN3, W3Run); }
-void BM_W4_Format(benchmark::State& state) { RunWorkload(state, kN4, W4Run); }
-void BM_W5_Parse(benchmark::State& state) { RunWorkload(state, kN5, W5Run); }
-void BM_W6_Compare(benchmark::State& state) { RunWorkload(state, kN6, W6Run); }
+void BM_W1_AddChain(benchmark::State& state) {
+    static bool warmed = false;
+    RunWorkload(state, warmed, kN1, W1Run);
+}
+void BM_W2_MixedMagnitudeAdd(benchmark::State& state) {
+    static bool warmed = false;
+    RunWorkload(state, warmed, kN2, W2Run);
+}
+void BM_W3_MultiplyDivide(benchmark::State& state) {
+    static bool warmed = false;
+    RunWorkload(state, warmed, kN3, W3Run);
+}
+void BM_W4_Format(benchmark::State& state) {
+    static bool warmed = false;
+    RunWorkload(state, warmed, kN4, W4Run);
+}
+void BM_W5_Parse(benchmark::State& state) {
+    static bool warmed = false;
+    RunWorkload(state, warmed, kN5, W5Run);
+}
+void BM_W6_Compare(benchmark::State& state) {
+    static bool warmed = false;
+    RunWorkload(state, warmed, kN6, W6Run);
+}
 
 void Configure(benchmark::internal::Benchmark* b) {
     b->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -1,9 +1,23 @@
+// BigDecimal: the arithmetic, its text form and the helpers BigNumber normalises with.
+//
+// Sections, in file order:
+//   1. Kernels   GMP support (powers of ten, views, the size cap, division by one limb) and
+//                BigDecimal::Impl: sums, products, quotients and remainders on both forms
+//   2. API       construction, copies, arithmetic, comparison, hashing, conversions out
+//   3. Text      the locale separator, Parse, ToString, ToFloat, the serialization record
+//   4. Helpers   the algorithm helpers (IncreaseDecimals, MultiplyByTen, TrimDecimals, ...)
+//                and BigNumber's (Exponent10, InNormalRange, ScaleInteger, DivideByPow10, ...)
+//
+// The 128-bit helpers live in Int128.h and the pool of integer buffers in IntegerPool.h. Every
+// kernel tries the inline form first and falls back to GMP when a step would leave it, so
+// there is one implementation of each rule; the differential test checks both against a
+// literal model of the rules.
 #include "game/numbers/BigDecimal.h"
+
+#include <langinfo.h>
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,98 +28,55 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Exceptions.h"
+#include "game/numbers/IntegerPool.h"
 
 namespace Modules::Patterns {
 
+using Int128::i128;
+using Int128::u128;
+
+// =============================================================================================
+// 1. Kernels
+// =============================================================================================
+
 namespace {
 
-__extension__ typedef __int128 i128;
-__extension__ typedef unsigned __int128 u128;
-
-constexpr i128 kI128Min = static_cast<i128>(static_cast<u128>(1) << 127);
 constexpr int kDivisionDigits = 100;
+constexpr double kLog2Of10 = 3.32192809488736234787;
 
-constexpr std::array<u128, 39> MakePow10() {
-    std::array<u128, 39> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}
-constexpr std::array<u128, 39> kPow10 = MakePow10();
-
-constexpr std::array<u128, 55> MakePow5() {
-    std::array<u128, 55> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
-    return p;
-}
-constexpr std::array<u128, 55> kPow5 = MakePow5();
-
-u128 Magnitude(i128 v) { return v < 0 ? static_cast<u128>(0) - static_cast<u128>(v) : static_cast<u128>(v); }
-
-int BitLength(u128 u) {
-    const auto hi = static_cast<uint64_t>(u >> 64);
-    if (hi != 0) return 128 - std::countl_zero(hi);
-    const auto lo = static_cast<uint64_t>(u);
-    return 64 - std::countl_zero(lo);
+[[noreturn]] __attribute__((noinline, cold)) void ThrowTooLarge() {
+    throw engine::OverflowException("Value was either too large or too small for a BigDecimal.");
 }
 
-// floor(log10(u)) for u > 0.
-int FloorLog10(u128 u) {
-    const int t = (BitLength(u) * 1233) >> 12;
-    return (t < 39 && u >= kPow10[static_cast<std::size_t>(t)]) ? t : t - 1;
+[[noreturn]] __attribute__((noinline, cold)) void ThrowDivideByZero() {
+    throw engine::DivideByZeroException("Attempted to divide by zero.");
 }
 
-int CountTrailingZeroBits(u128 u) {
-    const auto lo = static_cast<uint64_t>(u);
-    if (lo != 0) return std::countr_zero(lo);
-    return 64 + std::countr_zero(static_cast<uint64_t>(u >> 64));
-}
-
-u128 Gcd(u128 a, u128 b) {
-    if (a == 0) return b;
-    if (b == 0) return a;
-    if ((a >> 64) == 0 && (b >> 64) == 0) {
-        uint64_t x = static_cast<uint64_t>(a), y = static_cast<uint64_t>(b);
-        const int shift = std::countr_zero(x | y);
-        x >>= std::countr_zero(x);
-        do {
-            y >>= std::countr_zero(y);
-            if (x > y) std::swap(x, y);
-            y -= x;
-        } while (y != 0);
-        return static_cast<u128>(x << shift);
-    }
-    const int shift = CountTrailingZeroBits(a | b);
-    a >>= CountTrailingZeroBits(a);
-    do {
-        b >>= CountTrailingZeroBits(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << shift;
-}
-
-// Divides u by 10 when it is divisible; true when it was.
-bool StripTen(u128& u) {
-    if ((u & 1) != 0) return false;
-    if ((u >> 64) == 0) {
-        const auto x = static_cast<uint64_t>(u);
-        if (x % 10 != 0) return false;
-        u = x / 10;
-        return true;
-    }
-    // 2^64 mod 5 is 1, so the residue mod 5 is that of the sum of the words.
-    const auto lo = static_cast<uint64_t>(u), hi = static_cast<uint64_t>(u >> 64);
-    if ((lo % 5 + hi % 5) % 5 != 0) return false;
-    u /= 10;
-    return true;
-}
-
-int32_t CheckedCount(int64_t count) {
-    if (count > std::numeric_limits<int32_t>::max() || count < 0)
-        throw engine::OverflowException("Value was either too large or too small for a BigDecimal.");
+inline int32_t CheckedCount(int64_t count) {
+    if (count > std::numeric_limits<int32_t>::max() || count < 0) [[unlikely]]
+        ThrowTooLarge();
     return static_cast<int32_t>(count);
+}
+
+// Refuses an integer estimated to need more than MaxIntegerBits, before it is built.
+inline void CheckBits(double estimatedBits) {
+    if (estimatedBits > static_cast<double>(BigDecimal::MaxIntegerBits)) [[unlikely]]
+        ThrowTooLarge();
+}
+
+// Bit length of |z|, from its top limb.
+inline int64_t BitsOf(mpz_srcptr z) {
+    const int n = std::abs(z->_mp_size);
+    if (n == 0) return 0;
+    return int64_t{64} * n - std::countl_zero(static_cast<uint64_t>(z->_mp_d[n - 1]));
+}
+
+// Compares the magnitudes of two limb vectors of the same length n, from the top limb down
+// (which usually decides).
+inline int CompareLimbs(const mp_limb_t* a, const mp_limb_t* b, int n) {
+    for (int i = n - 1; i >= 0; --i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
 }
 
 // Powers of ten as GMP integers, cached for the exponents everyday values need.
@@ -116,7 +87,8 @@ public:
         static const Pow10Cache cache;
         return cache;
     }
-    // 10^k; uses scratch when k is beyond the cache.
+    // 10^k; uses scratch when k is beyond the cache. Callers bound k (CheckBits or the size
+    // of an operand that already exists).
     mpz_srcptr At(uint64_t k, mpz_class& scratch) const {
         if (k < kCached) return values_[k].get_mpz_t();
         mpz_ui_pow_ui(scratch.get_mpz_t(), 10, k);
@@ -173,11 +145,15 @@ private:
 class MpzView {
 public:
     explicit MpzView(i128 v) {
-        const u128 m = Magnitude(v);
+        const u128 m = Int128::Magnitude(v);
         limbs_[0] = static_cast<mp_limb_t>(m);
         limbs_[1] = static_cast<mp_limb_t>(m >> 64);
-        const mp_size_t n = limbs_[1] != 0 ? 2 : (limbs_[0] != 0 ? 1 : 0);
-        ptr_ = mpz_roinit_n(&tmp_, limbs_, v < 0 ? -n : n);
+        const int n = limbs_[1] != 0 ? 2 : (limbs_[0] != 0 ? 1 : 0);
+        // What MPZ_ROINIT_N builds: a read-only integer over our limbs.
+        tmp_._mp_alloc = 0;
+        tmp_._mp_size = v < 0 ? -n : n;
+        tmp_._mp_d = limbs_;
+        ptr_ = &tmp_;
     }
     explicit MpzView(mpz_srcptr z) : ptr_(z) {}
     MpzView(const MpzView&) = delete;
@@ -195,42 +171,43 @@ bool FitsI128(mpz_srcptr z) {
     return n <= 1 || (n == 2 && (z->_mp_d[1] >> 63) == 0);
 }
 
-// a * b when it stays below 2^127, without a library call.
-inline bool MulU127(u128 a, u128 b, u128& out) {
-    const auto ah = static_cast<uint64_t>(a >> 64), bh = static_cast<uint64_t>(b >> 64);
-    if (ah != 0 && bh != 0) return a == 0 || b == 0 ? (out = 0, true) : false;
-    u128 r;
-    if (ah == 0 && bh == 0) {
-        r = static_cast<u128>(static_cast<uint64_t>(a)) * static_cast<uint64_t>(b);
-    } else {
-        const u128 big = ah != 0 ? a : b;
-        const auto small = static_cast<uint64_t>(ah != 0 ? b : a);
-        const u128 lo = static_cast<u128>(static_cast<uint64_t>(big)) * small;
-        const u128 hi = static_cast<u128>(static_cast<uint64_t>(big >> 64)) * small + (lo >> 64);
-        if ((hi >> 63) != 0) return false;
-        r = (hi << 64) | static_cast<uint64_t>(lo);
-    }
-    if ((r >> 127) != 0) return false;
-    out = r;
-    return true;
-}
-
-inline bool MulI127(i128 a, i128 b, i128& out) {
-    u128 m;
-    if (!MulU127(Magnitude(a), Magnitude(b), m)) return false;
-    out = ((a < 0) != (b < 0)) ? -static_cast<i128>(m) : static_cast<i128>(m);
-    return true;
-}
-
-// floor(log10(|z|)) of a non-zero GMP integer.
-int64_t FloorLog10(mpz_srcptr z);
-
 i128 ToI128(mpz_srcptr z) {
     const mp_size_t n = std::abs(z->_mp_size);
     u128 m = 0;
     if (n >= 1) m = z->_mp_d[0];
     if (n >= 2) m |= static_cast<u128>(z->_mp_d[1]) << 64;
     return z->_mp_size < 0 ? -static_cast<i128>(m) : static_cast<i128>(m);
+}
+
+// floor(log10(|z|)) of a non-zero GMP integer.
+int64_t FloorLog10(mpz_srcptr z) {
+    // |z| lies in [2^(bits-1), 2^bits), so its floor(log10) is t or t - 1.
+    const int n = std::abs(z->_mp_size);
+    const int64_t bits = static_cast<int64_t>(n) * 64 - std::countl_zero(static_cast<uint64_t>(z->_mp_d[n - 1]));
+    constexpr double kLog2 = 0.30102999566398119521;
+    const double lo = static_cast<double>(bits - 1) * kLog2, hi = static_cast<double>(bits) * kLog2;
+    // Usually both ends of the range share their integer part and no comparison is needed.
+    const auto flo = static_cast<int64_t>(lo + 1e-7), fhi = static_cast<int64_t>(hi - 1e-7);
+    if (flo == fhi && static_cast<int64_t>(lo - 1e-7) == flo && static_cast<int64_t>(hi + 1e-7) == fhi) return flo;
+    auto t = static_cast<int64_t>(hi);
+    mpz_class scratch;
+    while (mpz_cmpabs(z, Pow10(static_cast<uint64_t>(t), scratch)) < 0) --t;
+    while (mpz_cmpabs(z, Pow10(static_cast<uint64_t>(t + 1), scratch)) >= 0) ++t;
+    return t;
+}
+
+// q = z / 10^k truncated toward zero, without building 10^k when the quotient is plainly 0.
+void DivideByPow10Truncating(mpz_ptr q, mpz_srcptr z, uint64_t k) {
+    if (k == 0) {
+        mpz_set(q, z);
+    } else if (z->_mp_size == 0 || k >= mpz_sizeinbase(z, 10)) {
+        mpz_set_ui(q, 0);  // |z| < 10^sizeinbase <= 10^k
+    } else if (k <= 19) {
+        mpz_tdiv_q_ui(q, z, static_cast<unsigned long>(Int128::Low(Int128::kPow10[k])));
+    } else {
+        mpz_class scratch;
+        mpz_tdiv_q(q, z, Pow10(k, scratch));
+    }
 }
 
 // Correctly rounded conversion of an integer to double (ties to even).
@@ -251,132 +228,149 @@ double MpzToDouble(mpz_srcptr z) {
     return mpz_sgn(z) < 0 ? -d : d;
 }
 
-// A few released integer buffers are kept per thread and handed to the next result, so a
-// chain of operations on long mantissas does not go to the allocator for every value. The pool
-// itself is trivially destructible (cheap to reach); a companion object frees its buffers when
-// the thread ends, after which releases go straight to the allocator.
-struct MpzPool {
-    static constexpr int kSlots = 8;
-    static constexpr int kMaxLimbs = 64;
-    __mpz_struct items[kSlots];
-    int count;
-    bool closed;
+// Division of a limb vector by one limb with a precomputed inverse (Moller and Granlund's
+// two-by-one step): a few multiplications per limb instead of a division instruction. The
+// inverse of the last divisor is kept, since a chain of operations divides by the same rate.
+struct LimbDivisor {
+    uint64_t divisor = 0;
+    uint64_t normalised = 0;  // divisor << shift, top bit set
+    uint64_t inverse = 0;     // floor((2^128 - 1) / normalised) - 2^64
+    int shift = 0;
 };
-thread_local MpzPool t_pool{};
+thread_local LimbDivisor t_lastDivisor;
 
-struct MpzPoolReaper {
-    MpzPoolReaper() = default;
-    MpzPoolReaper(const MpzPoolReaper&) = delete;
-    MpzPoolReaper& operator=(const MpzPoolReaper&) = delete;
-    ~MpzPoolReaper() {
-        while (t_pool.count > 0) mpz_clear(&t_pool.items[--t_pool.count]);
-        t_pool.closed = true;
+const LimbDivisor& DivisorFor(uint64_t d) {
+    LimbDivisor& c = t_lastDivisor;
+    if (c.divisor != d) [[unlikely]] {
+        c.shift = std::countl_zero(d);
+        c.normalised = d << c.shift;
+        c.inverse = static_cast<uint64_t>(Int128::Join(~uint64_t{0}, ~c.normalised) / c.normalised);
+        c.divisor = d;
     }
-};
-
-void EnsurePoolReaper() {
-    thread_local MpzPoolReaper reaper;
-    (void)reaper;
+    return c;
 }
 
-inline void PoolInit(mpz_ptr z) {
-    if (t_pool.count > 0) {
-        *z = t_pool.items[--t_pool.count];
-        z->_mp_size = 0;
-    } else {
-        mpz_init(z);
+// (r, nl) / d for r < d: returns the quotient limb and leaves the remainder in r. Word by
+// word, so that the compiler keeps the estimate in registers.
+__attribute__((always_inline)) inline uint64_t DivideStep(uint64_t& r, uint64_t nl, uint64_t d, uint64_t inverse) {
+    const u128 p = static_cast<u128>(inverse) * r;
+    const uint64_t q0 = Int128::Low(p) + nl;
+    uint64_t q1 = Int128::High(p) + r + 1 + (q0 < nl ? 1 : 0);
+    uint64_t rem = nl - q1 * d;
+    // Taken about half the time at random: a mask, not a branch.
+    const uint64_t over = 0 - static_cast<uint64_t>(rem > q0);
+    q1 += over;
+    rem += d & over;
+    if (rem >= d) [[unlikely]] {
+        ++q1;
+        rem -= d;
     }
+    r = rem;
+    return q1;
 }
 
-inline void PoolClear(mpz_ptr z) {
-    if (z->_mp_alloc > 0 && z->_mp_alloc <= MpzPool::kMaxLimbs && t_pool.count < MpzPool::kSlots && !t_pool.closed) {
-        if (t_pool.count == 0) EnsurePoolReaper();
-        t_pool.items[t_pool.count++] = *z;
-    } else {
-        mpz_clear(z);
+// {qp, n} = {up, n} / d truncated, for n >= 1 and d > 0; returns the remainder. qp may be up.
+// Not inlined: on its own the loop keeps every value in registers.
+__attribute__((noinline)) uint64_t DivideLimbs(mp_limb_t* qp, const mp_limb_t* up, mp_size_t n, uint64_t d) {
+    const LimbDivisor& v = DivisorFor(d);
+    const int s = v.shift;
+    uint64_t r = 0;
+    if (s == 0) {
+        for (mp_size_t i = n - 1; i >= 0; --i) qp[i] = DivideStep(r, up[i], v.normalised, v.inverse);
+        return r;
     }
+    r = up[n - 1] >> (64 - s);
+    for (mp_size_t i = n - 1; i > 0; --i) {
+        const uint64_t nl = (up[i] << s) | (up[i - 1] >> (64 - s));
+        qp[i] = DivideStep(r, nl, v.normalised, v.inverse);
+    }
+    qp[0] = DivideStep(r, up[0] << s, v.normalised, v.inverse);
+    return r >> s;
 }
 
-[[noreturn]] void ThrowDivideByZero() { throw engine::DivideByZeroException("Attempted to divide by zero."); }
-
-[[noreturn]] void ThrowFormat(std::string_view s) {
-    throw engine::FormatException("The value could not be parsed as a number: \"" + std::string(s) + "\"");
-}
-
-const char* LocaleSeparator() {
-    const lconv* lc = std::localeconv();
-    return (lc != nullptr && lc->decimal_point != nullptr && lc->decimal_point[0] != '\0') ? lc->decimal_point : ".";
-}
-
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Digits of a magnitude into the end of buf; returns the start.
-char* WriteDigits(u128 m, char* end) {
-    char* p = end;
-    if (m == 0) {
-        *--p = '0';
-        return p;
+// q = num / d (one limb, signed by negativeDivisor) truncated toward zero; true when exact.
+// q may be num.
+bool DivideByLimb(mpz_ptr q, mpz_srcptr num, uint64_t d, bool negativeDivisor) {
+    const mp_size_t n = std::abs(num->_mp_size);
+    if (n == 0) {
+        mpz_set_ui(q, 0);
+        return true;
     }
-    constexpr uint64_t kChunk = 10000000000000000000ull;  // 10^19
-    while ((m >> 64) != 0) {
-        uint64_t chunk = static_cast<uint64_t>(m % kChunk);
-        m /= kChunk;
-        for (int i = 0; i < 19; ++i) {
-            *--p = static_cast<char>('0' + chunk % 10);
-            chunk /= 10;
-        }
-    }
-    auto x = static_cast<uint64_t>(m);
-    while (x != 0) {
-        *--p = static_cast<char>('0' + x % 10);
-        x /= 10;
-    }
-    return p;
+    const bool negative = (num->_mp_size < 0) != negativeDivisor;
+    if (q != num && q->_mp_alloc < n) _mpz_realloc(q, n);
+    const uint64_t rem = DivideLimbs(q->_mp_d, num->_mp_d, n, d);
+    const mp_size_t size = q->_mp_d[n - 1] == 0 ? n - 1 : n;
+    q->_mp_size = static_cast<int>(negative ? -size : size);
+    return rem == 0;
 }
 
 }  // namespace
 
-
-// ---------------------------------------------------------------------------------------------
-// Kernels. An integer that fits in 128 bits (magnitude below 2^127) is always held inline, so
-// every kernel first tries the inline form and falls back to GMP on overflow.
-
+// An integer that fits in 128 bits (magnitude below 2^127) is always held inline, so every
+// kernel first tries the inline form and falls back to GMP when a step would leave it.
 struct BigDecimal::Impl {
-    static i128 Small(const BigDecimal& v) {
-        return static_cast<i128>((static_cast<u128>(v.rep_.w[1]) << 64) | v.rep_.w[0]);
-    }
+    static i128 Small(const BigDecimal& v) { return v.InlineValue(); }
 
     static inline __attribute__((always_inline)) BigDecimal MakeSmall(i128 v, int32_t count) {
-        if (v == kI128Min) [[unlikely]] {
-            mpz_t z;
-            mpz_init_set_ui(z, 1);
-            mpz_mul_2exp(z, z, 127);
-            mpz_neg(z, z);
-            return TakeMpz(z, count);
-        }
-        return BigDecimal(static_cast<uint64_t>(static_cast<u128>(v)), static_cast<uint64_t>(static_cast<u128>(v) >> 64),
-                          count);
+        if (v == Int128::kMin) [[unlikely]]
+            return MinInt128(count);
+        return FromInline(v, count);
+    }
+
+    static BigDecimal MinInt128(int32_t count) {
+        mpz_t z;
+        mpz_init_set_ui(z, 1);
+        mpz_mul_2exp(z, z, 127);
+        mpz_neg(z, z);
+        return TakeMpz(z, count);
     }
 
     // Takes ownership of an initialised z.
     static BigDecimal TakeMpz(mpz_ptr z, int32_t count) {
         BigDecimal r;
         if (FitsI128(z)) {
-            const i128 v = ToI128(z);
-            PoolClear(z);
-            r.rep_.w[0] = static_cast<uint64_t>(static_cast<u128>(v));
-            r.rep_.w[1] = static_cast<uint64_t>(static_cast<u128>(v) >> 64);
+            const auto v = static_cast<u128>(ToI128(z));
+            IntegerPool::Release(z);
+            r.SetWords(Int128::Low(v), Int128::High(v));
         } else {
-            r.rep_.z = *z;
+            IntegerPool::MoveHeader(&r.rep_.z, z);
             r.big_ = true;
         }
         r.count_ = count;
         return r;
     }
 
+    // A result built in its GMP form in place: kernels write straight into its integer, and
+    // Settle moves it to the inline form when it fits. Nothing is copied on the way out.
+    static BigDecimal NewBig() {
+        BigDecimal r;
+        IntegerPool::Acquire(&r.rep_.z);
+        r.big_ = true;
+        return r;
+    }
+    static void Settle(BigDecimal& r, int32_t count) {
+        r.count_ = count;
+        mpz_ptr z = &r.rep_.z;
+        if (FitsI128(z)) {
+            const auto v = static_cast<u128>(ToI128(z));
+            IntegerPool::Release(z);
+            r.big_ = false;
+            r.SetWords(Int128::Low(v), Int128::High(v));
+        }
+    }
+
+    // big * (+/-m) for one limb m > 0.
+    static BigDecimal MultiplyBigByLimb(mpz_srcptr big, uint64_t m, bool negative, int32_t count) {
+        BigDecimal r = NewBig();
+        MultiplyByLimb(&r.rep_.z, big, m, negative);
+        Settle(r, count);
+        return r;
+    }
+
     static BigDecimal CopyMpz(mpz_srcptr src, int32_t count) {
         mpz_t z;
-        mpz_init_set(z, src);
+        IntegerPool::Acquire(z);
+        mpz_set(z, src);
         return TakeMpz(z, count);
     }
 
@@ -390,27 +384,45 @@ struct BigDecimal::Impl {
         return MpzView(Small(v));
     }
 
-    // x * 10^k in place; false on overflow.
-    static bool ScaleSmall(i128& x, uint64_t k) {
-        if (k == 0 || x == 0) return true;
-        if (k > 38) return false;
-        return MulI127(x, static_cast<i128>(kPow10[k]), x);
-    }
-    static bool ScaleU(u128& x, uint64_t k) {
-        if (k == 0 || x == 0) return true;
-        if (k > 38) return false;
-        return MulU127(x, kPow10[k], x);
+    // |v| and its sign when v is inline and its magnitude fits in one limb.
+    static bool OneLimb(const BigDecimal& v, uint64_t& magnitude, bool& negative) {
+        if (v.big_) return false;
+        uint64_t lo = v.rep_.w[0], hi = v.rep_.w[1];
+        negative = Int128::TakeMagnitude(lo, hi);
+        magnitude = lo;
+        return hi == 0;
     }
 
-    // z = v * 10^k
+    // z = big * (+/-m) for a non-zero integer big and one limb m > 0; z may be big.
+    static void MultiplyByLimb(mpz_ptr z, mpz_srcptr big, uint64_t m, bool negative) {
+        const int n = std::abs(big->_mp_size);
+        const bool negativeResult = (big->_mp_size < 0) != negative;
+        if (z->_mp_alloc < n + 1) _mpz_realloc(z, n + 1);  // keeps the value when z is big
+        const mp_limb_t carry = mpn_mul_1(z->_mp_d, big->_mp_d, n, m);
+        z->_mp_d[n] = carry;
+        const int size = n + (carry != 0 ? 1 : 0);
+        z->_mp_size = negativeResult ? -size : size;
+    }
+
+    static int64_t Bits(const BigDecimal& v) {
+        if (!v.big_) return Int128::BitLength(Int128::Magnitude(Small(v)));
+        return BitsOf(&v.rep_.z);
+    }
+
+    // Refuses v * 10^k when it would pass the size cap; callers check before they take buffers.
+    static void CheckScaled(const BigDecimal& v, uint64_t k) {
+        if (k != 0 && v.Sign() != 0) CheckBits(static_cast<double>(Bits(v)) + static_cast<double>(k) * kLog2Of10);
+    }
+
+    // z = v * 10^k (checked with CheckScaled).
     static void SetScaled(mpz_ptr z, const BigDecimal& v, uint64_t k) {
         const MpzView view = View(v);
-        if (k == 0) {
+        if (k == 0 || view.get()->_mp_size == 0) {
             mpz_set(z, view.get());
-        } else {
-            mpz_class scratch;
-            mpz_mul(z, view.get(), Pow10(k, scratch));
+            return;
         }
+        mpz_class scratch;
+        mpz_mul(z, view.get(), Pow10(k, scratch));
     }
 
     // (a with extraA more decimals) +/- (b with extraB more decimals).
@@ -420,22 +432,17 @@ struct BigDecimal::Impl {
         const int64_t c = std::max(ca, cb);
         const int32_t count = CheckedCount(c);
         const auto sa = static_cast<uint64_t>(c - ca), sb = static_cast<uint64_t>(c - cb);
-        if (!a.big_ && !b.big_) {
-            i128 x = Small(a), y = Small(b);
-            if (ScaleSmall(x, sa) && ScaleSmall(y, sb)) {
-                i128 r;
-                const bool overflow = subtract ? __builtin_sub_overflow(x, y, &r) : __builtin_add_overflow(x, y, &r);
-                if (!overflow) return MakeSmall(r, count);
-            }
-        }
+        if (BigDecimal inlineSum; AddScaledInline(a, extraA, b, extraB, subtract, inlineSum)) return inlineSum;
+        CheckScaled(a, sa);
+        CheckScaled(b, sb);
         mpz_t r;
-        PoolInit(r);
+        IntegerPool::Acquire(r);
         SetScaled(r, a, sa);
         const MpzView vb = View(b);
         if (sb == 0) {
             if (subtract) mpz_sub(r, r, vb.get());
             else mpz_add(r, r, vb.get());
-        } else {
+        } else if (vb.get()->_mp_size != 0) {
             mpz_class scratch;
             mpz_srcptr p = Pow10(sb, scratch);
             if (subtract) mpz_submul(r, vb.get(), p);
@@ -460,26 +467,27 @@ struct BigDecimal::Impl {
         if (!a.big_ && !b.big_) {
             // Orders of magnitude first; when they agree the scaled integer has no more digits
             // than the other one, so it fits.
-            u128 x = Magnitude(Small(a)), y = Magnitude(Small(b));
-            const int64_t ea = FloorLog10(x) - static_cast<int64_t>(a.count_);
-            const int64_t eb = FloorLog10(y) - static_cast<int64_t>(b.count_);
+            u128 x = Int128::Magnitude(Small(a)), y = Int128::Magnitude(Small(b));
+            const int64_t ea = Int128::FloorLog10(x) - static_cast<int64_t>(a.count_);
+            const int64_t eb = Int128::FloorLog10(y) - static_cast<int64_t>(b.count_);
             const int sign = Small(a) < 0 ? -1 : 1;
             if (ea != eb) return ea < eb ? -sign : sign;
-            if (ScaleU(aLess ? x : y, shift)) return x < y ? -sign : (x > y ? sign : 0);
+            if (Int128::ScalePow10(aLess ? x : y, shift)) return x < y ? -sign : (x > y ? sign : 0);
         }
-        // Orders of magnitude usually settle it without building the scaled integer.
+        // Orders of magnitude usually settle it without building the scaled integer; when they
+        // agree, the scaled integer is no longer than the other operand.
         const int64_t ea = a.Exponent10(), eb = b.Exponent10();
         if (ea != eb) {
             const int sign = a.Sign();
             return (ea < eb) ? -sign : sign;
         }
-        mpz_class scaled;
+        mpz_class scaled, scratch;
         if (aLess) {
-            SetScaled(scaled.get_mpz_t(), a, shift);
+            mpz_mul(scaled.get_mpz_t(), View(a).get(), Pow10(shift, scratch));
             const int c = mpz_cmp(scaled.get_mpz_t(), View(b).get());
             return c < 0 ? -1 : (c > 0 ? 1 : 0);
         }
-        SetScaled(scaled.get_mpz_t(), b, shift);
+        mpz_mul(scaled.get_mpz_t(), View(b).get(), Pow10(shift, scratch));
         const int c = mpz_cmp(View(a).get(), scaled.get_mpz_t());
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
@@ -499,6 +507,44 @@ struct BigDecimal::Impl {
         return removed;
     }
 
+    // Inline quotient when it is exact with few enough decimals to stay inline.
+    static std::optional<BigDecimal> DivideInline(i128 x, i128 y, int64_t s) {
+        const bool negative = (x < 0) != (y < 0);
+        u128 ux = Int128::Magnitude(x), uy = Int128::Magnitude(y);
+        const bool scaled = s >= 0 ? Int128::ScalePow10(ux, static_cast<uint64_t>(s))
+                                   : Int128::ScalePow10(uy, static_cast<uint64_t>(-s));
+        if (!scaled) return std::nullopt;
+        const u128 g = Int128::Gcd(ux, uy);
+        if (g != 1) {
+            if (Int128::High(ux) == 0 && Int128::High(uy) == 0) {
+                ux = Int128::Low(ux) / Int128::Low(g);
+                uy = Int128::Low(uy) / Int128::Low(g);
+            } else {
+                ux /= g;
+                uy /= g;
+            }
+        }
+        // Finite expansion exactly when the reduced divisor is 2^p * 5^q.
+        const int twos = Int128::CountTrailingZeroBits(uy);
+        uy >>= twos;
+        int fives = 0;
+        while (Int128::High(uy) == 0 ? Int128::Low(uy) % 5 == 0 : uy % 5 == 0) {
+            uy /= 5;
+            ++fives;
+        }
+        if (uy != 1) return std::nullopt;
+        const int k = std::max(twos, fives);
+        u128 m = ux;
+        if (Int128::BitLength(m) + (k - twos) > 126) return std::nullopt;
+        m <<= (k - twos);
+        if (k - fives > 0) {
+            if (k - fives >= static_cast<int>(Int128::kPow5.size()) ||
+                !Int128::MulU127(m, Int128::kPow5[static_cast<std::size_t>(k - fives)], m))
+                return std::nullopt;
+        }
+        return MakeSmall(Int128::WithSign(m, negative), k);
+    }
+
     // a / b: the exact quotient with the fewest decimals when that is at most 100, else the
     // quotient cut toward zero after 100 decimals.
     // steal, when given, is &a and may donate its storage to the quotient.
@@ -507,83 +553,70 @@ struct BigDecimal::Impl {
         if (a.Sign() == 0) return BigDecimal();
         const int64_t s = static_cast<int64_t>(b.count_) - a.count_;  // value = (na/nb) * 10^s
         if (!a.big_ && !b.big_) {
-            const i128 x = Small(a), y = Small(b);
-            const bool negative = (x < 0) != (y < 0);
-            u128 ux = Magnitude(x), uy = Magnitude(y);
-            const bool scaled = s >= 0 ? ScaleU(ux, static_cast<uint64_t>(s)) : ScaleU(uy, static_cast<uint64_t>(-s));
-            if (scaled) {
-                const u128 g = Gcd(ux, uy);
-                if (g != 1) {
-                    if ((ux >> 64) == 0 && (uy >> 64) == 0) {
-                        ux = static_cast<uint64_t>(ux) / static_cast<uint64_t>(g);
-                        uy = static_cast<uint64_t>(uy) / static_cast<uint64_t>(g);
-                    } else {
-                        ux /= g;
-                        uy /= g;
-                    }
-                }
-                // Finite expansion exactly when the reduced divisor is 2^p * 5^q.
-                const int twos = CountTrailingZeroBits(uy);
-                uy >>= twos;
-                int fives = 0;
-                while ((uy >> 64) == 0 ? static_cast<uint64_t>(uy) % 5 == 0 : uy % 5 == 0) {
-                    uy /= 5;
-                    ++fives;
-                }
-                if (uy == 1) {
-                    const int k = std::max(twos, fives);
-                    u128 m = ux;
-                    bool ok = BitLength(m) + (k - twos) <= 126;
-                    if (ok) m <<= (k - twos);
-                    if (ok && k - fives > 0) {
-                        ok = k - fives < static_cast<int>(kPow5.size()) &&
-                             MulU127(m, kPow5[static_cast<std::size_t>(k - fives)], m);
-                    }
-                    if (ok) return MakeSmall(negative ? -static_cast<i128>(m) : static_cast<i128>(m), k);
-                }
-            }
+            if (auto q = DivideInline(Small(a), Small(b), s)) return std::move(*q);
         }
         // q = trunc(na * 10^(s + 100) / nb)
         const int64_t e = s + kDivisionDigits;
-        mpz_t q;
-        const MpzView vb = View(b);
+        if (e < 0 && static_cast<uint64_t>(-e) >= mpz_sizeinbase(View(a).get(), 10)) {
+            // |na| < 10^-e <= |nb * 10^-e|: the quotient is 0 and not exact.
+            return BigDecimal(0, kDivisionDigits);
+        }
+        if (e > 0) CheckScaled(a, static_cast<uint64_t>(e));
+        return DivideScaled(a, b, e, steal);
+    }
+
+    // trunc(na * 10^e / nb) with its decimals (100, fewer when exact), built in place.
+    static BigDecimal DivideScaled(const BigDecimal& a, const BigDecimal& b, int64_t e, BigDecimal* steal) {
+        BigDecimal r;
+        mpz_ptr q = &r.rep_.z;
         std::optional<MpzView> viewA;
         mpz_srcptr na;
         if (steal != nullptr && steal->big_ && steal != &b) {
-            q[0] = steal->rep_.z;  // the quotient overwrites the dividend in place
+            IntegerPool::MoveHeader(q, &steal->rep_.z);  // the quotient overwrites the dividend
             steal->big_ = false;
-            steal->rep_.w[0] = steal->rep_.w[1] = 0;
+            steal->SetWords(0, 0);
             na = q;
         } else {
-            PoolInit(q);
+            IntegerPool::Acquire(q);
             if (a.big_) viewA.emplace(&a.rep_.z);
             else viewA.emplace(Small(a));
             na = viewA->get();
         }
-        mpz_class scratch, scaledDivisor;
-        mpz_srcptr num = na, den = vb.get();
+        r.big_ = true;
+        mpz_srcptr num = na;
         if (e > 0) {
+            mpz_class scratch;
             mpz_mul(q, na, Pow10(static_cast<uint64_t>(e), scratch));
             num = q;
-        } else if (e < 0) {
-            mpz_mul(scaledDivisor.get_mpz_t(), vb.get(), Pow10(static_cast<uint64_t>(-e), scratch));
-            den = scaledDivisor.get_mpz_t();
         }
         bool exact;
-        if (std::abs(den->_mp_size) == 1) {
+        uint64_t limb;
+        bool negativeDivisor;
+        if (e >= 0 && OneLimb(b, limb, negativeDivisor)) {
             // One-limb divisor (the usual price or rate).
-            exact = mpz_tdiv_q_ui(q, num, mpz_getlimbn(den, 0)) == 0;
-            if (mpz_sgn(den) < 0) mpz_neg(q, q);
+            exact = DivideByLimb(q, num, limb, negativeDivisor);
         } else {
-            mpz_t r;
-            mpz_init(r);
-            mpz_tdiv_qr(q, r, num, den);
-            exact = mpz_sgn(r) == 0;
-            mpz_clear(r);
+            const MpzView vb = View(b);
+            mpz_srcptr den = vb.get();
+            mpz_class scratch, scaledDivisor;
+            if (e < 0) {
+                mpz_mul(scaledDivisor.get_mpz_t(), vb.get(), Pow10(static_cast<uint64_t>(-e), scratch));
+                den = scaledDivisor.get_mpz_t();
+            }
+            if (std::abs(den->_mp_size) == 1) {
+                exact = DivideByLimb(q, num, mpz_getlimbn(den, 0), den->_mp_size < 0);
+            } else {
+                mpz_t rem;
+                mpz_init(rem);
+                mpz_tdiv_qr(q, rem, num, den);
+                exact = mpz_sgn(rem) == 0;
+                mpz_clear(rem);
+            }
         }
         int64_t k = kDivisionDigits;
         if (exact) k -= StripZeros(q, kDivisionDigits);
-        return TakeMpz(q, static_cast<int32_t>(k));
+        Settle(r, static_cast<int32_t>(k));
+        return r;
     }
 
     // Trimmed integer into z and its count.
@@ -595,17 +628,17 @@ struct BigDecimal::Impl {
     static BigDecimal Remainder(const BigDecimal& a, const BigDecimal& b) {
         if (b.Sign() == 0) ThrowDivideByZero();
         if (!a.big_ && !b.big_) {
-            u128 ma = Magnitude(Small(a)), mb = Magnitude(Small(b));
+            u128 ma = Int128::Magnitude(Small(a)), mb = Int128::Magnitude(Small(b));
             int64_t ca = a.count_, cb = b.count_;
-            while (ca > 0 && StripTen(ma)) --ca;
-            while (cb > 0 && StripTen(mb)) --cb;
+            if (ma == 0) ca = 0;
+            else ca -= Int128::TrimTens(ma, ca);
+            cb -= Int128::TrimTens(mb, cb);
             const int64_t t = std::max(ca, cb);
-            if (ScaleU(ma, static_cast<uint64_t>(t - ca)) && ScaleU(mb, static_cast<uint64_t>(t - cb))) {
-                const u128 r = ((ma >> 64) == 0 && (mb >> 64) == 0)
-                                   ? static_cast<u128>(static_cast<uint64_t>(ma) % static_cast<uint64_t>(mb))
+            if (Int128::ScalePow10(ma, static_cast<uint64_t>(t - ca)) && Int128::ScalePow10(mb, static_cast<uint64_t>(t - cb))) {
+                const u128 r = (Int128::High(ma) == 0 && Int128::High(mb) == 0)
+                                   ? static_cast<u128>(Int128::Low(ma) % Int128::Low(mb))
                                    : ma % mb;
-                const i128 signedR = Small(a) < 0 ? -static_cast<i128>(r) : static_cast<i128>(r);
-                return MakeSmall(signedR, static_cast<int32_t>(t));
+                return MakeSmall(Int128::WithSign(r, Small(a) < 0), static_cast<int32_t>(t));
             }
         }
         mpz_class n, d;
@@ -613,10 +646,16 @@ struct BigDecimal::Impl {
         const int32_t cb = Trimmed(b, d.get_mpz_t());
         const int32_t t = std::max(ca, cb);
         mpz_class scratch;
-        if (t > ca) mpz_mul(n.get_mpz_t(), n.get_mpz_t(), Pow10(static_cast<uint64_t>(t - ca), scratch));
-        if (t > cb) mpz_mul(d.get_mpz_t(), d.get_mpz_t(), Pow10(static_cast<uint64_t>(t - cb), scratch));
+        if (t > ca && sgn(n) != 0) {
+            CheckBits(static_cast<double>(BitsOf(n.get_mpz_t())) + static_cast<double>(t - ca) * kLog2Of10);
+            mpz_mul(n.get_mpz_t(), n.get_mpz_t(), Pow10(static_cast<uint64_t>(t - ca), scratch));
+        }
+        if (t > cb) {
+            CheckBits(static_cast<double>(BitsOf(d.get_mpz_t())) + static_cast<double>(t - cb) * kLog2Of10);
+            mpz_mul(d.get_mpz_t(), d.get_mpz_t(), Pow10(static_cast<uint64_t>(t - cb), scratch));
+        }
         mpz_t r;
-        mpz_init(r);
+        IntegerPool::Acquire(r);
         mpz_tdiv_r(r, n.get_mpz_t(), d.get_mpz_t());
         return TakeMpz(r, t);
     }
@@ -642,10 +681,10 @@ struct BigDecimal::Impl {
         m >>= tz;
         const int e = -(x + tz);  // value = m / 2^e = m * 5^e / 10^e, m odd: e decimals exactly
         if (e <= kDivisionDigits) {
-            if (e < static_cast<int>(kPow5.size())) {
+            if (e < static_cast<int>(Int128::kPow5.size())) {
                 u128 v;
-                if (MulU127(static_cast<u128>(m), kPow5[static_cast<std::size_t>(e)], v))
-                    return MakeSmall(negative ? -static_cast<i128>(v) : static_cast<i128>(v), e);
+                if (Int128::MulU127(static_cast<u128>(m), Int128::kPow5[static_cast<std::size_t>(e)], v))
+                    return MakeSmall(Int128::WithSign(v, negative), e);
             }
             mpz_t z;
             mpz_init(z);
@@ -668,24 +707,19 @@ struct BigDecimal::Impl {
     static void WholePart(const BigDecimal& v, mpz_ptr out) {
         if (!v.big_) {
             const i128 x = Small(v);
-            const i128 w = v.count_ > 38 ? 0 : x / static_cast<i128>(kPow10[static_cast<std::size_t>(v.count_)]);
+            const i128 w = v.count_ > 38 ? 0 : x / static_cast<i128>(Int128::kPow10[static_cast<std::size_t>(v.count_)]);
             const MpzView view(w);
             mpz_set(out, view.get());
             return;
         }
-        if (v.count_ == 0) {
-            mpz_set(out, &v.rep_.z);
-            return;
-        }
-        mpz_class scratch;
-        mpz_tdiv_q(out, &v.rep_.z, Pow10(static_cast<uint64_t>(v.count_), scratch));
+        DivideByPow10Truncating(out, &v.rep_.z, static_cast<uint64_t>(v.count_));
     }
 
     template <typename T>
     static T Narrow(const BigDecimal& v, const char* typeName) {
         if (!v.big_) {
             const i128 x = Small(v);
-            const i128 w = v.count_ > 38 ? 0 : x / static_cast<i128>(kPow10[static_cast<std::size_t>(v.count_)]);
+            const i128 w = v.count_ > 38 ? 0 : x / static_cast<i128>(Int128::kPow10[static_cast<std::size_t>(v.count_)]);
             if (w >= static_cast<i128>(std::numeric_limits<T>::min()) && w <= static_cast<i128>(std::numeric_limits<T>::max()))
                 return static_cast<T>(w);
         } else {
@@ -701,82 +735,38 @@ struct BigDecimal::Impl {
     }
 };
 
-// ---------------------------------------------------------------------------------------------
+// =============================================================================================
+// 2. API
+// =============================================================================================
 
-void BigDecimal::Release() noexcept { PoolClear(&rep_.z); }
+void BigDecimal::Release() noexcept { IntegerPool::Release(&rep_.z); }
 
-BigDecimal BigDecimal::DivideReusing(BigDecimal&& a, const BigDecimal& b) { return Impl::Divide(a, b, &a); }
-
-BigDecimal BigDecimal::MultiplyReusing(BigDecimal&& a, const BigDecimal& b) {
-    if (!a.big_ || &a == &b) return Multiply(a, b);
-    const int32_t count = CheckedCount(static_cast<int64_t>(a.count_) + b.count_);
-    mpz_t z;
-    z[0] = a.rep_.z;
-    a.big_ = false;
-    a.rep_.w[0] = a.rep_.w[1] = 0;
-    if (!b.big_ && Impl::FitsInt64(b)) mpz_mul_si(z, z, static_cast<long>(Impl::Small(b)));
-    else mpz_mul(z, z, Impl::View(b).get());
-    return Impl::TakeMpz(z, count);
+void BigDecimal::CopyBigFrom(const BigDecimal& other) {
+    IntegerPool::Acquire(&rep_.z);
+    big_ = true;
+    mpz_set(&rep_.z, &other.rep_.z);
 }
 
-BigDecimal::BigDecimal(const BigDecimal& other) : rep_(), count_(other.count_), big_(other.big_) {
-    if (big_) {
-        PoolInit(&rep_.z);
-        mpz_set(&rep_.z, &other.rep_.z);
-    } else {
-        rep_.w[0] = other.rep_.w[0];
-        rep_.w[1] = other.rep_.w[1];
-    }
-}
-
-BigDecimal::BigDecimal(BigDecimal&& other) noexcept : rep_(), count_(other.count_), big_(other.big_) {
-    std::memcpy(static_cast<void*>(&rep_), &other.rep_, sizeof(Rep));
-    if (big_) {
-        other.big_ = false;
-        other.rep_.w[0] = 0;
-        other.rep_.w[1] = 0;
-        other.count_ = 0;
-    }
-}
-
-BigDecimal& BigDecimal::operator=(const BigDecimal& other) {
+BigDecimal& BigDecimal::AssignBig(const BigDecimal& other) {
     if (this == &other) return *this;
     if (other.big_) {
         if (big_) {
             mpz_set(&rep_.z, &other.rep_.z);
         } else {
-            PoolInit(&rep_.z);
-            mpz_set(&rep_.z, &other.rep_.z);
+            IntegerPool::Acquire(&rep_.z);
             big_ = true;
+            mpz_set(&rep_.z, &other.rep_.z);
         }
     } else {
         if (big_) {
-            PoolClear(&rep_.z);
+            IntegerPool::Release(&rep_.z);
             big_ = false;
         }
-        rep_.w[0] = other.rep_.w[0];
-        rep_.w[1] = other.rep_.w[1];
+        SetWords(other.rep_.w[0], other.rep_.w[1]);
     }
     count_ = other.count_;
     return *this;
 }
-
-BigDecimal& BigDecimal::operator=(BigDecimal&& other) noexcept {
-    if (this == &other) return *this;
-    if (big_) PoolClear(&rep_.z);
-    std::memcpy(static_cast<void*>(&rep_), &other.rep_, sizeof(Rep));
-    big_ = other.big_;
-    count_ = other.count_;
-    if (other.big_) {
-        other.big_ = false;
-        other.rep_.w[0] = 0;
-        other.rep_.w[1] = 0;
-        other.count_ = 0;
-    }
-    return *this;
-}
-
-std::string BigDecimal::DecimalSeparator() { return LocaleSeparator(); }
 
 BigDecimal::BigDecimal(const mpz_class& value) : BigDecimal(value, 0) {}
 
@@ -808,100 +798,7 @@ BigDecimal::BigDecimal(const Decimal& value) : rep_(), count_(0), big_(false) {
         throw engine::ArgumentException("invalid Decimal");
     if (value.IsZero()) return;
     const u128 m = (static_cast<u128>(value.high) << 64) | (static_cast<u128>(value.middle) << 32) | value.low;
-    *this = Impl::MakeSmall(value.IsNegative() ? -static_cast<i128>(m) : static_cast<i128>(m), value.Scale());
-}
-
-BigDecimal BigDecimal::Parse(std::string_view s) {
-    const char* sep = LocaleSeparator();
-    const std::size_t sepLen = std::strlen(sep);
-    std::size_t i = 0, end = s.size();
-    while (i < end && IsSpace(s[i])) ++i;
-    while (end > i && IsSpace(s[end - 1])) --end;
-    bool negative = false;
-    if (i < end && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    // At most one separator: the locale's, "." or "," (text saved under another locale; the
-    // text form never groups thousands, so a comma can only be a decimal separator).
-    u128 acc = 0;
-    std::size_t digitCount = 0;
-    int64_t decimals = -1;
-    std::string longDigits;
-    for (std::size_t p = i; p < end;) {
-        const char c = s[p];
-        if (c >= '0' && c <= '9') {
-            if (digitCount < 38) {
-                acc = acc * 10 + static_cast<unsigned>(c - '0');
-            } else {
-                longDigits.push_back(c);
-            }
-            ++digitCount;
-            if (decimals >= 0) ++decimals;
-            ++p;
-            continue;
-        }
-        if (decimals < 0) {
-            if (c == '.' || c == ',') {
-                decimals = 0;
-                ++p;
-                continue;
-            }
-            if (end - p >= sepLen && s.compare(p, sepLen, sep) == 0) {
-                decimals = 0;
-                p += sepLen;
-                continue;
-            }
-        }
-        ThrowFormat(s);
-    }
-    if (digitCount == 0) ThrowFormat(s);
-    if (decimals > std::numeric_limits<int32_t>::max()) ThrowFormat(s);
-    const auto count = static_cast<int32_t>(std::max<int64_t>(decimals, 0));
-    if (digitCount <= 38) {
-        const auto v = static_cast<i128>(acc);
-        return Impl::MakeSmall(negative ? -v : v, count);
-    }
-    char buf[48];
-    char* start = WriteDigits(acc, buf + sizeof(buf) - 1);
-    buf[sizeof(buf) - 1] = '\0';
-    std::string digitsText = std::string(start) + longDigits;
-    mpz_t z;
-    mpz_init_set_str(z, digitsText.c_str(), 10);
-    if (negative) mpz_neg(z, z);
-    return Impl::TakeMpz(z, count);
-}
-
-BigDecimal BigDecimal::FromSerializationInfo(const nlohmann::json* info) {
-    if (info == nullptr) throw engine::ArgumentNullException("info");
-    const auto value = info->find("BigIntValue");
-    const auto count = info->find("DecimalCount");
-    if (value == info->end()) throw engine::ArgumentException("Missing entry \"BigIntValue\"");
-    if (count == info->end() || !count->is_number_integer())
-        throw engine::ArgumentException("Missing or invalid entry \"DecimalCount\"");
-    const auto c = count->get<int64_t>();
-    if (c < 0 || c > std::numeric_limits<int32_t>::max())
-        throw engine::ArgumentException("Invalid entry \"DecimalCount\"");
-    mpz_class integer;
-    if (value->is_string()) {
-        const auto& text = value->get_ref<const std::string&>();
-        const BigDecimal parsed = Parse(text);
-        if (parsed.count_ != 0 || text.find_first_not_of("+-0123456789") != std::string::npos)
-            throw engine::ArgumentException("Invalid entry \"BigIntValue\"");
-        integer = parsed.GetBigIntValue();
-    } else if (value->is_number_integer()) {
-        if (value->is_number_unsigned()) integer = mpz_class(std::to_string(value->get<uint64_t>()));
-        else integer = mpz_class(std::to_string(value->get<int64_t>()));
-    } else {
-        throw engine::ArgumentException("Invalid entry \"BigIntValue\"");
-    }
-    return BigDecimal(integer, static_cast<int32_t>(c));
-}
-
-void BigDecimal::GetObjectData(nlohmann::json* info) const {
-    if (info == nullptr) throw engine::ArgumentNullException("info");
-    (*info)["BigIntValue"] = GetBigIntValue().get_str();
-    (*info)["DecimalCount"] = count_;
+    *this = Impl::MakeSmall(Int128::WithSign(m, value.IsNegative()), value.Scale());
 }
 
 mpz_class BigDecimal::GetWholePart() const {
@@ -929,23 +826,54 @@ BigDecimal BigDecimal::Multiply(const BigDecimal& a, const BigDecimal& b) {
     const int32_t count = CheckedCount(static_cast<int64_t>(a.count_) + b.count_);
     if (!a.big_ && !b.big_) {
         i128 r;
-        if (MulI127(Impl::Small(a), Impl::Small(b), r)) return Impl::MakeSmall(r, count);
+        if (Int128::MulI127(Impl::Small(a), Impl::Small(b), r)) return Impl::MakeSmall(r, count);
     }
+    // A long integer times a price or rate that fits in one limb.
+    uint64_t m;
+    bool negative;
+    const BigDecimal* big = a.big_ ? &a : &b;
+    if (a.big_ != b.big_ && Impl::OneLimb(a.big_ ? b : a, m, negative)) {
+        if (m == 0) return BigDecimal(0, count);
+        if (int64_t{64} * (std::abs(big->rep_.z._mp_size) + 1) > MaxIntegerBits) CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
+        return Impl::MultiplyBigByLimb(&big->rep_.z, m, negative, count);
+    }
+    CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
     mpz_t r;
-    PoolInit(r);
-    if (a.big_ && !b.big_ && Impl::FitsInt64(b)) mpz_mul_si(r, &a.rep_.z, static_cast<long>(Impl::Small(b)));
-    else if (b.big_ && !a.big_ && Impl::FitsInt64(a)) mpz_mul_si(r, &b.rep_.z, static_cast<long>(Impl::Small(a)));
-    else mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());
+    IntegerPool::Acquire(r);
+    mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());
     return Impl::TakeMpz(r, count);
 }
 
+BigDecimal BigDecimal::MultiplyReusing(BigDecimal&& a, const BigDecimal& b) {
+    if (!a.big_ || &a == &b) return Multiply(a, b);
+    const int32_t count = CheckedCount(static_cast<int64_t>(a.count_) + b.count_);
+    CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
+    mpz_t z;
+    IntegerPool::MoveHeader(z, &a.rep_.z);
+    a.big_ = false;
+    a.SetWords(0, 0);
+    uint64_t m;
+    bool negative;
+    if (Impl::OneLimb(b, m, negative)) {
+        if (m == 0) {
+            IntegerPool::Release(z);
+            return BigDecimal(0, count);
+        }
+        Impl::MultiplyByLimb(z, z, m, negative);
+    } else {
+        mpz_mul(z, z, Impl::View(b).get());
+    }
+    return Impl::TakeMpz(z, count);
+}
+
 BigDecimal BigDecimal::Divide(const BigDecimal& a, const BigDecimal& b) { return Impl::Divide(a, b); }
+BigDecimal BigDecimal::DivideReusing(BigDecimal&& a, const BigDecimal& b) { return Impl::Divide(a, b, &a); }
 BigDecimal BigDecimal::Remainder(const BigDecimal& a, const BigDecimal& b) { return Impl::Remainder(a, b); }
 
 BigDecimal BigDecimal::Negate(const BigDecimal& value) {
     if (!value.big_) return Impl::MakeSmall(-Impl::Small(value), value.count_);
     mpz_t z;
-    mpz_init(z);
+    IntegerPool::Acquire(z);
     mpz_neg(z, &value.rep_.z);
     return Impl::TakeMpz(z, value.count_);
 }
@@ -969,18 +897,21 @@ BigDecimal BigDecimal::Pow(const BigDecimal& baseValue, const mpz_class& exponen
     const MpzView view = Impl::View(base);
     const bool unitMagnitude = mpz_cmpabs_ui(view.get(), 1) <= 0;
     if (!mpz_fits_ulong_p(e.get_mpz_t()) || mpz_get_ui(e.get_mpz_t()) > std::numeric_limits<uint32_t>::max()) {
-        if (!unitMagnitude || base.count_ != 0)
-            throw engine::OverflowException("Value was either too large or too small for a BigDecimal.");
+        if (!unitMagnitude || base.count_ != 0) ThrowTooLarge();
         if (base.Sign() == 0) return Zero;
         if (base.Sign() > 0 || mpz_even_p(e.get_mpz_t())) return One;
         return MinusOne;
     }
     const uint64_t n = mpz_get_ui(e.get_mpz_t());
     const int32_t count = CheckedCount(static_cast<int64_t>(base.count_) * static_cast<int64_t>(n));
-    if (!unitMagnitude && (mpz_sizeinbase(view.get(), 2) - 1) * n > (uint64_t{1} << 32))
-        throw engine::OverflowException("Value was either too large or too small for a BigDecimal.");
+    if (!unitMagnitude) {
+        // The result needs about n * log2|base| bits.
+        long exp2 = 0;
+        const double fraction = std::fabs(mpz_get_d_2exp(&exp2, view.get()));  // in [0.5, 1)
+        CheckBits(static_cast<double>(n) * (static_cast<double>(exp2) + std::log2(fraction)));
+    }
     mpz_t z;
-    mpz_init(z);
+    IntegerPool::Acquire(z);
     mpz_pow_ui(z, view.get(), static_cast<unsigned long>(n));
     return Impl::TakeMpz(z, count);
 }
@@ -1042,10 +973,11 @@ BigDecimal::operator double() const {
     // q = integer * 10^308 / 10^count, then shed digits until it fits and divide back.
     mpz_class q, scratch;
     if (count_ <= DoubleMaxScale) mpz_mul(q.get_mpz_t(), view.get(), Pow10(static_cast<uint64_t>(DoubleMaxScale - count_), scratch));
-    else mpz_tdiv_q(q.get_mpz_t(), view.get(), Pow10(static_cast<uint64_t>(count_ - DoubleMaxScale), scratch));
+    else DivideByPow10Truncating(q.get_mpz_t(), view.get(), static_cast<uint64_t>(count_ - DoubleMaxScale));
     if (sgn(q) == 0) return sign < 0 ? -0.0 : 0.0;
     const auto digitsQ = static_cast<int64_t>(mpz_sizeinbase(q.get_mpz_t(), 10));
     int64_t shed = std::max<int64_t>(0, digitsQ - 310);
+    if (shed >= DoubleMaxScale) return sign < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (shed > 0) mpz_tdiv_q(q.get_mpz_t(), q.get_mpz_t(), Pow10(static_cast<uint64_t>(shed), scratch));
     while (shed < DoubleMaxScale && mpz_cmpabs(q.get_mpz_t(), lim.doubleMax.get_mpz_t()) > 0) {
         mpz_tdiv_q_ui(q.get_mpz_t(), q.get_mpz_t(), 10);
@@ -1065,31 +997,117 @@ BigDecimal::operator Decimal() const {
     const u128 kMax = (static_cast<u128>(1) << 96) - 1;
     if (!big_ && count_ <= DecimalMaxScale) {
         const i128 x = Impl::Small(*this);
-        u128 m = Magnitude(x);
+        u128 m = Int128::Magnitude(x);
         if (m <= kMax) {
             // The decimal quotient integer / 10^count: exact, with the least scale.
-            int scale = count_;
-            while (scale > 0 && StripTen(m)) --scale;
             if (m == 0) return Decimal();
+            const int scale = count_ - static_cast<int>(Int128::TrimTens(m, count_));
             return toDecimal(m, x < 0, scale);
         }
     }
     const MpzView view = Impl::View(*this);
     mpz_class q, scratch;
     if (count_ <= DecimalMaxScale) mpz_mul(q.get_mpz_t(), view.get(), Pow10(static_cast<uint64_t>(DecimalMaxScale - count_), scratch));
-    else mpz_tdiv_q(q.get_mpz_t(), view.get(), Pow10(static_cast<uint64_t>(count_ - DecimalMaxScale), scratch));
+    else DivideByPow10Truncating(q.get_mpz_t(), view.get(), static_cast<uint64_t>(count_ - DecimalMaxScale));
     if (sgn(q) == 0) return Decimal();
     const bool negative = sgn(q) < 0;
     const mpz_class& maxValue = Limits::Get().decimalMax;
     for (int s = DecimalMaxScale; s >= 0; --s) {
         if (mpz_cmpabs(q.get_mpz_t(), maxValue.get_mpz_t()) <= 0)
-            return toDecimal(Magnitude(ToI128(q.get_mpz_t())), negative, s);
+            return toDecimal(Int128::Magnitude(ToI128(q.get_mpz_t())), negative, s);
         mpz_tdiv_q_ui(q.get_mpz_t(), q.get_mpz_t(), 10);
     }
     throw engine::OverflowException("Value was either too large or too small for a Decimal.");
 }
 
+// =============================================================================================
+// 3. Text
+// =============================================================================================
+
+namespace {
+
+// The LC_NUMERIC decimal point; nl_langinfo reads it without rebuilding the whole lconv record
+// that localeconv fills on every call.
+const char* LocaleSeparator() {
+    const char* sep = nl_langinfo(RADIXCHAR);
+    return (sep != nullptr && sep[0] != '\0') ? sep : ".";
+}
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+[[noreturn]] void ThrowFormat(std::string_view s) {
+    throw engine::FormatException("The value could not be parsed as a number: \"" + std::string(s) + "\"");
+}
+
+}  // namespace
+
+std::string BigDecimal::DecimalSeparator() { return LocaleSeparator(); }
+
+BigDecimal BigDecimal::Parse(std::string_view s) {
+    const char* sep = LocaleSeparator();
+    const std::size_t sepLen = std::strlen(sep);
+    std::size_t i = 0, end = s.size();
+    while (i < end && IsSpace(s[i])) ++i;
+    while (end > i && IsSpace(s[end - 1])) --end;
+    bool negative = false;
+    if (i < end && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    // At most one separator: the locale's, "." or "," (text saved under another locale; the
+    // text form never groups thousands, so a comma can only be a decimal separator).
+    u128 acc = 0;
+    std::size_t digitCount = 0;
+    int64_t decimals = -1;
+    std::string longDigits;
+    for (std::size_t p = i; p < end;) {
+        const char c = s[p];
+        if (c >= '0' && c <= '9') {
+            if (digitCount < 38) {
+                acc = acc * 10 + static_cast<unsigned>(c - '0');
+            } else {
+                longDigits.push_back(c);
+            }
+            ++digitCount;
+            if (decimals >= 0) ++decimals;
+            ++p;
+            continue;
+        }
+        if (decimals < 0) {
+            if (c == '.' || c == ',') {
+                decimals = 0;
+                ++p;
+                continue;
+            }
+            if (end - p >= sepLen && s.compare(p, sepLen, sep) == 0) {
+                decimals = 0;
+                p += sepLen;
+                continue;
+            }
+        }
+        ThrowFormat(s);
+    }
+    if (digitCount == 0) ThrowFormat(s);
+    if (decimals > std::numeric_limits<int32_t>::max()) ThrowFormat(s);
+    const auto count = static_cast<int32_t>(std::max<int64_t>(decimals, 0));
+    if (digitCount <= 38) return Impl::MakeSmall(Int128::WithSign(acc, negative), count);
+    char buf[48];
+    char* start = Int128::WriteDigits(acc, buf + sizeof(buf) - 1);
+    buf[sizeof(buf) - 1] = '\0';
+    std::string digitsText = std::string(start) + longDigits;
+    mpz_t z;
+    mpz_init_set_str(z, digitsText.c_str(), 10);
+    if (negative) mpz_neg(z, z);
+    return Impl::TakeMpz(z, count);
+}
+
 std::string BigDecimal::ToString() const {
+    if (!big_ && count_ <= 64) {
+        // Short texts in one go: the prefix writer with room for every character.
+        char text[48 + 64 + 8];
+        const std::size_t len = WriteTextPrefix(text, 48 + 64);
+        if (len != SIZE_MAX) return std::string(text, len);
+    }
     char buf[48];
     std::string owned;
     const char* digits;
@@ -1098,7 +1116,7 @@ std::string BigDecimal::ToString() const {
     if (!big_) {
         const i128 x = Impl::Small(*this);
         negative = x < 0;
-        char* start = WriteDigits(Magnitude(x), buf + sizeof(buf));
+        char* start = Int128::WriteDigits(Int128::Magnitude(x), buf + sizeof(buf));
         digits = start;
         len = static_cast<std::size_t>(buf + sizeof(buf) - start);
     } else {
@@ -1110,26 +1128,71 @@ std::string BigDecimal::ToString() const {
         digits = owned.data();
         len = owned.size();
     }
-    std::string out;
     const auto c = static_cast<std::size_t>(count_);
+    std::string out;
     if (c == 0) {
-        out.reserve(len + 1);
-        if (negative) out.push_back('-');
-        out.append(digits, len);
+        out.resize(len + (negative ? 1 : 0));
+        char* p = out.data();
+        if (negative) *p++ = '-';
+        std::memcpy(p, digits, len);
         return out;
     }
     const char* sep = LocaleSeparator();
     const std::size_t sepLen = std::strlen(sep);
+    // The digits left-padded with zeros to at least c + 1, split before the last c.
     const std::size_t padded = std::max(len, c + 1);
-    out.reserve(padded + sepLen + 1);
-    if (negative) out.push_back('-');
     const std::size_t zeros = padded - len;
     const std::size_t whole = padded - c;  // characters before the separator
-    // Padded digit string is zeros followed by digits; split it at `whole`.
-    for (std::size_t i = 0; i < whole; ++i) out.push_back(i < zeros ? '0' : digits[i - zeros]);
-    out.append(sep, sepLen);
-    for (std::size_t i = whole; i < padded; ++i) out.push_back(i < zeros ? '0' : digits[i - zeros]);
+    out.resize((negative ? 1 : 0) + padded + sepLen);
+    char* p = out.data();
+    if (negative) *p++ = '-';
+    // Padding zeros only ever reach into the whole part's single "0" and the decimals.
+    if (zeros == 0) {
+        std::memcpy(p, digits, whole);
+        p += whole;
+        std::memcpy(p, sep, sepLen);
+        p += sepLen;
+        std::memcpy(p, digits + whole, c);
+    } else {
+        *p++ = '0';  // whole == 1 when padding is needed
+        std::memcpy(p, sep, sepLen);
+        p += sepLen;
+        std::memset(p, '0', zeros - 1);
+        std::memcpy(p + (zeros - 1), digits, len);
+    }
     return out;
+}
+
+std::size_t BigDecimal::WriteTextPrefix(char* out, std::size_t maxChars) const {
+    const char* sep = LocaleSeparator();
+    const std::size_t sepLen = std::strlen(sep);
+    std::size_t sepChars = 0;
+    for (std::size_t i = 0; i < sepLen; ++i) sepChars += (static_cast<unsigned char>(sep[i]) & 0xC0) != 0x80 ? 1 : 0;
+    if (big_ || sepChars != 1 || sepLen > 8) return SIZE_MAX;
+    const i128 x = Impl::Small(*this);
+    char buf[48];
+    const char* digits = Int128::WriteDigits(Int128::Magnitude(x), buf + sizeof(buf));
+    const auto len = static_cast<std::size_t>(buf + sizeof(buf) - digits);
+    // The digits left-padded with zeros to at least c + 1, split before the last c.
+    const auto c = static_cast<std::size_t>(count_);
+    const std::size_t padded = std::max(len, c + 1), zeros = padded - len, whole = padded - c;
+    auto paddedAt = [&](std::size_t i) { return i < zeros ? '0' : digits[i - zeros]; };
+    char* p = out;
+    std::size_t budget = maxChars;
+    if (x < 0 && budget > 0) {
+        *p++ = '-';
+        --budget;
+    }
+    const std::size_t takeWhole = std::min(whole, budget);
+    for (std::size_t i = 0; i < takeWhole; ++i) *p++ = paddedAt(i);
+    budget -= takeWhole;
+    if (c > 0 && budget > 0) {
+        std::memcpy(p, sep, sepLen);
+        p += sepLen;
+        const std::size_t takeDecimals = std::min(c, budget - 1);
+        for (std::size_t i = 0; i < takeDecimals; ++i) *p++ = paddedAt(whole + i);
+    }
+    return static_cast<std::size_t>(p - out);
 }
 
 float BigDecimal::ToFloat() const {
@@ -1142,6 +1205,42 @@ float BigDecimal::ToFloat() const {
     }
     return std::strtof(text.c_str(), nullptr);
 }
+
+BigDecimal BigDecimal::FromSerializationInfo(const nlohmann::json* info) {
+    if (info == nullptr) throw engine::ArgumentNullException("info");
+    const auto value = info->find("BigIntValue");
+    const auto count = info->find("DecimalCount");
+    if (value == info->end()) throw engine::ArgumentException("Missing entry \"BigIntValue\"");
+    if (count == info->end() || !count->is_number_integer())
+        throw engine::ArgumentException("Missing or invalid entry \"DecimalCount\"");
+    const auto c = count->get<int64_t>();
+    if (c < 0 || c > std::numeric_limits<int32_t>::max())
+        throw engine::ArgumentException("Invalid entry \"DecimalCount\"");
+    mpz_class integer;
+    if (value->is_string()) {
+        const auto& text = value->get_ref<const std::string&>();
+        const BigDecimal parsed = Parse(text);
+        if (parsed.count_ != 0 || text.find_first_not_of("+-0123456789") != std::string::npos)
+            throw engine::ArgumentException("Invalid entry \"BigIntValue\"");
+        integer = parsed.GetBigIntValue();
+    } else if (value->is_number_integer()) {
+        if (value->is_number_unsigned()) integer = mpz_class(std::to_string(value->get<uint64_t>()));
+        else integer = mpz_class(std::to_string(value->get<int64_t>()));
+    } else {
+        throw engine::ArgumentException("Invalid entry \"BigIntValue\"");
+    }
+    return BigDecimal(integer, static_cast<int32_t>(c));
+}
+
+void BigDecimal::GetObjectData(nlohmann::json* info) const {
+    if (info == nullptr) throw engine::ArgumentNullException("info");
+    (*info)["BigIntValue"] = GetBigIntValue().get_str();
+    (*info)["DecimalCount"] = count_;
+}
+
+// =============================================================================================
+// 4. Helpers
+// =============================================================================================
 
 BigDecimal BigDecimal::IncreaseDecimals(int32_t decimalCount) const {
     if (count_ >= decimalCount) return *this;
@@ -1162,13 +1261,13 @@ BigDecimal BigDecimal::MultiplyByTen() const {
 BigDecimal BigDecimal::TrimDecimals() const {
     if (!big_) {
         const i128 x = Impl::Small(*this);
-        u128 m = Magnitude(x);
-        int32_t c = count_;
-        while (c > 0 && StripTen(m)) --c;
-        return Impl::MakeSmall(x < 0 ? -static_cast<i128>(m) : static_cast<i128>(m), c);
+        u128 m = Int128::Magnitude(x);
+        if (m == 0) return BigDecimal();
+        const int64_t c = count_ - Int128::TrimTens(m, count_);
+        return Impl::MakeSmall(Int128::WithSign(m, x < 0), static_cast<int32_t>(c));
     }
     mpz_t z;
-    mpz_init(z);
+    IntegerPool::Acquire(z);
     const int32_t c = Impl::Trimmed(*this, z);
     return Impl::TakeMpz(z, c);
 }
@@ -1201,48 +1300,26 @@ BigDecimal::DoubleParts BigDecimal::SplitDoubleIntoParts(double value) {
     return parts;
 }
 
-// --- helpers for BigNumber ------------------------------------------------------------------
-
-namespace {
-
-int64_t FloorLog10(mpz_srcptr z) {
-    // |z| lies in [2^(bits-1), 2^bits), so its floor(log10) is t or t - 1.
-    const int n = std::abs(z->_mp_size);
-    const int64_t bits = static_cast<int64_t>(n) * 64 - std::countl_zero(static_cast<uint64_t>(z->_mp_d[n - 1]));
-    constexpr double kLog2 = 0.30102999566398119521;
-    const double lo = static_cast<double>(bits - 1) * kLog2, hi = static_cast<double>(bits) * kLog2;
-    // Usually both ends of the range share their integer part and no comparison is needed.
-    const auto flo = static_cast<int64_t>(lo + 1e-7), fhi = static_cast<int64_t>(hi - 1e-7);
-    if (flo == fhi && static_cast<int64_t>(lo - 1e-7) == flo && static_cast<int64_t>(hi + 1e-7) == fhi) return flo;
-    auto t = static_cast<int64_t>(hi);
-    mpz_class scratch;
-    while (mpz_cmpabs(z, Pow10(static_cast<uint64_t>(t), scratch)) < 0) --t;
-    while (mpz_cmpabs(z, Pow10(static_cast<uint64_t>(t + 1), scratch)) >= 0) ++t;
-    return t;
-}
-
-}  // namespace
-
-bool BigDecimal::InNormalRange() const {
-    if (!big_) {
-        const int64_t e = FloorLog10(Magnitude(Impl::Small(*this))) - static_cast<int64_t>(count_);
-        return e >= 0 && e < 3;
-    }
-    // 1 <= |v| < 1000 means 10^c <= |n| < 10^(c+3); bit lengths settle most cases.
+bool BigDecimal::InNormalRangeNearBounds() const {
+    if (!big_) return InlineInNormalRange();
     const auto c = static_cast<uint64_t>(count_);
     const Pow10Cache& cache = Pow10Cache::Get();
     if (c + 3 < Pow10Cache::kCached) {
-        const int n = std::abs(rep_.z._mp_size);
-        const int64_t bits = static_cast<int64_t>(n) * 64 - std::countl_zero(static_cast<uint64_t>(rep_.z._mp_d[n - 1]));
-        if (bits > cache.Bits(c) && bits < cache.Bits(c + 3)) return true;
-        if (bits < cache.Bits(c) || bits > cache.Bits(c + 3)) return false;
+        const int64_t bits = BitsOf(&rep_.z), low = cache.Bits(c), high = cache.Bits(c + 3);
+        if (bits > low && bits < high) return true;
+        if (bits < low || bits > high) return false;
+        // The same bit length as the bound, so the same number of limbs.
+        mpz_class unused;
+        mpz_srcptr bound = cache.At(bits == low ? c : c + 3, unused);
+        const int cmp = CompareLimbs(rep_.z._mp_d, bound->_mp_d, std::abs(rep_.z._mp_size));
+        return bits == low ? cmp >= 0 : cmp < 0;
     }
-    mpz_class scratch;
-    return mpz_cmpabs(&rep_.z, Pow10(c, scratch)) >= 0 && mpz_cmpabs(&rep_.z, Pow10(c + 3, scratch)) < 0;
+    const int64_t e = FloorLog10(&rep_.z) - static_cast<int64_t>(c);
+    return e >= 0 && e < 3;
 }
 
 int64_t BigDecimal::Exponent10() const {
-    if (!big_) return FloorLog10(Magnitude(Impl::Small(*this))) - static_cast<int64_t>(count_);
+    if (!big_) return Int128::FloorLog10(Int128::Magnitude(Impl::Small(*this))) - static_cast<int64_t>(count_);
     return FloorLog10(&rep_.z) - count_;
 }
 
@@ -1255,38 +1332,48 @@ BigDecimal BigDecimal::ShiftDecimals(int64_t k) const {
 BigDecimal BigDecimal::ScaleInteger(int64_t k) const {
     if (!big_) {
         i128 x = Impl::Small(*this);
-        if (Impl::ScaleSmall(x, static_cast<uint64_t>(k))) return Impl::MakeSmall(x, count_);
+        if (Int128::ScalePow10(x, static_cast<uint64_t>(k))) return Impl::MakeSmall(x, count_);
     }
+    Impl::CheckScaled(*this, static_cast<uint64_t>(k));
     mpz_t z;
-    mpz_init(z);
+    IntegerPool::Acquire(z);
     Impl::SetScaled(z, *this, static_cast<uint64_t>(k));
     return Impl::TakeMpz(z, count_);
 }
 
-BigDecimal BigDecimal::DividePow10(int64_t k) const {
-    if (Sign() == 0) return BigDecimal();
+void BigDecimal::DivideByPow10(int64_t k) {
+    if (Sign() == 0) {
+        *this = BigDecimal();
+        return;
+    }
     const int64_t total = count_ + k;  // value = integer / 10^total
     if (!big_) {
         const i128 x = Impl::Small(*this);
-        u128 m = Magnitude(x);
-        int64_t c = total;
-        while (c > 0 && StripTen(m)) --c;
+        u128 m = Int128::Magnitude(x);
+        int64_t c = total - Int128::TrimTens(m, total);
         if (c > kDivisionDigits) {
             const int64_t cut = c - kDivisionDigits;
-            m = cut > 38 ? 0 : ((m >> 64) == 0 && cut <= 19 ? static_cast<u128>(static_cast<uint64_t>(m) / static_cast<uint64_t>(kPow10[static_cast<std::size_t>(cut)])) : m / kPow10[static_cast<std::size_t>(cut)]);
+            m = cut > 38 ? 0 : Int128::DivPow10(m, cut);
             c = kDivisionDigits;
         }
-        return Impl::MakeSmall(x < 0 ? -static_cast<i128>(m) : static_cast<i128>(m), static_cast<int32_t>(c));
+        *this = Impl::MakeSmall(Int128::WithSign(m, x < 0), static_cast<int32_t>(c));
+        return;
     }
-    mpz_t z;
-    mpz_init_set(z, &rep_.z);
+    mpz_ptr z = &rep_.z;
     int64_t c = total - Impl::StripZeros(z, total);
     if (c > kDivisionDigits) {
-        mpz_class scratch;
-        mpz_tdiv_q(z, z, Pow10(static_cast<uint64_t>(c - kDivisionDigits), scratch));
+        const auto cut = static_cast<uint64_t>(c - kDivisionDigits);
+        if (cut <= 19) DivideByLimb(z, z, Int128::Low(Int128::kPow10[cut]), false);
+        else DivideByPow10Truncating(z, z, cut);
         c = kDivisionDigits;
     }
-    return Impl::TakeMpz(z, static_cast<int32_t>(c));
+    count_ = static_cast<int32_t>(c);
+    if (FitsI128(z)) {
+        const auto v = static_cast<u128>(ToI128(z));
+        IntegerPool::Release(z);
+        big_ = false;
+        SetWords(Int128::Low(v), Int128::High(v));
+    }
 }
 
 }  // namespace Modules::Patterns

@@ -7,10 +7,12 @@
 // larger ones live in a GMP integer. The two forms never overlap: an integer that fits inline is
 // always held inline, so equality and hashing can look at the form first.
 #include <any>
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,6 +21,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "game/numbers/Decimal.h"
+#include "game/numbers/Int128.h"
+#include "game/numbers/IntegerPool.h"
 
 namespace Modules::Patterns {
 
@@ -34,6 +38,9 @@ public:
     static constexpr int32_t DecimalMaxScale = 28;
     static constexpr int32_t DecimalScaleMask = 16711680;
     static constexpr int32_t DecimalSignMask = static_cast<int32_t>(0x80000000u);
+    // Size cap: an operation whose integer would need more bits than this (about five million
+    // digits) is refused with an overflow error, estimated before anything is computed.
+    static constexpr int64_t MaxIntegerBits = int64_t{1} << 24;
 
     // The current locale's number decimal separator; written by ToString, read by Parse
     // (Parse also accepts "." and "," so text saved under another locale still reads).
@@ -65,10 +72,34 @@ public:
     BigDecimal(float value) : BigDecimal(static_cast<double>(value)) {}  // NOLINT
     BigDecimal(const Decimal& value);  // NOLINT: implicit by design
 
-    BigDecimal(const BigDecimal& other);
-    BigDecimal(BigDecimal&& other) noexcept;
-    BigDecimal& operator=(const BigDecimal& other);
-    BigDecimal& operator=(BigDecimal&& other) noexcept;
+    // Copies and moves of the inline form are a few word moves; only the GMP form calls out.
+    BigDecimal(const BigDecimal& other) : rep_(), count_(other.count_), big_(false) {
+        if (other.big_) CopyBigFrom(other);
+        else SetWords(other.rep_.w[0], other.rep_.w[1]);
+    }
+    // Word by word, or field by field for the GMP header: a single wider copy would wait for
+    // the narrower stores that usually just wrote the value.
+    BigDecimal(BigDecimal&& other) noexcept : rep_(), count_(other.count_), big_(other.big_) {
+        TakeRep(other);
+        other.ResetToZero();
+    }
+    BigDecimal& operator=(const BigDecimal& other) {
+        if (!other.big_ && !big_) {
+            SetWords(other.rep_.w[0], other.rep_.w[1]);
+            count_ = other.count_;
+            return *this;
+        }
+        return AssignBig(other);
+    }
+    BigDecimal& operator=(BigDecimal&& other) noexcept {
+        if (this == &other) return *this;
+        if (big_) Release();
+        big_ = other.big_;
+        TakeRep(other);
+        count_ = other.count_;
+        other.ResetToZero();
+        return *this;
+    }
     constexpr ~BigDecimal() {
         if (big_) Release();
     }
@@ -102,6 +133,8 @@ public:
     static BigDecimal Remainder(const BigDecimal& a, const BigDecimal& b);
     static BigDecimal Negate(const BigDecimal& value);
     static BigDecimal Abs(const BigDecimal& value);
+    // A result estimated to need more than MaxIntegerBits, or a decimal count beyond 32 bits, is
+    // an overflow error raised before anything is computed.
     static BigDecimal Pow(const BigDecimal& baseValue, const mpz_class& exponent);
     static BigDecimal Pow(const BigDecimal& baseValue, int64_t exponent);
 
@@ -195,19 +228,112 @@ private:
         rep_.w[1] = highWord;
     }
 
+    // Sign() without branches on the inline value, for comparisons in tight loops.
+    int64_t SignBranchless() const noexcept {
+        if (big_) return rep_.z._mp_size < 0 ? -1 : 1;
+        const auto hi = static_cast<int64_t>(rep_.w[1]);
+        return (hi >> 63) | static_cast<int64_t>((rep_.w[0] | rep_.w[1]) != 0);
+    }
+
+    // The inline form: an integer whose magnitude is below 2^127, held as two words.
+    bool IsInline() const noexcept { return !big_; }
+    Int128::i128 InlineValue() const noexcept {
+        return static_cast<Int128::i128>(Int128::Join(rep_.w[0], rep_.w[1]));
+    }
+    // v must not be -2^127 (Int128::kMin), the one value without an inline magnitude.
+    static BigDecimal FromInline(Int128::i128 v, int32_t decimalCount) noexcept {
+        const auto u = static_cast<Int128::u128>(v);
+        return BigDecimal(Int128::Low(u), Int128::High(u), decimalCount);
+    }
+
+    // Copies other's storage into this one (whose own storage is already released); big_ must
+    // already be other's.
+    void TakeRep(const BigDecimal& other) noexcept {
+        if (big_) IntegerPool::MoveHeader(&rep_.z, &other.rep_.z);
+        else SetWords(other.rep_.w[0], other.rep_.w[1]);
+    }
+    void SetWords(uint64_t lowWord, uint64_t highWord) noexcept {
+        rep_.w[0] = lowWord;
+        rep_.w[1] = highWord;
+    }
+    // After a move out of the GMP form: a plain zero that owns nothing.
+    void ResetToZero() noexcept {
+        if (big_) {
+            big_ = false;
+            SetWords(0, 0);
+            count_ = 0;
+        }
+    }
+    // The kernel of every sum: (a times 10^-extraA) +/- (b times 10^-extraB) into out when both
+    // integers are inline and the aligned sum stays inline; false otherwise, and the caller
+    // takes the general path. out must be inline (a fresh value). Inline so that a sum in a
+    // loop runs in registers.
+    static bool AddScaledInline(const BigDecimal& a, int64_t extraA, const BigDecimal& b, int64_t extraB,
+                                bool subtract, BigDecimal& out) noexcept {
+        if (a.big_ | b.big_) return false;
+        const int64_t ca = a.count_ + extraA, cb = b.count_ + extraB;
+        uint64_t xl = a.rep_.w[0], xh = a.rep_.w[1], yl = b.rep_.w[0], yh = b.rep_.w[1];
+        int64_t c = ca;
+        // Only the operand with fewer decimals is scaled.
+        if (ca > cb) {
+            if (!Int128::ScaleWordsPow10(yl, yh, static_cast<uint64_t>(ca - cb))) return false;
+        } else if (ca < cb) {
+            if (!Int128::ScaleWordsPow10(xl, xh, static_cast<uint64_t>(cb - ca))) return false;
+            c = cb;
+        }
+        if (c > std::numeric_limits<int32_t>::max()) return false;
+        uint64_t rl, rh;
+        if (!Int128::AddWords(xl, xh, yl, yh, subtract, rl, rh)) return false;
+        if (((rh ^ (uint64_t{1} << 63)) | rl) == 0) return false;  // -2^127 has no inline magnitude
+        out.SetWords(rl, rh);
+        out.count_ = static_cast<int32_t>(c);
+        return true;
+    }
+    // 1 <= |value| < 1000 for an inline value: 10^count <= |integer| < 10^(count + 3).
+    bool InlineInNormalRange() const noexcept {
+        const auto c = static_cast<std::size_t>(count_);
+        if (c >= Int128::kNormalBounds.size()) return false;  // |integer| < 2^127 < 10^39 <= 10^count
+        uint64_t lo = rep_.w[0], hi = rep_.w[1];
+        Int128::TakeMagnitude(lo, hi);
+        const Int128::u128 m = Int128::Join(lo, hi);
+        const Int128::NormalBounds& bounds = Int128::kNormalBounds[c];
+        return m >= bounds.low && m < bounds.high;
+    }
+
+    void CopyBigFrom(const BigDecimal& other);
+    BigDecimal& AssignBig(const BigDecimal& other);
     void Release() noexcept;
 
     // Fast helpers for BigNumber's normalisation and alignment; defined with the arithmetic.
     // floor(log10(|value|)) of a non-zero value.
     int64_t Exponent10() const;
-    // 1 <= |value| < 1000, the normalised mantissa range.
-    bool InNormalRange() const;
+    // 1 <= |value| < 1000, the normalised mantissa range: 10^count <= |integer| < 10^(count+3).
+    // Bit lengths settle it inline but near the bounds.
+    bool InNormalRange() const {
+        if (!big_) return InlineInNormalRange();
+        const auto c = static_cast<uint64_t>(count_);
+        if (c + 3 < Int128::kPow10BitsExactBelow) {
+            const int n = rep_.z._mp_size < 0 ? -rep_.z._mp_size : rep_.z._mp_size;
+            const int64_t bits = int64_t{64} * n - std::countl_zero(static_cast<uint64_t>(rep_.z._mp_d[n - 1]));
+            const int64_t low = Int128::Pow10BitLength(c), high = Int128::Pow10BitLength(c + 3);
+            if (bits > low && bits < high) return true;
+            if (bits < low || bits > high) return false;
+        }
+        return InNormalRangeNearBounds();
+    }
+    bool InNormalRangeNearBounds() const;
+    // The first maxChars characters of ToString() into out, for an inline value whose locale
+    // separator is one character: what BigNumber shows, without building the whole text. out
+    // holds at least maxChars + 8 bytes. Returns the bytes written, or SIZE_MAX when the
+    // general path must do it.
+    std::size_t WriteTextPrefix(char* out, std::size_t maxChars) const;
     // The same integer with the decimal count raised by k: the value times 10^-k, exactly.
     BigDecimal ShiftDecimals(int64_t k) const;
     // The integer times 10^k, count kept: the value times 10^k, exactly.
     BigDecimal ScaleInteger(int64_t k) const;
-    // The value divided by 10^k with the division's rules (minimal decimals, cut after 100).
-    BigDecimal DividePow10(int64_t k) const;
+    // This value divided by 10^k with the division's rules (minimal decimals, cut after 100),
+    // in place: a change of decimal count and a trim of trailing zeros.
+    void DivideByPow10(int64_t k);
     // Multiply and Divide that may reuse the storage of a temporary first operand.
     static BigDecimal MultiplyReusing(BigDecimal&& a, const BigDecimal& b);
     static BigDecimal DivideReusing(BigDecimal&& a, const BigDecimal& b);

@@ -1,5 +1,8 @@
 #include "game/numbers/BigNumber.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <typeinfo>
 
@@ -9,9 +12,13 @@ namespace Modules::Patterns {
 
 namespace {
 
-int32_t CheckedDigits(int64_t d) {
-    if (d > std::numeric_limits<int32_t>::max() || d < std::numeric_limits<int32_t>::min())
-        throw engine::OverflowException("Value was either too large or too small for a BigNumber.");
+[[noreturn]] __attribute__((noinline, cold)) void ThrowTooManyGroups() {
+    throw engine::OverflowException("Value was either too large or too small for a BigNumber.");
+}
+
+inline int32_t CheckedDigits(int64_t d) {
+    if (d > std::numeric_limits<int32_t>::max() || d < std::numeric_limits<int32_t>::min()) [[unlikely]]
+        ThrowTooManyGroups();
     return static_cast<int32_t>(d);
 }
 
@@ -36,6 +43,12 @@ int32_t SuffixDigits(std::string_view suffix, std::string_view raw) {
         if (suffix.size() == 2) return 31 + (c - 'a');
         const int64_t d = 57 + 26 * (static_cast<int64_t>(suffix.size()) - 3) + (c - 'a');
         if (d <= std::numeric_limits<int32_t>::max()) return static_cast<int32_t>(d);
+        // A well-formed suffix for more groups than the count can hold: the value is too
+        // large, not malformed. Such a text runs to tens of millions of letters; the message
+        // names its start and its length.
+        std::string shown(raw.substr(0, 40));
+        if (raw.size() > shown.size()) shown += "... (" + std::to_string(raw.size()) + " characters)";
+        throw engine::OverflowException("Value was either too large or too small for a BigNumber: \"" + shown + "\"");
     }
     throw engine::FormatException("Unknown number suffix \"" + std::string(suffix) + "\" in \"" + std::string(raw) +
                                   "\"");
@@ -64,8 +77,12 @@ BigNumber::BigNumber(BigDecimal&& n, int32_t d) : number(std::move(n)), digits(d
 BigNumber::BigNumber(std::string_view raw) : BigNumber(Parse(raw)) {}
 
 void BigNumber::Normalise() {
+    if (number.Sign() == 0 || (digits >= 0 && number.InNormalRange())) return;
+    NormaliseSlow();
+}
+
+void BigNumber::NormaliseSlow() {
     if (number.Sign() == 0) return;
-    if (digits >= 0 && number.InNormalRange()) return;
     int64_t d = digits;
     int64_t divisions = 0;  // pending divisions by 1000
     const int64_t e = number.Exponent10();
@@ -84,8 +101,8 @@ void BigNumber::Normalise() {
     if (divisions > 0) {
         // Each division by 1000 cuts after 100 decimals; a chain of them cuts the same digits
         // as one division, but only the last one decides whether trailing zeros are trimmed.
-        if (divisions > 1) number = number.DividePow10(3 * (divisions - 1));
-        number = number.DividePow10(3);
+        if (divisions > 1) number.DivideByPow10(3 * (divisions - 1));
+        number.DivideByPow10(3);
     }
     digits = CheckedDigits(d);
 }
@@ -117,44 +134,11 @@ void BigNumber::SetNumber(double n) {
 bool BigNumber::IsBigNumber(const std::any& obj) noexcept { return obj.has_value() && obj.type() == typeid(BigNumber); }
 
 
-BigNumber BigNumber::Plus(const BigNumber& other) const {
-    BigNumber r;
-    if (digits == other.digits) {
-        r.number = BigDecimal::Add(number, other.number);
-        r.digits = digits;
-    } else if (digits > other.digits) {
-        r.number = BigDecimal::AddShifted(number, 0, other.number, 3 * (static_cast<int64_t>(digits) - other.digits), false);
-        r.digits = digits;
-    } else {
-        r.number = BigDecimal::AddShifted(number, 3 * (static_cast<int64_t>(other.digits) - digits), other.number, 0, false);
-        r.digits = other.digits;
-    }
-    r.Normalise();
-    return r;
-}
-
-BigNumber BigNumber::Minus(const BigNumber& other) const {
-    BigNumber r;
-    if (digits == other.digits) {
-        r.number = BigDecimal::Subtract(number, other.number);
-        r.digits = digits;
-    } else if (digits > other.digits) {
-        r.number = BigDecimal::AddShifted(number, 0, other.number, 3 * (static_cast<int64_t>(digits) - other.digits), true);
-        r.digits = digits;
-    } else {
-        r.number = BigDecimal::AddShifted(number, 3 * (static_cast<int64_t>(other.digits) - digits), other.number, 0, true);
-        r.digits = other.digits;
-    }
-    r.Normalise();
-    return r;
-}
-
 BigNumber BigNumber::Plus(const BigNumber* other) const { return other == nullptr ? *this : Plus(*other); }
 BigNumber BigNumber::Minus(const BigNumber* other) const { return other == nullptr ? *this : Minus(*other); }
 
 BigNumber BigNumber::Multiply(const BigNumber& other) const {
-    BigNumber r;
-    r.number = BigDecimal::Multiply(number, other.number);
+    BigNumber r(FromResult{}, [&] { return BigDecimal::Multiply(number, other.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(digits) + other.digits);
     r.Normalise();
     return r;
@@ -171,8 +155,7 @@ BigNumber BigNumber::Multiply(double other) const {
 }
 
 BigNumber BigNumber::Divide(const BigNumber& other) const {
-    BigNumber r;
-    r.number = BigDecimal::Divide(number, other.number);
+    BigNumber r(FromResult{}, [&] { return BigDecimal::Divide(number, other.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(digits) - other.digits);
     r.Normalise();
     return r;
@@ -180,18 +163,16 @@ BigNumber BigNumber::Divide(const BigNumber& other) const {
 
 BigNumber BigNumber::MultiplyReusing(BigNumber&& a, const BigNumber& b) {
     if (&a == &b) return a.Multiply(b);
-    BigNumber r;
+    BigNumber r(FromResult{}, [&] { return BigDecimal::MultiplyReusing(std::move(a.number), b.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(a.digits) + b.digits);
-    r.number = BigDecimal::MultiplyReusing(std::move(a.number), b.number);
     r.Normalise();
     return r;
 }
 
 BigNumber BigNumber::DivideReusing(BigNumber&& a, const BigNumber& b) {
     if (&a == &b) return a.Divide(b);
-    BigNumber r;
+    BigNumber r(FromResult{}, [&] { return BigDecimal::DivideReusing(std::move(a.number), b.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(a.digits) - b.digits);
-    r.number = BigDecimal::DivideReusing(std::move(a.number), b.number);
     r.Normalise();
     return r;
 }
@@ -239,19 +220,6 @@ BigNumber BigNumber::Pow(const BigNumber& value, int32_t e) {
     return r;
 }
 
-int BigNumber::CompareTo(const BigNumber& other) const {
-    const int s = number.Sign(), o = other.number.Sign();
-    if (s > 0) {
-        if (o <= 0) return 1;
-        if (digits != other.digits) return digits < other.digits ? -1 : 1;
-        return BigDecimal::Compare(number, other.number);
-    }
-    if (s == 0) return o > 0 ? -1 : (o < 0 ? 1 : 0);
-    if (o >= 0) return -1;
-    if (digits != other.digits) return digits < other.digits ? 1 : -1;
-    return BigDecimal::Compare(number, other.number);
-}
-
 bool BigNumber::Equals(const BigNumber& other) const noexcept { return digits == other.digits && number.Equals(other.number); }
 
 bool BigNumber::Equals(const std::any& obj) const {
@@ -282,6 +250,16 @@ std::string BigNumber::ToString(int n) const {
         BigNumber normalised = *this;
         normalised.Normalise();
         return normalised.ToString(n);
+    }
+    if (n <= 48 && digits >= 0 && digits < static_cast<int32_t>(NOTATIONS.size())) {
+        // The common shapes: only the characters kept are written, with the suffix, in one go.
+        char buf[48 + 8 + 2];
+        std::size_t len = number.WriteTextPrefix(buf, static_cast<std::size_t>(n));
+        if (len != SIZE_MAX) {
+            const std::string_view suffix = NOTATIONS[static_cast<std::size_t>(digits)];
+            std::memcpy(buf + len, suffix.data(), suffix.size());
+            return std::string(buf, len + suffix.size());
+        }
     }
     const std::string mantissa = number.ToString();
     std::string out(Cut(mantissa, n));

@@ -46,7 +46,8 @@ public:
     explicit BigNumber(std::string_view raw);
 
     // "1.5K" -> 1.5 with digits 1; "1k" is 1000^15 (suffixes are case-sensitive). Accepts the
-    // locale's separator, "." and ",". An unknown suffix or a malformed number is a format error.
+    // locale's separator, "." and ",". An unknown suffix or a malformed number is a format error;
+    // a repeated-letter suffix for more groups than 32 bits hold is an overflow error.
     static BigNumber Parse(std::string_view raw);
 
     void SetDigits(int32_t d);
@@ -58,9 +59,9 @@ public:
     int32_t Digits() const noexcept { return digits; }
 
     // --- arithmetic (each returns a new normalised value) -------------------------------
-    BigNumber Plus(const BigNumber& other) const;
+    BigNumber Plus(const BigNumber& other) const { return AddOrSubtract(*this, other, false); }
     BigNumber Plus(const BigNumber* other) const;  // absent: an unchanged copy
-    BigNumber Minus(const BigNumber& other) const;
+    BigNumber Minus(const BigNumber& other) const { return AddOrSubtract(*this, other, true); }
     BigNumber Minus(const BigNumber* other) const;
     BigNumber Multiply(const BigNumber& other) const;
     BigNumber Multiply(const BigNumber* other) const;
@@ -111,8 +112,22 @@ public:
     }
 
     // --- comparison ---------------------------------------------------------------------
-    // Value order of normalised values; zeros of any group count are equal.
-    int CompareTo(const BigNumber& other) const;
+    // Value order of normalised values; zeros of any group count are equal. Signs and group
+    // counts decide inline; only equal group counts compare mantissas.
+    int CompareTo(const BigNumber& other) const {
+        const int64_t k = OrderKey(), o = other.OrderKey();
+        if (k == o) [[unlikely]] {
+            if (k == 0) return 0;  // both zero
+            // Same sign and group count: the mantissas decide; the same decimal count compares
+            // integers.
+            if (number.IsInline() && other.number.IsInline() && number.count_ == other.number.count_) {
+                const Int128::i128 x = number.InlineValue(), y = other.number.InlineValue();
+                return x < y ? -1 : (x > y ? 1 : 0);
+            }
+            return BigDecimal::Compare(number, other.number);
+        }
+        return k < o ? -1 : 1;
+    }
     // Same digits and representation-equal mantissas (1.5 and 1.50 differ).
     bool Equals(const BigNumber& other) const noexcept;
     bool Equals(const BigNumber* other) const noexcept { return other != nullptr && Equals(*other); }
@@ -122,6 +137,27 @@ public:
     bool IsPositive() const noexcept { return number.Sign() > 0; }
     bool IsNegative() const noexcept { return number.Sign() < 0; }
     bool IsZero() const noexcept { return number.Sign() == 0; }
+
+    // floor(log10(|value|)), that is 3 * digits + floor(log10(|mantissa|)); 0 for a zero, which
+    // has no order of magnitude.
+    int64_t Exponent10() const {
+        if (number.IsInline()) {
+            uint64_t lo = number.rep_.w[0], hi = number.rep_.w[1];
+            if ((lo | hi) == 0) return 0;
+            const auto c = static_cast<std::size_t>(number.count_);
+            if (c + 3 < Int128::kPow10.size()) {
+                // A normalised mantissa lies in [10^c, 10^(c+3)): three comparisons that do not
+                // wait on each other, where a bit scan, a product and a lookup would.
+                uint64_t ml = lo, mh = hi;
+                Int128::TakeMagnitude(ml, mh);
+                const Int128::u128 m = Int128::Join(ml, mh);
+                if (m >= Int128::kPow10[c] && m < Int128::kPow10[c + 3])
+                    return 3 * static_cast<int64_t>(digits) + (m >= Int128::kPow10[c + 1] ? 1 : 0) + (m >= Int128::kPow10[c + 2] ? 1 : 0);
+            }
+            return 3 * static_cast<int64_t>(digits) + Int128::FloorLog10Words(lo, hi) - number.count_;
+        }
+        return 3 * static_cast<int64_t>(digits) + number.Exponent10();
+    }
 
     friend bool operator==(const BigNumber& a, const BigNumber& b) noexcept { return a.Equals(b); }
     friend bool operator<(const BigNumber& a, const BigNumber& b) { return a.CompareTo(b) < 0; }
@@ -141,9 +177,37 @@ public:
     static std::string Notation(int32_t d);
 
 private:
+    // The mantissa straight from an operation's result (no move of it) and the group count, not
+    // yet normalised. The tag keeps it out of the overloads for (mantissa, group count).
+    struct FromResult {};
+    template <typename MakeMantissa>
+    BigNumber(FromResult, MakeMantissa&& make, int32_t d) : number(make()), digits(d) {}
+
     constexpr BigNumber(uint64_t low, uint64_t high, int32_t d) noexcept
         : number(low, high, 0), digits(d) {}
     void Normalise();
+    void NormaliseSlow();
+
+    // Sign times (digits + 2^32): orders values by sign, then by group count (ascending when
+    // positive, descending when negative); zeros give 0 whatever their group count.
+    int64_t OrderKey() const noexcept {
+        return number.SignBranchless() * (static_cast<int64_t>(digits) + (int64_t{1} << 32));
+    }
+
+    // The smaller group count aligns to the larger: its mantissa gains 3 decimals a group. Two
+    // inline mantissas whose aligned sum stays inline and in range never leave this function.
+    static BigNumber AddOrSubtract(const BigNumber& a, const BigNumber& b, bool subtract) {
+        const int64_t shift = 3 * (static_cast<int64_t>(a.digits) - b.digits);
+        const int64_t extraA = shift < 0 ? -shift : 0, extraB = shift > 0 ? shift : 0;
+        BigNumber r;  // the one object returned, so that it is built in the caller's place
+        r.digits = shift >= 0 ? a.digits : b.digits;
+        if (!BigDecimal::AddScaledInline(a.number, extraA, b.number, extraB, subtract, r.number))
+            r.number = BigDecimal::AddShifted(a.number, extraA, b.number, extraB, subtract);
+        else if (r.digits >= 0 && (r.number.Sign() == 0 || r.number.InlineInNormalRange()))
+            return r;
+        r.NormaliseSlow();
+        return r;
+    }
     // Same results as Multiply and Divide; a temporary left operand lends its storage.
     static BigNumber MultiplyReusing(BigNumber&& a, const BigNumber& b);
     static BigNumber DivideReusing(BigNumber&& a, const BigNumber& b);

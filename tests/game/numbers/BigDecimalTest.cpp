@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <string>
 #include <unordered_set>
 
@@ -187,6 +188,44 @@ TEST(BigDecimal, PowRemainderAndParts) {
     EXPECT_EQ(Rep(D("15", 0).MultiplyByTen()), "(150, 0)");
     EXPECT_EQ(Rep(D("1500", 3).TrimDecimals()), "(15, 1)");
     EXPECT_EQ(Rep(D("1500", 0).TrimDecimals()), "(1500, 0)");
+}
+
+TEST(BigDecimal, ResultsBeyondTheSizeCapAreRefusedBeforeTheyAreBuilt) {
+    // 1.1^1400000000 needs about 4.8e9 bits; it is refused at once, not computed until memory
+    // runs out.
+    EXPECT_THROW(BigDecimal::Pow(D("11", 1), 1400000000), engine::OverflowException);
+    EXPECT_THROW(BigDecimal::Pow(BigDecimal(-3), 20000000), engine::OverflowException);
+    EXPECT_THROW(BigDecimal::Pow(BigDecimal(2), (int64_t{1} << 24) + 64), engine::OverflowException);
+    const BigDecimal atCap = BigDecimal::Pow(BigDecimal(2), int64_t{1} << 24);
+    EXPECT_EQ(mpz_sizeinbase(atCap.GetBigIntValue().get_mpz_t(), 2), (std::size_t{1} << 24) + 1);
+    // Decimal counts that only a power of ten beyond the cap could align.
+    const BigDecimal tiny(int64_t{1}, 6000000);  // 10^-6000000
+    EXPECT_THROW(BigDecimal(1) + tiny, engine::OverflowException);
+    EXPECT_THROW(BigDecimal(1).IncreaseDecimals(6000000), engine::OverflowException);
+    EXPECT_THROW(BigDecimal(1) / tiny, engine::OverflowException);
+    // What needs no such power still works: order, conversion, a quotient that is plainly 0.
+    EXPECT_GT(BigDecimal(1), tiny);
+    EXPECT_LT(BigDecimal(-1), tiny);
+    EXPECT_EQ(static_cast<double>(tiny), 0.0);
+    EXPECT_EQ(Rep(tiny / BigDecimal(7)), "(0, 100)");
+    EXPECT_EQ(Rep(tiny * tiny), "(1, 12000000)");
+}
+
+// Under AddressSanitizer an impossible allocation returns null, as the plain allocator does,
+// instead of ending the test run; the hooks below must see that null.
+extern "C" __attribute__((used)) const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
+TEST(BigDecimal, AllocationFailureInTheIntegerLibraryIsAnException) {
+    // GMP allocates through our hooks; its own would print a message and abort.
+    void* (*allocate)(std::size_t) = nullptr;
+    void* (*reallocate)(void*, std::size_t, std::size_t) = nullptr;
+    void (*release)(void*, std::size_t) = nullptr;
+    mp_get_memory_functions(&allocate, &reallocate, &release);
+    const std::size_t impossible = std::numeric_limits<std::size_t>::max() / 2;
+    EXPECT_THROW(allocate(impossible), std::bad_alloc);
+    void* block = allocate(64);
+    EXPECT_THROW(reallocate(block, 64, impossible), std::bad_alloc);
+    release(block, 64);  // a failed reallocation leaves the block as it was
 }
 
 TEST(BigDecimal, NarrowingConversions) {

@@ -112,6 +112,46 @@ TEST(BigNumber, ParsingAndSuffixes) {
     }
 }
 
+TEST(BigNumber, SuffixesBeyondTheGroupCountAreOverflows) {
+    // "aaa" is 57 groups and every further letter adds 26: a run of 82595524 'z' still fits in 32
+    // bits (2147483628 groups), one letter more does not.
+    struct Case {
+        char letter;
+        std::size_t length;
+        int64_t groups;  // -1: too many
+    } cases[] = {{'z', 82595524, 2147483628}, {'z', 82595525, -1}};
+    for (const auto& c : cases) {
+        const std::string text = "1" + std::string(c.length, c.letter);
+        if (c.groups >= 0) {
+            EXPECT_EQ(N(text.c_str()).digits, c.groups) << c.letter << " x " << c.length;
+            continue;
+        }
+        try {
+            N(text.c_str());
+            ADD_FAILURE() << c.letter << " x " << c.length << " parsed";
+        } catch (const engine::OverflowException& e) {
+            // The message names the text by its start and its length.
+            const std::string message = e.what();
+            EXPECT_NE(message.find("\"1" + std::string(20, c.letter)), std::string::npos) << message;
+            EXPECT_NE(message.find(std::to_string(text.size()) + " characters"), std::string::npos) << message;
+            EXPECT_LT(message.size(), 200u);
+        }
+    }
+}
+
+TEST(BigNumber, HugePowersAndGroupCountsAreOverflowsNotAborts) {
+    EXPECT_THROW(BigNumber::Pow(N("1.1"), 1400000000), engine::OverflowException);
+    EXPECT_THROW(BigNumber::Pow(N("2K"), 2000000000), engine::OverflowException);
+    // A value of ten million groups has no exact decimal within the size cap, nor has its sum
+    // with 1; comparing and showing it needs none.
+    const BigNumber huge(BigDecimal(1), 10000000);
+    EXPECT_THROW((void)huge.ToDecimal(), engine::OverflowException);
+    EXPECT_THROW((void)(huge + BigNumber::One), engine::OverflowException);
+    EXPECT_GT(huge, N("999zz"));
+    EXPECT_EQ(huge.Exponent10(), 30000000);
+    EXPECT_EQ(huge.ToString().substr(0, 1), "1");
+}
+
 TEST(BigNumber, TextIsCutNeverRounded) {
     struct Case {
         const char* value;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "game/numbers/BigNumber.h"
@@ -198,26 +199,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Every decimal operation on a and b against the model; e is a power to raise a to.
+void CheckDecimals(const BigDecimal& a, const BigDecimal& b, int e) {
+    const Ref ra = Of(a), rb = Of(b);
+    SCOPED_TRACE(a.ToString() + " , " + b.ToString());
+    EXPECT_TRUE(Same(a + b, Add(ra, rb)));
+    EXPECT_TRUE(Same(a - b, Sub(ra, rb)));
+    EXPECT_TRUE(Same(a * b, Mul(ra, rb)));
+    EXPECT_EQ(BigDecimal::Compare(a, b), Cmp(ra, rb));
+    EXPECT_EQ(a.ToString(), ToString(ra));
+    EXPECT_TRUE(Same(a.TrimDecimals(), Trim(ra)));
+    if (b.Sign() != 0) {
+        EXPECT_TRUE(Same(a / b, Div(ra, rb)));
+        EXPECT_TRUE(Same(a % b, Mod(ra, rb)));
+    }
+    if (e >= 0 || a.Sign() != 0) {
+        EXPECT_TRUE(Same(BigDecimal::Pow(a, e), Pow(ra, e)));
+    }
+}
+
+}  // namespace
+
 TEST(ReferenceModel, DecimalArithmeticMatchesTheStepwiseAlgorithms) {
     Generator g(1);
     for (int i = 0; i < 3000; ++i) {
         const BigDecimal a = g.Decimal(), b = g.Decimal();
-        const Ref ra = Of(a), rb = Of(b);
-        SCOPED_TRACE(a.ToString() + " , " + b.ToString());
-        EXPECT_TRUE(Same(a + b, Add(ra, rb)));
-        EXPECT_TRUE(Same(a - b, Sub(ra, rb)));
-        EXPECT_TRUE(Same(a * b, Mul(ra, rb)));
-        EXPECT_EQ(BigDecimal::Compare(a, b), Cmp(ra, rb));
-        EXPECT_EQ(a.ToString(), ToString(ra));
-        EXPECT_TRUE(Same(a.TrimDecimals(), Trim(ra)));
-        if (b.Sign() != 0) {
-            EXPECT_TRUE(Same(a / b, Div(ra, rb)));
-            EXPECT_TRUE(Same(a % b, Mod(ra, rb)));
-        }
-        const int e = g.Int(-3, 4);
-        if (e >= 0 || a.Sign() != 0) {
-            EXPECT_TRUE(Same(BigDecimal::Pow(a, e), Pow(ra, e)));
-        }
+        CheckDecimals(a, b, g.Int(-3, 4));
     }
 }
 
@@ -273,53 +282,154 @@ TEST(ReferenceModel, DoubleConversionMatchesTheStepwiseAlgorithm) {
     }
 }
 
+namespace {
+
+// Every number operation on a and b against the model; d is a double operand, e a power.
+void CheckNumbers(const BigNumber& a, const BigNumber& b, double d, int e) {
+    RefNumber ra = Of(a), rb = Of(b);
+    SCOPED_TRACE(a.ToString(200) + " , " + b.ToString(200));
+    // Construction normalised exactly like the model.
+    RefNumber raw{Of(a.number), a.digits};
+    Normalise(raw);
+    EXPECT_TRUE(Same(a, raw));
+
+    EXPECT_TRUE(Same(a + b, AddN(ra, rb, false)));
+    EXPECT_TRUE(Same(a - b, AddN(ra, rb, true)));
+    RefNumber product{Mul(ra.m, rb.m), ra.d + rb.d};
+    Normalise(product);
+    EXPECT_TRUE(Same(a * b, product));
+    EXPECT_TRUE(Same(BigNumber(a) * b, product));  // a temporary lends its storage
+    if (!b.IsZero()) {
+        RefNumber quotient{Div(ra.m, rb.m), ra.d - rb.d};
+        Normalise(quotient);
+        EXPECT_TRUE(Same(a / b, quotient));
+        EXPECT_TRUE(Same(BigNumber(a) / b, quotient));
+        RefNumber remainder{Mod(ToDecimal(ra), ToDecimal(rb)), 0};
+        Normalise(remainder);
+        EXPECT_TRUE(Same(a % b, remainder));
+    }
+    RefNumber scaled{Mul(ra.m, FromDouble(d)), ra.d};
+    Normalise(scaled);
+    EXPECT_TRUE(Same(a * d, scaled));
+    if (FromDouble(d).n != 0) {
+        RefNumber divided{Div(ra.m, FromDouble(d)), ra.d};
+        Normalise(divided);
+        EXPECT_TRUE(Same(a / d, divided));
+    } else {
+        // Below 10^-100 a double's value is cut to zero, so dividing by it divides by zero.
+        EXPECT_THROW(a / d, engine::DivideByZeroException);
+    }
+    if (e >= 0 || !a.IsZero()) {
+        RefNumber power{Pow(ra.m, e), e == 0 ? 0 : ra.d * e};
+        Normalise(power);
+        EXPECT_TRUE(Same(BigNumber::Pow(a, e), power));
+    }
+    EXPECT_TRUE(Same(a.ToDecimal(), ToDecimal(ra)));
+    EXPECT_EQ(a.CompareTo(b), Cmp(ToDecimal(ra), ToDecimal(rb)));
+    // floor(log10(|value|)): the digits of the integer less one, less the decimals.
+    const long integerDigits = static_cast<long>(mpz_class(abs(ra.m.n)).get_str().size());
+    EXPECT_EQ(a.Exponent10(), a.IsZero() ? 0 : 3 * ra.d + integerDigits - 1 - ra.m.c);
+    std::string text = ToString(ra.m).substr(0, 5) + (ra.d >= 0 && ra.d <= 56 ? std::string(BigNumber::NOTATIONS[static_cast<std::size_t>(ra.d)]) : "");
+    if (ra.d >= 0 && ra.d <= 56) {
+        EXPECT_EQ(a.ToString(), text);
+    }
+}
+
+}  // namespace
+
 TEST(ReferenceModel, NumberArithmeticMatchesTheStepwiseAlgorithms) {
     Generator g(3);
     for (int i = 0; i < 1500; ++i) {
         const BigNumber a = g.Number(), b = g.Number();
-        RefNumber ra = Of(a), rb = Of(b);
-        SCOPED_TRACE(a.ToString(200) + " , " + b.ToString(200));
-        // Construction normalised exactly like the model.
-        RefNumber raw{Of(a.number), a.digits};
-        Normalise(raw);
-        EXPECT_TRUE(Same(a, raw));
-
-        EXPECT_TRUE(Same(a + b, AddN(ra, rb, false)));
-        EXPECT_TRUE(Same(a - b, AddN(ra, rb, true)));
-        RefNumber product{Mul(ra.m, rb.m), ra.d + rb.d};
-        Normalise(product);
-        EXPECT_TRUE(Same(a * b, product));
-        if (!b.IsZero()) {
-            RefNumber quotient{Div(ra.m, rb.m), ra.d - rb.d};
-            Normalise(quotient);
-            EXPECT_TRUE(Same(a / b, quotient));
-            RefNumber remainder{Mod(ToDecimal(ra), ToDecimal(rb)), 0};
-            Normalise(remainder);
-            EXPECT_TRUE(Same(a % b, remainder));
-        }
         const double d = g.Double();
-        RefNumber scaled{Mul(ra.m, FromDouble(d)), ra.d};
-        Normalise(scaled);
-        EXPECT_TRUE(Same(a * d, scaled));
-        if (FromDouble(d).n != 0) {
-            RefNumber divided{Div(ra.m, FromDouble(d)), ra.d};
-            Normalise(divided);
-            EXPECT_TRUE(Same(a / d, divided));
-        } else {
-            // Below 10^-100 a double's value is cut to zero, so dividing by it divides by zero.
-            EXPECT_THROW(a / d, engine::DivideByZeroException);
-        }
-        const int e = g.Int(-2, 3);
-        if (e >= 0 || !a.IsZero()) {
-            RefNumber power{Pow(ra.m, e), e == 0 ? 0 : ra.d * e};
-            Normalise(power);
-            EXPECT_TRUE(Same(BigNumber::Pow(a, e), power));
-        }
-        EXPECT_TRUE(Same(a.ToDecimal(), ToDecimal(ra)));
-        EXPECT_EQ(a.CompareTo(b), Cmp(ToDecimal(ra), ToDecimal(rb)));
-        std::string text = ToString(ra.m).substr(0, 5) + (ra.d >= 0 && ra.d <= 56 ? std::string(BigNumber::NOTATIONS[static_cast<std::size_t>(ra.d)]) : "");
-        if (ra.d >= 0 && ra.d <= 56) {
-            EXPECT_EQ(a.ToString(), text);
-        }
+        CheckNumbers(a, b, d, g.Int(-2, 3));
+    }
+}
+
+namespace {
+
+// Integers at the edges of the inline form (64 and 128 bits, 10^19 and 10^38, -2^127) and of
+// the one-limb kernels, with trailing zeros.
+std::vector<mpz_class> EdgeIntegers() {
+    const mpz_class two63 = mpz_class(1) << 63, two64 = mpz_class(1) << 64, two127 = mpz_class(1) << 127;
+    std::vector<mpz_class> magnitudes = {
+        0, 1, 7, 9, 10, 105, 1000,
+        two63 - 1, two63, two63 + 1, two64 - 1, two64, two64 + 1,
+        Pow10(19) - 1, Pow10(19), Pow10(38) - 1, Pow10(38),
+        mpz_class(1) << 126, two127 - 1, two127, two127 + 1, (mpz_class(1) << 128) - 1, mpz_class(1) << 128,
+        (two127 - 1) / 10, mpz_class(12) * Pow10(36), mpz_class(17) * Pow10(37), mpz_class(15) * Pow10(29) + 7,
+    };
+    std::vector<mpz_class> out;
+    for (const mpz_class& m : magnitudes) {
+        out.push_back(m);
+        if (m != 0) out.push_back(-m);
+    }
+    return out;
+}
+
+// Decimal counts where scaling leaves 64 or 128 bits and where division cuts at 100.
+constexpr int kEdgeCounts[] = {0, 1, 2, 18, 19, 20, 37, 38, 39, 40, 97, 99, 100, 101, 103};
+
+}  // namespace
+
+TEST(ReferenceModel, DecimalsAtTheInlineEdgesMatchTheStepwiseAlgorithms) {
+    const std::vector<mpz_class> integers = EdgeIntegers();
+    Generator g(5);
+    auto pick = [&] {
+        const mpz_class& n = integers[static_cast<std::size_t>(g.Int(0, static_cast<int>(integers.size()) - 1))];
+        return BigDecimal(n, kEdgeCounts[g.Int(0, static_cast<int>(std::size(kEdgeCounts)) - 1)]);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const BigDecimal a = pick(), b = pick();
+        CheckDecimals(a, b, g.Int(-2, 3));
+    }
+    // Sums and differences that land exactly on -2^127, the one value the inline form cannot hold.
+    const BigDecimal minusMax = BigDecimal(-((mpz_class(1) << 127) - 1));
+    CheckDecimals(minusMax, BigDecimal(1), 1);
+    CheckDecimals(minusMax, BigDecimal(-1), 1);
+    // Held in the GMP form like any other value beyond the inline range: equal to the parsed
+    // value, same hash, and its negation is +2^127.
+    const BigDecimal minus127 = BigDecimal(-(mpz_class(1) << 127));
+    for (const BigDecimal& v : {minusMax - BigDecimal(1), minusMax + BigDecimal(-1), BigDecimal(-1) + minusMax}) {
+        EXPECT_EQ(v, minus127);
+        EXPECT_EQ(v.GetHashCode(), minus127.GetHashCode());
+        EXPECT_EQ(BigDecimal::Negate(v).GetBigIntValue(), mpz_class(1) << 127);
+        EXPECT_EQ(v + BigDecimal(1), minusMax);
+    }
+}
+
+TEST(ReferenceModel, NumbersAtTheInlineEdgesMatchTheStepwiseAlgorithms) {
+    // Mantissas near 1 and 1000 and at the inline limits; group counts whose difference makes the
+    // alignment cross 10^38 (13 groups are 39 decimals).
+    const std::vector<BigDecimal> mantissas = {
+        BigDecimal(mpz_class(999999), 3), BigDecimal(1000), BigDecimal(999), BigDecimal(1), BigDecimal(mpz_class(100000), 5),
+        BigDecimal(mpz_class("9999999999999999999"), 16), BigDecimal(Pow10(38) - 1, 35), BigDecimal(Pow10(38) - 1, 38),
+        BigDecimal(mpz_class(15), 1), BigDecimal(mpz_class(-725), 2), BigDecimal((mpz_class(1) << 127) - 1, 36),
+        BigDecimal(mpz_class(1) << 127, 36), BigDecimal(mpz_class(1), 100), BigDecimal(-(mpz_class(1) << 64), 19),
+        BigDecimal(mpz_class(107), 2), BigDecimal(mpz_class(105), 2),
+    };
+    constexpr int kGroups[] = {0, 1, 2, 5, 11, 12, 13, 14, 25, 30, 56};
+    Generator g(6);
+    auto pick = [&] {
+        const BigDecimal& m = mantissas[static_cast<std::size_t>(g.Int(0, static_cast<int>(mantissas.size()) - 1))];
+        return BigNumber(g.Int(0, 1) ? m : BigDecimal::Negate(m), kGroups[g.Int(0, static_cast<int>(std::size(kGroups)) - 1)]);
+    };
+    for (int i = 0; i < 1500; ++i) {
+        const BigNumber a = pick(), b = pick();
+        const double d = g.Double();
+        CheckNumbers(a, b, d, g.Int(-2, 3));
+    }
+    // The multiply-divide chain of long mantissas by rates: big times one limb, big over one
+    // limb, with the storage of each temporary reused.
+    BigNumber y = BigNumber::Parse("100");
+    RefNumber ry = Of(y);
+    const BigNumber k1 = BigNumber::Parse("1.07"), k2 = BigNumber::Parse("-1.05");
+    for (int i = 0; i < 400; ++i) {
+        y = (y * k1) / k2;
+        RefNumber p{Mul(ry.m, Of(k1).m), ry.d + k1.digits};
+        Normalise(p);
+        ry = RefNumber{Div(p.m, Of(k2).m), p.d - k2.digits};
+        Normalise(ry);
+        ASSERT_TRUE(Same(y, ry)) << "step " << i;
     }
 }
