@@ -191,6 +191,12 @@ void PrefsStore::OpenDatabase() {
         throw OpenError(Verdict::Unusable, std::string(std::strerror(errno)) +
                                                ": the game needs to read and write the file");
     }
+    std::filesystem::path journal = file_;
+    journal += "-wal";
+    if (std::filesystem::exists(journal, ec) && !Permits(journal, R_OK | W_OK)) {
+        throw OpenError(Verdict::Unusable, std::string(std::strerror(errno)) + ": the game needs to read and write " +
+                                               journal.filename().string() + " beside it");
+    }
     int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {

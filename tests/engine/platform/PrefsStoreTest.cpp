@@ -276,6 +276,24 @@ TEST_F(PrefsStoreTest, AStoreWithoutReadOrWritePermissionIsLeftAlone) {
         EXPECT_TRUE(SetAsideFiles().empty());
         EXPECT_EQ(ReadBytes(file), bytes);
     }
+    // The journal beside it counts as part of the store.
+    fs::path journal = file;
+    journal += "-wal";
+    {
+        std::ofstream(journal, std::ios::binary);
+    }
+    fs::permissions(journal, fs::perms::none);
+    std::string message;
+    {
+        WithoutFileOverride unprivileged;
+        try {
+            engine::PrefsStore store(file);
+        } catch (const engine::InvalidOperationException& e) {
+            message = e.what();
+        }
+    }
+    fs::remove(journal);
+    EXPECT_NE(message.find("needs to read and write prefs.sqlite-wal beside it"), std::string::npos) << message;
     engine::PrefsStore store(file);
     EXPECT_EQ(store.GetString("progress"), "level 12");
 }
