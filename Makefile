@@ -1,5 +1,5 @@
 # Thin wrapper: the two set-up commands of the README, and the benchmarks.
-.PHONY: play build test bench graphs atlases icons deps
+.PHONY: play build test bench graphs atlases icons deps fuzz
 
 deps:
 	./scripts/install-deps
@@ -40,3 +40,10 @@ atlases: deps
 icons:
 	python3 tools/draw_icons.py
 	$(MAKE) atlases
+
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (at most FUZZ_JOBS at once).
+FUZZ_SECONDS ?= 30
+FUZZ_JOBS ?= 4
+fuzz:
+	./scripts/install-deps fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/fuzz

@@ -4,9 +4,12 @@
 // reads never touch the disk; every write is its own transaction in a WAL journal, so a write
 // that has returned survives the process being killed and the file never tears.
 //
-// The file is held exclusively while the store is open, so a second running game is refused
-// with a message naming the file. A file that cannot be read or is not a store of ours is
-// renamed aside (never overwritten or deleted) and a fresh store takes its place.
+// The file is held exclusively while the store is open. An open waits a moment for a game that
+// is still quitting; a second running game is refused with a message naming the file. A file
+// that SQLite finds is not a database or is malformed, or that is another program's database
+// (it lacks the mark every store carries in its header), is renamed aside (never overwritten
+// or deleted) and a fresh store takes its place. A file or folder that cannot be read or
+// written (permissions, I/O) is never taken for damage: the open fails and leaves it alone.
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -25,9 +28,14 @@ class PrefsStore {
 public:
     using Value = std::variant<std::string, int32_t, float>;
 
+    // The mark in the header of every store (SQLite's application id), "SCrw". A database
+    // without it is another program's, unless it is an older store of ours holding nothing but
+    // a prefs table of our shape, which is adopted and marked.
+    static constexpr int32_t ApplicationId = 0x53437277;
+
     // Opens or creates the store; creates the folder when missing. Throws
-    // InvalidOperationException naming the file when it is locked by another process or
-    // cannot be opened or set aside.
+    // InvalidOperationException naming the folder or file when the folder cannot be used, the
+    // store stays in use by another process, or the file cannot be read, written or set aside.
     explicit PrefsStore(std::filesystem::path file);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -71,8 +79,12 @@ public:
     };
 
 private:
+    enum class Identity { Ours, Fresh, Unmarked };
+
+    void CheckFolder() const;
     void Open();
     void OpenDatabase();
+    Identity Identify();
     void CloseDatabase();
     void SetAside(const std::string& reason);
     void Load();

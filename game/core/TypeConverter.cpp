@@ -172,7 +172,14 @@ TypeConverter::BigNumber TypeConverter::GetBigNumber(const Text& text) {
     std::vector<std::string> pieces = SplitHash(*text);
     if (pieces.size() == 1) return BigNumber::Parse(pieces[0]);
     // Mantissa and group count: 2.5#3 is 2.5 x 1000^3; further pieces are ignored.
-    return BigNumber(GetDoubleNum(pieces[0]), GetIntNum(pieces[1]));
+    const int32_t groups = GetIntNum(pieces[1]);
+    // A count this far out is a typo or damage; taken at its word, its suffix alone would be
+    // millions of letters long in every text the number is written to.
+    if (groups > MAX_CELL_GROUPS || groups < -MAX_CELL_GROUPS) {
+        throw engine::OverflowException("The group count " + std::to_string(groups) + " of \"" + *text +
+                                        "\" is beyond " + std::to_string(MAX_CELL_GROUPS));
+    }
+    return BigNumber(GetDoubleNum(pieces[0]), groups);
 }
 
 std::vector<int32_t> TypeConverter::GetIntListNum(const Text& text) { return ParseList<int32_t>(text, GetIntNum); }

@@ -44,7 +44,10 @@ public:
     static double GetDoubleNum(const Text& text);
     static int64_t GetLongNum(const Text& text);
     static float GetFloatNum(const Text& text);
+    // "m#g" is m x 1000^g, for a group count g of at most MAX_CELL_GROUPS either way (an
+    // OverflowException beyond); any other text is read by BigNumber::Parse.
     static BigNumber GetBigNumber(const Text& text);
+    static constexpr int32_t MAX_CELL_GROUPS = 1000;
     static std::vector<int32_t> GetIntListNum(const Text& text);
     static std::vector<float> GetFloatListNum(const Text& text);
     static std::vector<double> GetDoubleListNum(const Text& text);

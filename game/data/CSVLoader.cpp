@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Exceptions.h"
@@ -130,7 +131,12 @@ CSVTable CSVLoader::LoadCSV(const engine::TextAsset* asset) {
 CSVTable CSVLoader::LoadCSVText(const std::string& text, const std::string& source) {
     CSVTable table;
     table.Source = source;
-    const std::vector<SourceLine> lines = SplitLines(text);
+    // Editors that save "UTF-8 with BOM" put the mark before the first column name.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::string_view body = std::string_view(text).starts_with(kByteOrderMark)
+                                      ? std::string_view(text).substr(kByteOrderMark.size())
+                                      : std::string_view(text);
+    const std::vector<SourceLine> lines = SplitLines(std::string(body));
     for (const std::string& name : Split(lines.front().text, ',')) table.AddHeaders(name);
     for (std::size_t i = 2; i < lines.size(); ++i) {
         table.AddRecord(

@@ -4,8 +4,8 @@
 // Format: lines end in LF, CRLF or CR; line 1 holds the column names; line 2 is ignored (the
 // tables keep a second header line there); every later line is one record. There is no
 // quoting: a comma always separates cells, and cells are kept exactly as written. Line ends at
-// both ends of the text are dropped. A record line with fewer cells than columns fails the
-// whole table; cells beyond the last column are ignored.
+// both ends of the text are dropped, and so is a leading UTF-8 byte-order mark. A record line
+// with fewer cells than columns fails the whole table; cells beyond the last column are ignored.
 #include <string>
 #include <vector>
 

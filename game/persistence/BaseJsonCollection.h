@@ -91,8 +91,10 @@ protected:
 private:
     template <class V>
     static Container ToStored(const V& value) {
-        if constexpr (std::is_same_v<V, bool> || std::is_integral_v<V> || std::is_floating_point_v<V>) {
+        if constexpr (std::is_same_v<V, bool> || std::is_integral_v<V>) {
             return Container(value);
+        } else if constexpr (std::is_floating_point_v<V>) {
+            return Container(RecordCodec::ToJson(value));
         } else if constexpr (std::is_same_v<V, std::optional<std::string>>) {
             return value ? Container(*value) : Container(nullptr);
         } else if constexpr (std::is_convertible_v<const V&, std::string>) {

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 #include "engine/core/Exceptions.h"
 
@@ -129,12 +128,23 @@ void FileSave::WriteWhole(const std::filesystem::path& filePath, const std::stri
 }
 
 std::string FileSave::ReadWhole(const std::filesystem::path& filePath) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open " + filePath.string() + ": " + std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("Cannot read " + filePath.string());
-    return content.str();
+    int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw engine::InvalidOperationException("Cannot open " + filePath.string() + ": " + std::strerror(errno));
+    std::string content;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            std::string reason = std::strerror(errno);
+            ::close(fd);
+            throw engine::InvalidOperationException("Cannot read " + filePath.string() + ": " + reason);
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return content;
 }
 
 void FileSave::WriteBinary(const std::filesystem::path& filePath, const std::string& text) {

@@ -128,11 +128,13 @@ public:
         }
     }
 
+    // The file's bytes; throws engine::InvalidOperationException naming the file and the
+    // problem when it cannot be opened or read.
+    static std::string ReadWhole(const std::filesystem::path& filePath);
+
 private:
     // Writes all of `bytes` or nothing; logs the save error on failure.
     static void WriteWhole(const std::filesystem::path& filePath, const std::string& bytes);
-    // Throws std::runtime_error naming the failure.
-    static std::string ReadWhole(const std::filesystem::path& filePath);
     static void LogSaveError(const std::string& description);
     static void LogLoadError(const std::string& description);
 };

@@ -58,9 +58,32 @@ void PersistenceManager::SetPrefs(const std::string& key, const std::string& val
 }
 
 std::optional<std::string> PersistenceManager::GetPrefs(const std::string& key) {
-    auto stored = SaveSystem::EasySave::TryLoad<std::string>(SaveSystem::MD5Encryptor::Encrypt(key));
+    auto stored = ReadStoredPrefs(key);
     if (!stored) return std::nullopt;
-    return SaveSystem::AESEncryptor::Decrypt(*stored, PASSWORD());
+    return DecodePrefs(*stored);
+}
+
+std::optional<std::string> PersistenceManager::ReadStoredPrefs(const std::string& key) {
+    return SaveSystem::EasySave::TryLoad<std::string>(SaveSystem::MD5Encryptor::Encrypt(key));
+}
+
+std::optional<std::string> PersistenceManager::ReadStoredFile(const std::string& key) {
+    std::filesystem::path path = FilePath(key);
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        throw engine::InvalidOperationException("Cannot read " + path.string() + ": " + ec.message());
+    }
+    if (!std::filesystem::exists(status)) return std::nullopt;
+    return SaveSystem::FileSave::ReadWhole(path);
+}
+
+std::string PersistenceManager::DecodePrefs(const std::string& stored) {
+    return SaveSystem::AESEncryptor::Decrypt(stored, PASSWORD());
+}
+
+std::string PersistenceManager::DecodeFile(const std::string& bytes) {
+    return SaveSystem::AESEncryptor::Decrypt(SaveSystem::FileSave::DecodeBinary(bytes), PASSWORD());
 }
 
 void PersistenceManager::DeletePrefs(const std::string& key) {

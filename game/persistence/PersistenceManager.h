@@ -33,6 +33,18 @@ public:
     std::optional<std::string> GetFile(const std::string& key);
     void DeleteFile(const std::string& key);
 
+    // The two halves of a read, for callers that must tell a store they cannot reach from
+    // stored data they cannot decode. The stored form, as it is: the cipher text of the
+    // preferences entry or the bytes of the save file; none when absent. Throws
+    // engine::InvalidOperationException naming the store or file when it cannot be opened or
+    // read (in use, permissions, I/O): that is never damage.
+    std::optional<std::string> ReadStoredPrefs(const std::string& key);
+    std::optional<std::string> ReadStoredFile(const std::string& key);
+    // The text in a stored form; throws engine::FormatException or CryptographicException for
+    // a form that cannot be decoded or deciphered.
+    static std::string DecodePrefs(const std::string& stored);
+    static std::string DecodeFile(const std::string& bytes);
+
     // Copies the stored form of `key` as it is to a new entry (or file) beside it, so that an
     // unreadable save survives the next write. Returns the copy's name, empty when there was
     // nothing to copy.

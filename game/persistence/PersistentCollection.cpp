@@ -17,16 +17,23 @@ void PersistentCollection::Sync() {
 }
 
 void PersistentCollection::LoadPersistent() {
+    PersistenceManager& store = PersistenceManager::Instance();
+    // Outside the catch below: a store that is in use or refused, a save file without
+    // permission or a pass-phrase setting of the wrong length is no damage of the saved data.
+    // The error goes to the caller, nothing is copied and nothing starts empty.
+    (void)PersistenceManager::PASSWORD();
+    std::optional<std::string> stored = isFile_ ? store.ReadStoredFile(storageName_) : store.ReadStoredPrefs(storageName_);
+
     lastCacheTime = CollectionClock::Now();
     updatedSinceLastCache = false;
     quarantineEntry_.clear();
-    PersistenceManager& store = PersistenceManager::Instance();
     try {
-        std::optional<std::string> raw = isFile_ ? store.GetFile(storageName_) : store.GetPrefs(storageName_);
+        std::optional<std::string> raw;
+        if (stored) raw = isFile_ ? PersistenceManager::DecodeFile(*stored) : PersistenceManager::DecodePrefs(*stored);
         DeserializeCache(raw);
     } catch (const std::exception& error) {
-        // Keep the unreadable text before anything can overwrite it; if even that fails the
-        // error goes to the caller and nothing starts empty.
+        // What was read cannot be deciphered or parsed. Keep it before anything can overwrite
+        // it; if even that fails the error goes to the caller and nothing starts empty.
         quarantineEntry_ = isFile_ ? store.QuarantineFile(storageName_) : store.QuarantinePrefs(storageName_);
         engine::Log::Error(storageName_ + ": the saved data cannot be read (" + error.what() +
                            "); starting empty, the unreadable text is kept as " + quarantineEntry_);

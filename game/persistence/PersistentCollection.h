@@ -6,9 +6,11 @@
 // of game time since the last load or save -> save; otherwise nothing. A mutation is Sync,
 // change, mark changed, Sync.
 //
-// A stored text that cannot be deciphered or parsed is copied aside first (a quarantine entry
-// beside it), logged with the collection's name, and the collection starts empty; the next
-// save therefore destroys nothing.
+// A stored text (entry or save file, truncated ones included) that was read but cannot be
+// deciphered or parsed is copied aside first (a quarantine entry beside it), logged with the
+// collection's name, and the collection starts empty; the next save therefore destroys
+// nothing. A store or file that cannot be reached at all (in use by another game, refused by
+// permissions or the disk) is no damage: the load throws and nothing is copied or emptied.
 #include <optional>
 #include <string>
 

@@ -12,6 +12,7 @@
 // Reading fills the fields that the text has and leaves the others at their defaults;
 // integers come back through the stored-value conversion, so a 64-bit JSON integer fits an
 // int32_t field.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -74,6 +75,11 @@ public:
             nlohmann::json array = nlohmann::json::array();
             for (const auto& element : value) array.push_back(ToJson(element));
             return array;
+        } else if constexpr (std::is_floating_point_v<T>) {
+            // JSON has no NaN or infinity (they would be written as null and read back as 0):
+            // they go as the texts the stored-value conversion reads.
+            if (!std::isfinite(value)) return NonFiniteText(value);
+            return nlohmann::json(value);
         } else {
             return nlohmann::json(value);
         }
@@ -202,10 +208,17 @@ private:
     }
 
     template <class F>
+    static std::string NonFiniteText(F value) {
+        if (std::isnan(value)) return "NaN";
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+
+    template <class F>
     static std::string ScalarText(const F& value) {
         if constexpr (std::is_same_v<F, bool>) return value ? "true" : "false";
         else if constexpr (std::is_same_v<F, std::string>) return value;
         else if constexpr (std::is_same_v<F, BigNumber>) return value.ToString();
+        else if constexpr (std::is_floating_point_v<F>) return std::isfinite(value) ? nlohmann::json(value).dump() : NonFiniteText(value);
         else return nlohmann::json(value).dump();
     }
 

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "tests/engine/platform/WithoutFileOverride.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +50,56 @@ protected:
             if (e.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(e.path());
         }
         return found;
+    }
+
+    // Runs SQL on a database file outside the store, as another program would.
+    static void RunSql(const fs::path& path, const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        char* err = nullptr;
+        int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+        std::string message = err != nullptr ? err : "";
+        sqlite3_free(err);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
+    static int64_t ApplicationIdOf(const fs::path& path) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        int64_t id = -1;
+        if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            id = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return id;
+    }
+
+    // A second game holding the store from a child process: it writes `owner` = `value`, tells
+    // the parent it holds the file, and lets go after `holdMs` (never, when negative).
+    pid_t HoldFromChild(int holdMs, int32_t value) {
+        int ready[2];
+        if (pipe(ready) != 0) return -1;
+        pid_t child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            {
+                engine::PrefsStore store(file);
+                store.SetInt("owner", value);
+                char c = 1;
+                (void)!write(ready[1], &c, 1);
+                if (holdMs < 0) pause();
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        char c;
+        bool held = read(ready[0], &c, 1) == 1;
+        close(ready[0]);
+        return held ? child : -1;
     }
 
     fs::path folder, file;
@@ -178,6 +232,150 @@ TEST_F(PrefsStoreTest, AStoreInUseByAnotherGameIsRefusedByName) {
     EXPECT_EQ(store.GetInt("owner"), 1);
 }
 
+// A game that is still quitting lets go of the file a moment into the next one's open.
+TEST_F(PrefsStoreTest, AStoreReleasedWithinTheWaitOpensWithItsEntries) {
+    for (int holdMs : {350, 450, 550}) {
+        SCOPED_TRACE(holdMs);
+        pid_t child = HoldFromChild(holdMs, holdMs);
+        ASSERT_GT(child, 0);
+        std::optional<int32_t> owner;
+        EXPECT_NO_THROW({
+            engine::PrefsStore store(file);
+            owner = store.GetInt("owner");
+        });
+        waitpid(child, nullptr, 0);
+        EXPECT_EQ(owner, holdMs);
+        EXPECT_TRUE(SetAsideFiles().empty());
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+// Permissions are the player's business, not damage: the open names the file and the problem
+// and the file stays where it is, byte for byte.
+TEST_F(PrefsStoreTest, AStoreWithoutReadOrWritePermissionIsLeftAlone) {
+    {
+        engine::PrefsStore store(file);
+        store.SetString("progress", "level 12");
+    }
+    const std::string bytes = ReadBytes(file);
+    for (mode_t mode : {0444, 0000}) {
+        SCOPED_TRACE(mode);
+        fs::permissions(file, static_cast<fs::perms>(mode));
+        std::string message;
+        {
+            WithoutFileOverride unprivileged;
+            if (!unprivileged.active()) GTEST_SKIP() << "file permissions do not bind for this user";
+            try {
+                engine::PrefsStore store(file);
+            } catch (const engine::InvalidOperationException& e) {
+                message = e.what();
+            }
+        }
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(message, "The preferences store " + file.string() +
+                               " cannot be used (Permission denied: the game needs to read and write the file); "
+                               "it is left as it is");
+        EXPECT_TRUE(SetAsideFiles().empty());
+        EXPECT_EQ(ReadBytes(file), bytes);
+    }
+    // The journal beside it counts as part of the store.
+    fs::path journal = file;
+    journal += "-wal";
+    {
+        std::ofstream(journal, std::ios::binary);
+    }
+    fs::permissions(journal, fs::perms::none);
+    std::string message;
+    {
+        WithoutFileOverride unprivileged;
+        try {
+            engine::PrefsStore store(file);
+        } catch (const engine::InvalidOperationException& e) {
+            message = e.what();
+        }
+    }
+    fs::remove(journal);
+    EXPECT_NE(message.find("needs to read and write prefs.sqlite-wal beside it"), std::string::npos) << message;
+    engine::PrefsStore store(file);
+    EXPECT_EQ(store.GetString("progress"), "level 12");
+}
+
+TEST_F(PrefsStoreTest, AnUnusableDataFolderIsNamedInOneSentence) {
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool withStore;
+    } cases[] = {{"no access at all", 0000, true}, {"read-only, no store yet", 0555, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path data = folder / c.what;
+        fs::create_directories(data);
+        if (c.withStore) engine::PrefsStore(data / "prefs.sqlite").SetInt("kept", 1);
+        fs::permissions(data, static_cast<fs::perms>(c.mode));
+        std::string message;
+        {
+            WithoutFileOverride unprivileged;
+            if (!unprivileged.active()) GTEST_SKIP() << "file permissions do not bind for this user";
+            try {
+                engine::PrefsStore store(data / "prefs.sqlite");
+            } catch (const engine::InvalidOperationException& e) {
+                message = e.what();
+            }
+        }
+        fs::permissions(data, fs::perms::owner_all);
+        EXPECT_EQ(message, "The data folder " + data.string() +
+                               " cannot be used: Permission denied (the game needs to read and write it)");
+        if (c.withStore) EXPECT_EQ(engine::PrefsStore(data / "prefs.sqlite").GetInt("kept"), 1);
+        else EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
+    }
+}
+
+TEST_F(PrefsStoreTest, ADatabaseOfAnotherProgramIsMovedAsideWhole) {
+    struct Case {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        {"other tables", "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('ann', 7);"},
+        {"a prefs table beside others",
+         "CREATE TABLE prefs(name TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+         "CREATE TABLE extra(x);"},
+        {"a prefs table of another shape", "CREATE TABLE prefs(key TEXT, data BLOB);"},
+        {"another program's mark",
+         "PRAGMA application_id=42;"
+         "CREATE TABLE prefs(name TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& aside : SetAsideFiles()) fs::remove(aside);
+        fs::remove(file);
+        RunSql(file, c.sql);
+        const std::string bytes = ReadBytes(file);
+        {
+            engine::PrefsStore store(file);
+            EXPECT_EQ(store.Count(), 0u);
+            ASSERT_EQ(SetAsideFiles().size(), 1u);
+            EXPECT_EQ(ReadBytes(store.setAsideFile()), bytes);
+        }
+        EXPECT_EQ(ApplicationIdOf(file), engine::PrefsStore::ApplicationId);
+    }
+}
+
+TEST_F(PrefsStoreTest, AnOlderStoreWithoutTheMarkIsAdoptedAndMarked) {
+    RunSql(file,
+           "CREATE TABLE prefs(name TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+           "INSERT INTO prefs VALUES('level', 1, 12), ('name', 0, 'boss');");
+    ASSERT_EQ(ApplicationIdOf(file), 0);
+    {
+        engine::PrefsStore store(file);
+        EXPECT_EQ(store.GetInt("level"), 12);
+        EXPECT_EQ(store.GetString("name"), "boss");
+        EXPECT_TRUE(store.setAsideFile().empty());
+    }
+    EXPECT_EQ(ApplicationIdOf(file), engine::PrefsStore::ApplicationId);
+    EXPECT_TRUE(SetAsideFiles().empty());
+    EXPECT_TRUE(errors.empty());
+}
+
 // A writer is killed at random moments; every write it reported as returned must be there.
 TEST_F(PrefsStoreTest, EveryReturnedWriteSurvivesAKill) {
     std::mt19937 random(12345);
@@ -216,9 +414,10 @@ TEST_F(PrefsStoreTest, EveryReturnedWriteSurvivesAKill) {
         int32_t counter = store.GetInt("counter").value_or(0);
         EXPECT_GE(counter, reported) << "round " << round;
         EXPECT_GE(counter, lastSeen);
-        // A child killed before its first report still had the earlier rounds' writes.
+        // A busy machine may kill the child before its first report.
         EXPECT_LE(counter, std::max(reported, lastSeen) + 1) << "at most the write in flight is extra";
-        EXPECT_EQ(store.GetString("text"), "value " + std::to_string(counter));
+        if (counter > 0) EXPECT_EQ(store.GetString("text"), "value " + std::to_string(counter));
+        else EXPECT_EQ(store.GetString("text"), std::nullopt);
         lastSeen = counter;
     }
     EXPECT_GT(lastSeen, 8);

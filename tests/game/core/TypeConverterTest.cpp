@@ -74,6 +74,16 @@ TEST(TypeConverterTest, BigNumberCells) {
     EXPECT_EQ(list[1].ToString(), "2K");
 }
 
+// A fuzzed record with the cell 4444444444#444444444 wrote a suffix of 17 million letters and
+// took seconds to read back.
+TEST(TypeConverterTest, BigNumberCellGroupCountsStayInBounds) {
+    EXPECT_EQ(TypeConverter::DOConvert<BigNumber>("1#1000").Digits(), 1000);
+    EXPECT_NO_THROW(TypeConverter::DOConvert<BigNumber>("1#-1000"));
+    for (const char* cell : {"4444444444#444444444", "1#1001", "1#-1001"}) {
+        EXPECT_THROW(TypeConverter::DOConvert<BigNumber>(cell), engine::OverflowException) << cell;
+    }
+}
+
 TEST(TypeConverterTest, StoredValues) {
     using nlohmann::json;
     EXPECT_EQ(TypeConverter::DOConvert<int32_t>(json(int64_t{12})), 12);

@@ -52,6 +52,13 @@ TEST_F(AutoCSVReader, FieldsWithoutColumnKeepDefaultsAndRepeatedIdsReplace) {
     EXPECT_THROW(reader.LevelDic.at(3), engine::KeyNotFoundException);
 }
 
+TEST_F(AutoCSVReader, ATableSavedWithAByteOrderMarkReadsItsIds) {
+    content.Write("CSV/level", "\xEF\xBB\xBFid,prefab\r\nint,string\r\n1,Level_1\r\n2,Level_2\r\n");
+    LevelCSVAutoReader reader;
+    ASSERT_EQ(reader.LevelDic.Keys(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(reader.LevelDic.at(1).prefab, "Level_1");
+}
+
 TEST_F(AutoCSVReader, AllFourModelsReadTheirColumns) {
     content.Write("CSV/characters",
                   "id,attack,health,drop_coins_amount,drop_coins_num\n-\n101,-3,25,2.5#3,4\n");

@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"singleColumnBlankCrlfLineIsARecord", "id\r\n-\r\n1\r\n\r\n2", Names{"id"},
                    Cells{{"1"}, {""}, {"2"}}, {3, 4, 5}},
         FormatCase{"caseSensitiveUntrimmedNames", "Id, name\n-\n1,a", Names{"Id", " name"},
-                   Cells{{"1", "a"}}, {3}}),
+                   Cells{{"1", "a"}}, {3}},
+        // Only the mark before the first column name goes; one inside a cell is content.
+        FormatCase{"byteOrderMarkDropped", "\xEF\xBB\xBFid,name\r\n-\r\n1,\xEF\xBB\xBF", Names{"id", "name"},
+                   Cells{{"1", "\xEF\xBB\xBF"}}, {3}}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(CSVLoader, ShortLineFailsTheWholeTableNamingSourceLineAndColumn) {
