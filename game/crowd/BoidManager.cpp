@@ -173,6 +173,10 @@ void BoidManager::BuildGrid() {
 void BoidManager::UpdateNeighbours(Boid* boid) {
     for (size_t i = 0; i < boidsList.size(); ++i)
         if (boidsList[i].get() == boid) {
+            // Outside the frame's loop members may have moved since: read where they are.
+            if (gridTransforms.size() == boidsList.size())
+                for (size_t j = 0; j < gridTransforms.size(); ++j)
+                    if (gridTransforms[j]) gridPoints[j] = gridTransforms[j]->position();
             UpdateNeighbours(i);
             return;
         }
@@ -188,19 +192,20 @@ void BoidManager::UpdateNeighbours(size_t index) {
     risks.clear();
     if (oversized) risks.shrink_to_fit();
     const float limit = boid->Properties()->OtherAvoidanceLimit;
-    if (limit <= 0 || gridTransforms.size() != boidsList.size()) return;
-    // Members since the grid was built keep their cells: only heights change within a frame.
-    const Vector3 center = gridTransforms[index]->position();
-    auto positionOf = [this](int j) { return gridTransforms[j] ? gridTransforms[j]->position() : Vector3::positiveInfinity(); };
+    if (limit <= 0 || gridPoints.size() != boidsList.size()) return;
+    // gridPoints holds where every member stands now: members keep their cells within the
+    // frame's loop, and the heights it changes are written back as it goes (Update).
+    const Vector3 center = gridPoints[index];
+    auto positionOf = [this](int j) { return gridPoints[static_cast<size_t>(j)]; };
     if (limit <= grid.cellSize()) {
         grid.Query(center, limit, static_cast<int>(index), positionOf, neighbourScratch);
-        for (int j : neighbourScratch) risks.push_back(gridTransforms[j]->position());
+        for (int j : neighbourScratch) risks.push_back(gridPoints[static_cast<size_t>(j)]);
         return;
     }
     // A member tuned apart from the flock, with a wider limit than the grid's cells.
-    for (size_t j = 0; j < gridTransforms.size(); ++j) {
+    for (size_t j = 0; j < gridPoints.size(); ++j) {
         if (j == index) continue;
-        const Vector3 other = positionOf(static_cast<int>(j));
+        const Vector3& other = gridPoints[j];
         if (Vector3::Distance(center, other) < limit) risks.push_back(other);
     }
 }
@@ -215,6 +220,8 @@ void BoidManager::Update() {
         if (boid == nullptr) continue;
         UpdateNeighbours(i);
         boid->UpdateMovement(cursor, avgVelocity, avgPosition);
+        // Sticking to the ground raised or lowered it: later members see it where it is now.
+        gridPoints[i] = gridTransforms[i]->position();
     }
 }
 
