@@ -19,10 +19,10 @@ std::vector<ParticleSystem*>& Live() {
 }  // namespace
 
 void ParticleSystem::AdvanceAll(float dt) {
-    static std::vector<ParticleSystem*> copy;  // kept between frames
-    copy = Live();
-    for (ParticleSystem* p : copy)
-        if (std::find(Live().begin(), Live().end(), p) != Live().end()) p->Advance(dt);
+    // Advancing only moves particles: no system starts or stops meanwhile, so the list is
+    // walked as it stands (a search of it per system made a crowd's birth effects quadratic).
+    auto& live = Live();
+    for (std::size_t i = 0; i < live.size(); ++i) live[i]->Advance(dt);
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return Live(); }

@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -39,6 +40,11 @@ protected:
     Behaviour() = default;
     // Routines and scheduled calls stop when the behaviour leaves the live set.
     virtual void StopScheduled() {}
+    // An engine type that has no FixedUpdate, Update, LateUpdate or application events names
+    // itself here from its constructor, so the frame loop does not visit its many instances
+    // (every member of a crowd carries several renderers and a collider). A type derived from
+    // it is visited as usual, since it may override them.
+    void SkipFrameCalls(const std::type_info& type) { quietType_ = &type; }
 
 private:
     friend class Engine;
@@ -49,6 +55,7 @@ private:
     bool live_ = false;         // OnEnable delivered and not yet OnDisable
     bool startQueued_ = false;
     int liveIndex_ = -1;        // slot in the engine's live list
+    const std::type_info* quietType_ = nullptr;
 };
 
 // A behaviour that can run routines and scheduled calls.

@@ -241,8 +241,11 @@ struct EngineAccess {
         }
         if (!go->activeInHierarchy() || !b->enabled_ || b->live_ || b->IsDestroyed()) return;
         b->live_ = true;
-        b->liveIndex_ = static_cast<int>(E().live.size());
-        E().live.push_back(b);
+        // Behaviours of a type that skips frame calls are live without a slot in the list.
+        if (!b->quietType_ || typeid(*b) != *b->quietType_) {
+            b->liveIndex_ = static_cast<int>(E().live.size());
+            E().live.push_back(b);
+        }
         Guarded(b, [&] { b->OnEnable(); });
         if (b->live_ && !b->started_ && !b->startQueued_) Queue(b);
     }
@@ -255,9 +258,9 @@ struct EngineAccess {
     static void Dead(Behaviour* b) {
         if (b->live_) {
             b->live_ = false;
-            if (ENGINE_ASSERT(b->liveIndex_ >= 0 && b->liveIndex_ < static_cast<int>(E().live.size()) &&
-                                  E().live[b->liveIndex_] == b,
-                              "a live behaviour sits at its index in the live list")) {
+            if (b->liveIndex_ >= 0 &&
+                ENGINE_ASSERT(b->liveIndex_ < static_cast<int>(E().live.size()) && E().live[b->liveIndex_] == b,
+                              "a listed live behaviour sits at its index in the live list")) {
                 E().live[b->liveIndex_] = nullptr;
                 ++E().holes;
             }

@@ -42,7 +42,7 @@ Transform::~Transform() {
 }
 
 void Transform::MarkWorldDirty() {
-    if (watchers_ > 0 && !queued_) {
+    if (!watchers_.empty() && !queued_) {
         queued_ = true;
         changedWatched_.push_back(this);
     }

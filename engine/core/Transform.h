@@ -1,6 +1,7 @@
 #pragma once
 // Placement in the hierarchy: local position, rotation and scale relative to the parent, with
 // the world placement derived and cached.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,18 +84,20 @@ public:
     static void NoteHierarchyChange() { ++hierarchyChangeCount_; }
     // Queues a watched transform without moving it (its object's layer changed).
     void NotifyWatchers() {
-        if (watchers_ > 0 && !queued_) {
+        if (!watchers_.empty() && !queued_) {
             queued_ = true;
             changedWatched_.push_back(this);
         }
     }
 
     // A watched transform (one that carries colliders) is queued once whenever its world placement
-    // changes, so a watcher refreshes only what moved.
-    void Watch() { ++watchers_; }
-    void Unwatch() {
-        if (watchers_ > 0) --watchers_;
+    // changes, so a watcher refreshes only what moved. The watchers are the components that
+    // asked, so the refresh goes straight to them instead of searching the object.
+    void Watch(Component* by) { watchers_.push_back(by); }
+    void Unwatch(Component* by) {
+        if (auto it = std::find(watchers_.begin(), watchers_.end(), by); it != watchers_.end()) watchers_.erase(it);
     }
+    const std::vector<Component*>& watchers() const { return watchers_; }
     static bool AnyWatchedChanged() { return !changedWatched_.empty(); }
     // Hands every queued transform to the visitor once and empties the queue.
     template <class F>
@@ -133,7 +136,7 @@ private:
     static inline std::vector<Transform*> changedWatched_;
     static inline std::vector<Transform*> drainBuffer_;
     static inline bool draining_ = false;
-    int watchers_ = 0;
+    std::vector<Component*> watchers_;
     bool queued_ = false;
 };
 

@@ -6,6 +6,7 @@ namespace engine {
 // A box of `size` around `center` (local space), turned and scaled with its transform.
 class BoxCollider : public Collider {
 public:
+    BoxCollider() { SkipFrameCalls(typeid(BoxCollider)); }
     Vector3 center() const { return center_; }
     void SetCenter(const Vector3& c) { center_ = c; MarkShapeDirty(); }
     Vector3 size() const { return size_; }

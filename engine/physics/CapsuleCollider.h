@@ -8,6 +8,7 @@ namespace engine {
 // of the other two; a height below two radii makes a sphere.
 class CapsuleCollider : public Collider {
 public:
+    CapsuleCollider() { SkipFrameCalls(typeid(CapsuleCollider)); }
     Vector3 center() const { return center_; }
     void SetCenter(const Vector3& c) { center_ = c; MarkShapeDirty(); }
     float radius() const { return radius_; }

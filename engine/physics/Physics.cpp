@@ -159,7 +159,7 @@ void Physics::Activate(Collider* c) {
     UpdateShape(c);
     c->activeIndex_ = static_cast<int>(s.active.size());
     s.active.push_back(c);
-    c->transform()->Watch();
+    c->transform()->Watch(c);
 }
 
 void Physics::Deactivate(Collider* c) {
@@ -172,7 +172,7 @@ void Physics::Deactivate(Collider* c) {
     s.active[i] = last;
     last->activeIndex_ = i;
     s.active.pop_back();
-    if (Transform* t = c->transform()) t->Unwatch();
+    if (Transform* t = c->transform()) t->Unwatch(c);
     c->activeIndex_ = -1;
 }
 
@@ -215,8 +215,9 @@ void Physics::SyncTransforms() {
     if (!Transform::AnyWatchedChanged() && !s.shapesDirty) return;
     // Only what moved since the last query.
     Transform::DrainWatchedChanges([&](Transform* t) {
-        for (auto& comp : t->gameObject()->components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->proxy_ >= 0) {
+        // Only colliders watch transforms.
+        for (Component* watcher : t->watchers())
+            if (auto* c = static_cast<Collider*>(watcher); c->proxy_ >= 0) {
                 c->dirty_ = false;
                 UpdateShape(c);
                 const int layer = c->gameObject()->GetLayer();

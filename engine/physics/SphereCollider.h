@@ -7,6 +7,7 @@ namespace engine {
 // absolute axis of the transform's scale.
 class SphereCollider : public Collider {
 public:
+    SphereCollider() { SkipFrameCalls(typeid(SphereCollider)); }
     Vector3 center() const { return center_; }
     void SetCenter(const Vector3& c) { center_ = c; MarkShapeDirty(); }
     float radius() const { return radius_; }

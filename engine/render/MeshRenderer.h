@@ -14,6 +14,7 @@ class MeshFilter;
 
 class MeshRenderer : public Behaviour {
 public:
+    MeshRenderer() { SkipFrameCalls(typeid(MeshRenderer)); }
     ~MeshRenderer() override;
 
     // Enabled renderers of active objects, in creation order.

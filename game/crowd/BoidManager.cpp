@@ -1,12 +1,15 @@
 #include "game/crowd/BoidManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/crowd/AIManager.h"
 #include "game/crowd/BirthEffectPool.h"
 #include "game/crowd/IHomieWeaponEquipper.h"
@@ -28,17 +31,10 @@ Boid* BoidManager::AddBoid() {
     boids.emplace_back(go->GetInstanceID(), boid);
     boid->SetAIProperties(_AIProperties)->SetCursor(GetComponent<SimpleCharacterController>());
 
-    const Vector3 own = transform()->position();
-    Vector3 anchor = own;
-    if (!_BirthPoints.empty()) {
-        const size_t n = boids.size();
-        engine::Transform* point = _BirthPoints[n % _BirthPoints.size()].get();
-        if (point) anchor = point->position();
-    } else {
+    if (_BirthPoints.empty())
         engine::Log::Warning("BoidManager on \"" + gameObject()->GetName() + "\" has no birth points; members spawn at its own position");
-    }
-    const Vector3 node = AIManager::Instance()->GetWalkableNode(anchor);
-    go->transform()->SetPosition({node.x, own.y, node.z});
+    PrepareBirths(boid);
+    PlaceAround(boid, AnchorFor(boids.size()));
 
     if (_BirthEffect) {
         BirthEffectPool* pool = _BirthEffect.get();
@@ -80,14 +76,54 @@ void BoidManager::RemoveBoid(int instanceID) {
 
 void BoidManager::RelocateBoids() {
     if (_BirthPoints.empty()) return;
-    const float y = transform()->position().y;
+    // Everybody moves: nobody's old place counts.
+    placement.Clear();
+    placementFrame = engine::Time::frameCount();
     for (size_t i = 0; i < boidsList.size(); ++i) {
         Boid* boid = boidsList[i].get();
         engine::Transform* point = _BirthPoints[i % _BirthPoints.size()].get();
         if (boid == nullptr || point == nullptr) continue;
-        const Vector3 node = AIManager::Instance()->GetWalkableNode(point->position());
-        boid->transform()->SetPosition({node.x, y, node.z});
+        PlaceAround(boid, point->position());
     }
+}
+
+Vector3 BoidManager::AnchorFor(size_t n) const {
+    if (_BirthPoints.empty()) return transform()->position();
+    engine::Transform* point = _BirthPoints[n % _BirthPoints.size()].get();
+    return point ? point->position() : transform()->position();
+}
+
+namespace {
+// The world radius of the member's body (its sphere), 0 without one.
+float BodyRadius(const Boid* boid) {
+    const auto* sphere = boid->GetComponent<engine::SphereCollider>();
+    if (sphere == nullptr) return 0;
+    const Vector3 s = sphere->transform()->lossyScale();
+    return sphere->radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+}  // namespace
+
+void BoidManager::PrepareBirths(const Boid* newcomer) {
+    // Members move between frames; within one, the births so far are recorded as they happen.
+    if (placementFrame == engine::Time::frameCount()) return;
+    placement.Clear();
+    placementFrame = engine::Time::frameCount();
+    for (auto& [id, ref] : boids) {
+        const Boid* other = ref.get();
+        if (other == nullptr || other == newcomer) continue;
+        placement.Occupy(other->transform()->position(), BodyRadius(other));
+    }
+}
+
+void BoidManager::PlaceAround(Boid* boid, const Vector3& anchor) {
+    const float y = transform()->position().y;
+    const int crowdedBefore = placement.crowdedBirths();
+    Vector3 node;
+    if (!placement.Place(anchor, BodyRadius(boid), node)) node = AIManager::Instance()->GetWalkableNode(anchor);
+    boid->transform()->SetPosition({node.x, y, node.z});
+    if (crowdedBefore == 0 && placement.crowdedBirths() > 0)
+        engine::Log::Warning("BoidManager on \"" + gameObject()->GetName() +
+                             "\": the level graph has no free node left; members are born inside each other");
 }
 
 void BoidManager::Start() {
@@ -137,6 +173,10 @@ void BoidManager::BuildGrid() {
 void BoidManager::UpdateNeighbours(Boid* boid) {
     for (size_t i = 0; i < boidsList.size(); ++i)
         if (boidsList[i].get() == boid) {
+            // Outside the frame's loop members may have moved since: read where they are.
+            if (gridTransforms.size() == boidsList.size())
+                for (size_t j = 0; j < gridTransforms.size(); ++j)
+                    if (gridTransforms[j]) gridPoints[j] = gridTransforms[j]->position();
             UpdateNeighbours(i);
             return;
         }
@@ -152,19 +192,20 @@ void BoidManager::UpdateNeighbours(size_t index) {
     risks.clear();
     if (oversized) risks.shrink_to_fit();
     const float limit = boid->Properties()->OtherAvoidanceLimit;
-    if (limit <= 0 || gridTransforms.size() != boidsList.size()) return;
-    // Members since the grid was built keep their cells: only heights change within a frame.
-    const Vector3 center = gridTransforms[index]->position();
-    auto positionOf = [this](int j) { return gridTransforms[j] ? gridTransforms[j]->position() : Vector3::positiveInfinity(); };
+    if (limit <= 0 || gridPoints.size() != boidsList.size()) return;
+    // gridPoints holds where every member stands now: members keep their cells within the
+    // frame's loop, and the heights it changes are written back as it goes (Update).
+    const Vector3 center = gridPoints[index];
+    auto positionOf = [this](int j) { return gridPoints[static_cast<size_t>(j)]; };
     if (limit <= grid.cellSize()) {
         grid.Query(center, limit, static_cast<int>(index), positionOf, neighbourScratch);
-        for (int j : neighbourScratch) risks.push_back(gridTransforms[j]->position());
+        for (int j : neighbourScratch) risks.push_back(gridPoints[static_cast<size_t>(j)]);
         return;
     }
     // A member tuned apart from the flock, with a wider limit than the grid's cells.
-    for (size_t j = 0; j < gridTransforms.size(); ++j) {
+    for (size_t j = 0; j < gridPoints.size(); ++j) {
         if (j == index) continue;
-        const Vector3 other = positionOf(static_cast<int>(j));
+        const Vector3& other = gridPoints[j];
         if (Vector3::Distance(center, other) < limit) risks.push_back(other);
     }
 }
@@ -179,6 +220,8 @@ void BoidManager::Update() {
         if (boid == nullptr) continue;
         UpdateNeighbours(i);
         boid->UpdateMovement(cursor, avgVelocity, avgPosition);
+        // Sticking to the ground raised or lowered it: later members see it where it is now.
+        gridPoints[i] = gridTransforms[i]->position();
     }
 }
 

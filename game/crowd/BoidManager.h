@@ -1,5 +1,6 @@
 #pragma once
-// The flock: a pool of members spawned at the level's birth points, fed once per frame with
+// The flock: a pool of members spawned on free nodes around the level's birth points (never
+// inside each other, see BirthPlacement), fed once per frame with
 // the leader's position and the flock's averages, with each member's crowding neighbours
 // refilled from a spatial grid (linear in the flock size), and the averages recomputed after
 // every frame. It sits on the player object next to the leader's controller.
@@ -11,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "game/core/ObjectPool.h"
 #include "game/crowd/AIProperties.h"
+#include "game/crowd/BirthPlacement.h"
 #include "game/crowd/Boid.h"
 #include "game/crowd/BoidNeighbourGrid.h"
 
@@ -39,6 +41,8 @@ public:
     Boid* AddBoid();
     void AddBoidsUntil(int keepNum);
     void RemoveBoid(int instanceID);
+    // Members move back around the birth points (member i to anchor i modulo the anchor count),
+    // each on a free node as at birth, at the manager's own height.
     void RelocateBoids();
     // The snapshot of the live members, in the order they joined.
     const std::vector<engine::Ref<Boid>>& AllBoids() const { return boidsList; }
@@ -62,6 +66,12 @@ protected:
     void RebuildSnapshot();
     void ComputeAverages(const std::vector<engine::Ref<Boid>>& members);
     void BuildGrid();
+    // The birth point of the member that is the n-th of the flock.
+    engine::Vector3 AnchorFor(std::size_t n) const;
+    // Puts the member on a free node around the anchor (the anchor itself without a graph).
+    void PlaceAround(Boid* boid, const engine::Vector3& anchor);
+    // Records where the flock stands, unless that was done this frame already.
+    void PrepareBirths(const Boid* newcomer);
 
     // Live members by the instance id of their object, in the order they joined.
     std::vector<std::pair<int, engine::Ref<Boid>>> boids;
@@ -75,6 +85,9 @@ protected:
     std::vector<engine::Vector3> gridPoints;
     std::vector<engine::Transform*> gridTransforms;
     std::vector<int> neighbourScratch;
+
+    BirthPlacement placement;
+    int placementFrame = -1;
 };
 
 }  // namespace Runtime

@@ -28,10 +28,19 @@ TEST_F(BoidManagerTest, MembersSpawnAtTheAnchorSelectedByTheCountAfterInsertion)
     MakeFlock(anchors);
     leaderObject->transform()->SetPosition({0, 0.25f, 0});
     const int expectedAnchor[] = {1, 2, 0, 1};
+    std::vector<Vector3> placed;
     for (int k : expectedAnchor) {
         Boid* b = flock->AddBoid();
         const Vector3 node = AIManager::Instance()->GetWalkableNode(anchors[static_cast<size_t>(k)]);
-        EXPECT_EQ(b->transform()->position(), Vector3(node.x, 0.25f, node.z)) << "anchor " << k;
+        const Vector3 at = b->transform()->position();
+        EXPECT_EQ(at.y, 0.25f);
+        if (placed.size() < 3) {
+            EXPECT_EQ(at, Vector3(node.x, 0.25f, node.z)) << "anchor " << k;
+        } else {
+            // The anchor's own node is taken by the first member: the next one is one node off.
+            EXPECT_NEAR(Vector3::Distance(at, Vector3(node.x, 0.25f, node.z)), 0.1f, 1e-5f) << "anchor " << k;
+        }
+        placed.push_back(at);
     }
     EXPECT_EQ(AIManager::Instance()->GetWalkableNode({-2.01f, 0, 0}), Vector3(-2.0f, 0, 0));
 }
@@ -144,7 +153,10 @@ TEST_F(BoidManagerTest, RelocateMovesMembersToTheAnchorsAtTheManagersHeight) {
     const auto& all = flock->AllBoids();
     EXPECT_EQ(all[0]->transform()->position(), Vector3(-1, 2, 0));
     EXPECT_EQ(all[1]->transform()->position(), Vector3(1, 2, 0));
-    EXPECT_EQ(all[2]->transform()->position(), Vector3(-1, 2, 0));
+    // The third shares the first anchor; its node is taken, so it stands on the next one.
+    const Vector3 third = all[2]->transform()->position();
+    EXPECT_EQ(third.y, 2.0f);
+    EXPECT_NEAR(Vector3::Distance(third, Vector3(-1, 2, 0)), 0.1f, 1e-5f);
 }
 
 TEST_F(BoidManagerTest, AveragesFollowTheMembersAfterEachFrame) {
