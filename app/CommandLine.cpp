@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 constexpr const char* kFirstScene = "Scenes/Main.scene.json";
 constexpr const char* kKeys =
     "Keys: WASD or the arrow keys steer the boss; press and drag anywhere for the on-screen joystick;\n"
-    "F1 shows the developer panels; F11 toggles full screen. Ctrl+C or closing the window saves and quits.";
+    "F1 shows and hides the debug console where it may run (debug builds, or --debug-console), else the\n"
+    "developer panels; F2 shows the developer panels while the console holds F1. F11 toggles full screen.\n"
+    "Ctrl+C or closing the window saves and quits.";
 
 bool Set(const char* name) {
     const char* v = std::getenv(name);
@@ -78,7 +80,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--assets", o.assets, "Folder holding Resources/ and Scenes/ (default: assets next to the executable)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/streetcrew)");
     cli.add_option("--scene", o.scene, "Scene file to start with, relative to the assets folder");
-    cli.add_flag("--debug-gui", o.debugGui, "Show the developer panels from the start (F1 toggles them)");
+    cli.add_flag("--debug-gui", o.debugGui, "Show the developer panels from the start (F1 toggles them, F2 beside the console)");
+    cli.add_flag("--debug-console", o.debugConsole,
+                 "Allow the debug console in a release build (debug builds always allow it; F1 toggles it)");
     cli.set_version_flag("--version", "streetcrew " + engine::Application::version());
     try {
         cli.parse(argc, argv);

@@ -15,6 +15,7 @@ struct Options {
     std::string dataDir;     // folder for saved progress
     std::string scene;       // relative to the assets folder
     bool debugGui = false;
+    bool debugConsole = false;  // allows the debug console in a release build
 };
 
 struct ParseResult {

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Gui.h"
+#include "game/debug/DebugController.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     if (!o.assets.empty()) engine::Application::SetDataPath(o.assets);
     if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
     engine::Gui::SetVisible(o.debugGui);
+    if (o.debugConsole) Runtime::DebugController::SetDebuggingPermitted(true);
 
     try {
         if (o.headless) {

@@ -89,7 +89,7 @@ bool SdlWindow::PollEvents() {
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (eventObserver) eventObserver(&e);
+        const bool taken = eventObserver && eventObserver(&e);
         if (e.type == SDL_QUIT) keepRunning = false;
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
@@ -100,6 +100,7 @@ bool SdlWindow::PollEvents() {
         if (e.type == SDL_KEYDOWN && !e.key.repeat &&
             (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
             SetFullScreen(!fullScreen_);
+        if (taken) continue;
         int windowW = 0, windowH = 0;
         SDL_GetWindowSize(window_, &windowW, &windowH);
         SdlInput::HandleEvent(e, windowW, windowH, width_, height_);

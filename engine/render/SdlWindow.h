@@ -33,8 +33,9 @@ public:
     // For layers that talk to SDL and GL directly (the immediate-mode GUI).
     SDL_Window* sdlWindow() const { return window_; }
     void* glContext() const { return context_; }
-    // Sees every SDL event (as const void*, an SDL_Event) before the input layer does.
-    static inline void (*eventObserver)(const void* sdlEvent) = nullptr;
+    // Sees every SDL event (as const void*, an SDL_Event) before the input layer does; true
+    // keeps the event from the input layer (a click on the developer GUI).
+    static inline bool (*eventObserver)(const void* sdlEvent) = nullptr;
 
 private:
     void RefreshSize();
