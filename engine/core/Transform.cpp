@@ -42,6 +42,14 @@ Transform::~Transform() {
 }
 
 void Transform::MarkWorldDirty() {
+    // A dirty transform has only dirty descendants (a descendant recomputing its world
+    // recomputes its ancestors first), so a second change before anybody looked stops here:
+    // a moving crowd member is moved and turned several times a frame.
+    if (worldDirty_ && (watchers_.empty() || queued_)) {
+        ++changeStamp_;
+        ++worldChangeCount_;
+        return;
+    }
     if (!watchers_.empty() && !queued_) {
         queued_ = true;
         changedWatched_.push_back(this);

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 
 ENGINE_REGISTER_COMPONENT(engine::MeshRenderer)
@@ -40,6 +41,15 @@ void MeshRenderer::CollectRenderers(std::vector<MeshRenderer*>& out) {
 }
 
 MeshFilter* MeshRenderer::meshFilter() const { return GetComponent<MeshFilter>(); }
+
+MeshFilter* MeshRenderer::cachedMeshFilter() const {
+    const std::uint64_t stamp = Transform::hierarchyChangeCount() + 1;
+    if (filterStamp_ != stamp) {
+        filter_ = GetComponent<MeshFilter>();
+        filterStamp_ = stamp;
+    }
+    return filter_;
+}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
