@@ -43,6 +43,21 @@ std::optional<int> ParseFrames(const std::string& text, int& frames) {
     return std::nullopt;
 }
 
+// A crowd of more than this is refused rather than left to run out of memory.
+constexpr int kMaxMembers = 100000;
+
+std::optional<int> ParseMembers(const std::string& text, int& members) {
+    if (text.empty()) return std::nullopt;  // not given: the scene's own size
+    const char* end = text.data() + text.size();
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || value < 0 || value > kMaxMembers)
+        return Refuse("--members", "expected a whole number of crowd members from 0 to " + std::to_string(kMaxMembers) +
+                                       " (got '" + text + "')");
+    members = value;
+    return std::nullopt;
+}
+
 std::optional<int> CheckPaths(const Options& o) {
     std::error_code ec;
     if (o.scene.empty())
@@ -72,6 +87,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"Street Crew: lead your crew through the streets.", "streetcrew"};
     cli.footer(kKeys);
     std::string frames = "0";
+    std::string members;
     cli.add_flag("--headless", o.headless, "Run without a window on a virtual clock");
     cli.add_option("--frames", frames,
                    "Quit after this many frames; 0 runs until the window is closed or Ctrl+C is pressed");
@@ -80,6 +96,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--assets", o.assets, "Folder holding Resources/ and Scenes/ (default: assets next to the executable)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/streetcrew)");
     cli.add_option("--scene", o.scene, "Scene file to start with, relative to the assets folder");
+    cli.add_option("--members", members,
+                   "Crowd size of the sandbox scene (--scene Scenes/Sandbox.scene.json), for trying large crowds");
     cli.add_flag("--debug-gui", o.debugGui, "Show the developer panels from the start (F1 toggles them, F2 beside the console)");
     cli.add_flag("--debug-console", o.debugConsole,
                  "Allow the debug console in a release build (debug builds always allow it; F1 toggles it)");
@@ -92,6 +110,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         return result;
     }
     if (auto code = ParseFrames(frames, o.frames)) {
+        result.exitCode = code;
+        return result;
+    }
+    if (auto code = ParseMembers(members, o.members)) {
         result.exitCode = code;
         return result;
     }

@@ -14,6 +14,7 @@ struct Options {
     std::string assets;      // folder holding Resources/ and Scenes/
     std::string dataDir;     // folder for saved progress
     std::string scene;       // relative to the assets folder
+    int members = -1;        // crowd size of the sandbox scene; -1: the scene's own
     bool debugGui = false;
     bool debugConsole = false;  // allows the debug console in a release build
 };

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Gui.h"
+#include "game/crowd/CrowdSandbox.h"
 #include "game/debug/DebugController.h"
 
 namespace {
@@ -37,6 +38,12 @@ void RunHeadlessUntilInterrupted(engine::HeadlessApp& app) {
     }
 }
 
+// --members sizes the crowd of a sandbox scene; elsewhere it would silently do nothing.
+void WarnUnusedMembers(const streetcrew::Options& o) {
+    if (o.members >= 0 && engine::Object::FindObjectOfType<Runtime::CrowdSandbox>() == nullptr)
+        engine::Log::Warning("--members applies to a crowd sandbox scene (such as Scenes/Sandbox.scene.json); '" +
+                             o.scene + "' has none, so it is ignored.");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,12 +56,14 @@ int main(int argc, char** argv) {
     if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
     engine::Gui::SetVisible(o.debugGui);
     if (o.debugConsole) Runtime::DebugController::SetDebuggingPermitted(true);
+    if (o.members >= 0) Runtime::CrowdSandbox::SetMembersOverride(o.members);
 
     try {
         if (o.headless) {
             if (!o.screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
             engine::HeadlessApp app;
             engine::SceneManager::LoadScene(o.scene);
+            WarnUnusedMembers(o);
             if (o.frames > 0) app.RunFrames(o.frames);
             else RunHeadlessUntilInterrupted(app);
             engine::Engine::SendApplicationQuit();
@@ -66,6 +75,7 @@ int main(int argc, char** argv) {
         }
         engine::WindowedApp app;
         engine::SceneManager::LoadScene(o.scene);
+        WarnUnusedMembers(o);
         return app.Run(o.frames, o.screenshot);
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "start-up");
