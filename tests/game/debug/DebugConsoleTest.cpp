@@ -312,6 +312,17 @@ TEST_F(DebugConsoleTest, F1TogglesTheConsoleAndTheEnginePanelsMoveToF2) {
     EXPECT_FALSE(console->shown());
     tap(engine::KeyCode::F1);
     EXPECT_TRUE(console->shown());
+    // Three fingers down at once toggle it too.
+    for (int finger = 0; finger < 3; ++finger)
+        engine::Input::InjectTouch(finger, engine::TouchAction::Down, engine::Vector2(200.0f + finger * 40, 500));
+    app.Step();
+    EXPECT_FALSE(console->shown());
+    app.Step();
+    EXPECT_FALSE(console->shown());  // held fingers are no new tap
+    for (int finger = 0; finger < 3; ++finger)
+        engine::Input::InjectTouch(finger, engine::TouchAction::Up, engine::Vector2(200.0f + finger * 40, 500));
+    app.Step();
+    EXPECT_FALSE(console->shown());
     // Gone, the console gives F1 back to the panels.
     engine::Object::Destroy(console->gameObject());
     app.Step();
