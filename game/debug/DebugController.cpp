@@ -590,7 +590,7 @@ void DebugController::DrawMemory() {
 void DebugController::DrawDrawCall() {
     // The engine counts draw calls in every build, so the tab shows the figure itself.
     ImGui::TextUnformatted(Caption(cap::DrawCallHeading).c_str());
-    Line(cap::DrawCallHeading, "%d", engine::Renderer::lastFrameDrawCalls());
+    Line(cap::Tabs[static_cast<int>(DebugType::DrawCall)], "%d", engine::Renderer::lastFrameDrawCalls());
 }
 
 void DebugController::DrawSystem() {

@@ -293,6 +293,30 @@ TEST_F(DebugConsoleTest, ABrokenLocalisationAssetSwitchesItOffNamingTheFile) {
     EXPECT_NE(errors.messages().back().text.find("/LanguageKey/1"), std::string::npos);
 }
 
+TEST_F(DebugConsoleTest, WithoutAFontForTheChineseCaptionsItSpeaksEnglishWithAWarning) {
+    // The content's own console font wins over the system's; this one has no Chinese.
+    const fs::path source = fs::path(STREETCREW_SOURCE_DIR) / "assets" / "Resources";
+    fs::create_directories(temp / "Resources" / "Fonts");
+    fs::copy_file(source / "LocalizationData.json", temp / "Resources" / "LocalizationData.json");
+    fs::copy_file(source / "Fonts" / "DejaVuSans.ttf", temp / "Resources" / "Fonts" / "DejaVuSans.ttf");
+    fs::copy_file(source / "Fonts" / "DejaVuSans.ttf", temp / "Resources" / "Fonts" / "WenQuanYiMicroHei-Console.ttf");
+    testsupport::DataPathGuard content(temp.str());
+    testsupport::LogCapture warnings(LogType::Warning);
+    Spawn();
+    EXPECT_TRUE(console->AllowDebugging);
+    EXPECT_EQ(console->localization()->Language, Runtime::LanguageType::Chinese);
+    EXPECT_EQ(console->language(), Runtime::LanguageType::English);
+    EXPECT_EQ(console->Caption(0), "Debug Console");
+    EXPECT_TRUE(warnings.Contains("English captions")) << ::testing::PrintToString(warnings.texts());
+    EXPECT_EQ(console->lastDrawnFrame(), engine::Time::frameCount());
+}
+
+TEST_F(DebugConsoleTest, TheShippedCaptionsAreChineseWhereTheFontIsThere) {
+    Spawn();
+    if (console->language() != Runtime::LanguageType::Chinese) GTEST_SKIP() << "no Chinese font on this machine";
+    EXPECT_EQ(console->Caption(0), "调试控制台");
+}
+
 TEST_F(DebugConsoleTest, F1TogglesTheConsoleAndTheEnginePanelsMoveToF2) {
     engine::Gui::SetVisible(false);
     Spawn();
