@@ -33,11 +33,14 @@ std::vector<MeshRenderer*> MeshRenderer::allRenderers() {
 }
 
 void MeshRenderer::CollectRenderers(std::vector<MeshRenderer*>& out) {
-    out.clear();
-    for (MeshRenderer* r : Live())
-        if (r->isActiveAndEnabled() && !r->IsDestroyed()) out.push_back(r);
+    // The live list itself is kept in creation order: an object enables its parts in another
+    // order than it made them, and sorting a copy would sort a crowd's renderers every frame.
+    auto& live = Live();
     auto byId = [](const MeshRenderer* a, const MeshRenderer* b) { return a->GetInstanceID() < b->GetInstanceID(); };
-    if (!std::is_sorted(out.begin(), out.end(), byId)) std::sort(out.begin(), out.end(), byId);
+    if (!std::is_sorted(live.begin(), live.end(), byId)) std::sort(live.begin(), live.end(), byId);
+    out.clear();
+    for (MeshRenderer* r : live)
+        if (r->isActiveAndEnabled() && !r->IsDestroyed()) out.push_back(r);
 }
 
 MeshFilter* MeshRenderer::meshFilter() const { return GetComponent<MeshFilter>(); }

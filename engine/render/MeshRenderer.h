@@ -46,6 +46,8 @@ public:
     MeshFilter* meshFilter() const;
     // The same, remembered until an object anywhere gains or loses a component.
     MeshFilter* cachedMeshFilter() const;
+    // The remembered filter as it stands, possibly stale (only to fetch memory ahead).
+    const MeshFilter* peekMeshFilter() const { return filter_; }
     // The renderer's draw batch of the first material last frame, tried first this frame.
     int& drawBatchSlot() { return batchSlot_; }
 

@@ -182,7 +182,21 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
     std::vector<Pending>& items = s.items;
     items.clear();
     int order = 0;
-    for (MeshRenderer* r : s.renderers) {
+    // A crowd's renderers, objects and filters lie all over the heap: what the loop reads of
+    // the renderers ahead is fetched while it works on this one (two steps: the renderer, then
+    // what it points to).
+    const std::vector<MeshRenderer*>& renderers = s.renderers;
+    const std::size_t n = renderers.size();
+    constexpr std::size_t kNear = 6, kFar = 12;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kFar < n) __builtin_prefetch(renderers[k + kFar]);
+        if (k + kNear < n) {
+            const MeshRenderer* ahead = renderers[k + kNear];
+            __builtin_prefetch(ahead->gameObject());
+            __builtin_prefetch(ahead->peekMeshFilter());
+            if (!ahead->sharedMaterials.empty()) __builtin_prefetch(ahead->sharedMaterials.data());
+        }
+        MeshRenderer* r = renderers[k];
         if (!cam.SeesLayer(r->gameObject()->GetLayer())) continue;
         MeshFilter* mf = r->cachedMeshFilter();
         if (!mf) continue;
