@@ -332,7 +332,7 @@ def gm_view():
                        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.45], raycast=True)]), p])
 
 
-def switch_row(name, title, icon_sprite, y):
+def switch_row(name, title, y):
     """A row with a label and an on/off switch (StateSwitchBtn: state 0 shows Off, 1 shows On)."""
     def face(state, track, knob_x, caption, caption_x):
         return node(state, rt(**STRETCH), [image(track, sliced=True)], [
@@ -346,14 +346,12 @@ def switch_row(name, title, icon_sprite, y):
          "_StateObjects": [{"ref": "Panel/%s/Switch/Off" % name}, {"ref": "Panel/%s/Switch/On" % name}]}], [
         face("Off", "btn_grey", -32, "OFF", 22), face("On", "btn_green", 32, "ON", -22)])
     return node(name, rt(size=(436, 84), pos=(0, y)), [image("white", ROW_BG)], [
-        icon("Icon", icon_sprite, (-176, 0), 56),
-        label("Label", title, 28, (-36, 0), (200, 40), DARK, bold=True, align=LEFT),
+        label("Label", title, 30, (-76, 0), (250, 40), DARK, bold=True, align=LEFT),
         sw])
 
 
 def setting_view():
-    rows = [switch_row("Music", "Music", "icon_bar", 130), switch_row("Sound", "Sound", "icon_upgrade_attack", 36),
-            switch_row("Vibration", "Vibration", "icon_upgrade_crew", -58)]
+    rows = [switch_row("Music", "Music", 130), switch_row("Sound", "Sound", 36), switch_row("Vibration", "Vibration", -58)]
     reset = button("BtnReset", (0, -170), (260, 70), "btn_orange", [label("Label", "Reset progress", 28, (0, 0), (250, 50), bold=True)])
     p = panel((480, 520), (0, 80), "SETTINGS", rows + [reset])
     confirm = node("Confirm", rt(**STRETCH), [image("white", [0, 0, 0, 0.55], raycast=True)], [
