@@ -18,7 +18,7 @@ class CollectingEffectController;
 
 class OfflineView : public GuiWindow {
 public:
-    static constexpr float CLOSE_DELAY = 2.5f;
+    static constexpr float CLOSE_DELAY = 3;
     static constexpr int FLYING_COINS = 10;
     static constexpr const char* AWAY_FORMAT = "You were away for {0}";
     static constexpr const char* REVENUE_FORMAT = "Bar income +{0}/Min";
