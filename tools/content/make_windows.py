@@ -380,14 +380,14 @@ def offline_view():
                      icon("Icon", "icon_coin", (-82, 0), 56),
                      node("Num", rt(size=(150, 50), pos=(24, 0)), [text("0", 36, WHITE, True, LEFT)])])
     total["components"].append({"type": "CashItemReceiver", "_Text": {"ref": "TotalCoins/Num"}, "_CurrencyType": 0})
-    earned = node("Earned", rt(size=(420, 190), pos=(0, 30)), [image("white", ROW_BG)], [
-        icon("Bar", "icon_bar", (-120, 30), 110),
-        icon("Coin", "icon_coin", (40, 30), 64),
-        label("Num", "+0", 44, (130, 30), (160, 60), DARK, bold=True, align=LEFT),
+    earned = node("Earned", rt(size=(420, 190), pos=(0, 18)), [image("white", ROW_BG)], [
+        icon("Bar", "icon_bar", (-135, 24), 104),
+        icon("Coin", "icon_coin", (-36, 24), 60),
+        label("Num", "+0", 44, (92, 24), (180, 60), DARK, bold=True, align=LEFT),
         label("Revenue", "Bar income +60/Min", 24, (0, -58), (400, 34), GREEN_TEXT, bold=True)])
     p = panel((470, 540), (0, 0), "WELCOME BACK", [
-        label("Away", "You were away for 0h 0m", 26, (0, 170), (440, 40), DARK, bold=True),
-        label("While", "Your bar kept earning:", 22, (0, 134), (440, 30), DARK),
+        label("Away", "You were away for 0h 0m", 26, (0, 184), (440, 40), DARK, bold=True),
+        label("While", "Your bar kept earning:", 22, (0, 144), (440, 30), DARK),
         earned,
         label("Cap", "The bar earns for up to 8 hours", 20, (0, -96), (440, 30), [0.75, 0.2, 0.15, 1], bold=True),
         button("BtnCollect", (0, -182), (250, 84), "btn_green", [label("Label", "Collect", 38, (0, 2), (240, 60), bold=True)])],
