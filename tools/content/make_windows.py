@@ -457,6 +457,7 @@ def main_scene():
         {"name": "GameManager", "components": [
             {"type": "Timer", "_Interval": 1, "_Delay": 0, "_RepeatCount": 0, "_AutoStart": False, "_AutoDestory": False},
             {"type": "GameManager", "_Timer": {"ref": ".", "component": "Timer"}}]},
+        {"name": "DebugConsole", "components": [{"type": "DebugController"}]},
     ]}
 
 
