@@ -70,19 +70,19 @@ KIND_NAMES = {101: "Thug", 102: "Brawler", 103: "Enforcer", 104: "Boss"}
 # Colours of a themed level: street, pavement, walls, the ground around the town, and the
 # houses' walls and roofs.
 THEMES = {
-    "market": {"street": [0.38, 0.36, 0.36, 1], "walk": [0.62, 0.56, 0.48, 1], "wall": [0.55, 0.42, 0.34, 1],
+    "market": {"street": [0.52, 0.4, 0.35, 1], "walk": [0.62, 0.56, 0.48, 1], "wall": [0.55, 0.42, 0.34, 1],
                "outside": [0.42, 0.5, 0.32, 1], "stripe": [0.92, 0.88, 0.62, 1],
                "houses": [[0.82, 0.62, 0.42, 1], [0.76, 0.5, 0.42, 1], [0.9, 0.78, 0.55, 1], [0.66, 0.56, 0.5, 1]],
                "roof": [0.5, 0.28, 0.22, 1]},
-    "yard": {"street": [0.34, 0.32, 0.3, 1], "walk": [0.5, 0.47, 0.42, 1], "wall": [0.42, 0.36, 0.3, 1],
+    "yard": {"street": [0.5, 0.45, 0.36, 1], "walk": [0.5, 0.47, 0.42, 1], "wall": [0.42, 0.36, 0.3, 1],
              "outside": [0.4, 0.36, 0.3, 1], "stripe": [0.85, 0.7, 0.3, 1],
              "houses": [[0.55, 0.4, 0.32, 1], [0.5, 0.48, 0.45, 1], [0.6, 0.5, 0.38, 1], [0.45, 0.42, 0.4, 1]],
              "roof": [0.28, 0.26, 0.26, 1]},
-    "docks": {"street": [0.33, 0.35, 0.38, 1], "walk": [0.52, 0.54, 0.56, 1], "wall": [0.36, 0.4, 0.45, 1],
+    "docks": {"street": [0.4, 0.45, 0.5, 1], "walk": [0.52, 0.54, 0.56, 1], "wall": [0.36, 0.4, 0.45, 1],
               "outside": [0.2, 0.36, 0.5, 1], "stripe": [0.95, 0.95, 0.95, 1],
               "houses": [[0.75, 0.3, 0.22, 1], [0.2, 0.45, 0.6, 1], [0.85, 0.65, 0.2, 1], [0.3, 0.55, 0.35, 1]],
               "roof": [0.3, 0.32, 0.35, 1]},
-    "block": {"street": [0.3, 0.28, 0.32, 1], "walk": [0.46, 0.42, 0.48, 1], "wall": [0.38, 0.3, 0.4, 1],
+    "block": {"street": [0.27, 0.24, 0.3, 1], "walk": [0.46, 0.42, 0.48, 1], "wall": [0.38, 0.3, 0.4, 1],
               "outside": [0.26, 0.24, 0.3, 1], "stripe": [0.85, 0.3, 0.35, 1],
               "houses": [[0.48, 0.36, 0.5, 1], [0.4, 0.38, 0.46, 1], [0.56, 0.42, 0.46, 1], [0.36, 0.32, 0.4, 1]],
               "roof": [0.22, 0.18, 0.24, 1]},
@@ -146,7 +146,11 @@ def props(theme, end):
         awnings = [[0.85, 0.3, 0.25, 1], [0.25, 0.55, 0.8, 1], [0.95, 0.75, 0.2, 1], [0.3, 0.65, 0.35, 1]]
         for i, z in enumerate([0.8, 1.05, 2.1, 2.35, 3.6, 3.85]):
             side = -1 if (i // 2) % 2 == 0 else 1
-            out.append(stall("Stall%d" % i, side * 0.75, z, awnings[i % 4]))
+            out.append(stall("Stall%d" % i, side * 0.58, z, awnings[i % 4]))
+        # Tarps of goods laid on the cobbles.
+        out += [mesh("Tarp%d" % i, "Cube", [x, 0.0012, z], [0.16, 0.001, 0.12], c) for i, (x, z, c) in enumerate([
+            (-0.3, 0.55, [0.8, 0.7, 0.3, 1]), (0.35, 1.9, [0.3, 0.5, 0.75, 1]), (-0.35, 2.6, [0.75, 0.3, 0.3, 1]),
+            (0.3, 3.5, [0.35, 0.6, 0.35, 1]), (-0.3, 4.3, [0.8, 0.55, 0.25, 1])])]
         out.append(house("House0", (0.8, 2.2), (0.3, 0.22, 0.45), t["houses"][0], t["roof"]))
         out.append(house("House1", (-0.8, 3.6), (0.3, 0.2, 0.4), t["houses"][1], t["roof"]))
     elif theme == "yard":
@@ -154,6 +158,12 @@ def props(theme, end):
         # Each fence leaves a gap of about 0.5 on alternate sides.
         out += [fence("FenceA", -1.0, 0.35, 2.1, plank), fence("FenceB", -0.35, 1.0, 3.65, plank)]
         out.append(box("Rail", [-0.75, 0.012, 1.0], [0.4, 0.024, 0.5], [0.3, 0.28, 0.26, 1], layer=OBSTACLE))
+        # Tracks cross the street twice; they are walked over.
+        for k, tz in enumerate((0.75, 3.2)):
+            out += [mesh("Sleeper%d_%d" % (k, j), "Cube", [-0.95 + 0.1 * j, 0.0015, tz], [0.03, 0.002, 0.16],
+                         [0.36, 0.26, 0.18, 1]) for j in range(20)]
+            out += [mesh("Track%d_%d" % (k, j), "Cube", [0, 0.004, tz + dz], [1.96, 0.006, 0.01], [0.6, 0.6, 0.62, 1])
+                    for j, dz in enumerate((-0.05, 0.05))]
         out.append(house("Shed0", (0.8, 1.2), (0.3, 0.2, 0.5), t["houses"][0], t["roof"]))
         out.append(house("Shed1", (-0.8, 3.0), (0.3, 0.22, 0.5), t["houses"][1], t["roof"]))
         out.append(house("Shed2", (0.8, 4.6), (0.3, 0.2, 0.45), t["houses"][2], t["roof"]))
@@ -168,6 +178,12 @@ def props(theme, end):
         out += [container("Right%d" % i, 0.8, z, cols[(i + 2) % 4], 0.45, stacked=i % 2 == 1)
                 for i, z in enumerate([1.7, 3.7, 4.6])]
         out.append(container("MidB", 0.0, 4.1, cols[3], 0.4))
+        for k, hz in enumerate((1.85, 4.5)):
+            out += [mesh("Hazard%d_%d" % (k, j), "Cube", [-0.6 + 0.1 * j, 0.0012, hz], [0.05, 0.001, 0.05],
+                         [0.95, 0.8, 0.1, 1] if j % 2 == 0 else [0.12, 0.12, 0.12, 1], rotation=[0, 45, 0])
+                    for j in range(13)]
+        out += [mesh("Puddle%d" % i, "Cylinder", [x, 0.0012, z], [0.18, 0.0008, 0.12], [0.3, 0.4, 0.5, 1])
+                for i, (x, z) in enumerate([(0.35, 0.9), (-0.3, 3.4), (0.3, 5.1)])]
         out += [box("Bollard%d" % i, [x, 0.03, 5.9], [0.04, 0.06, 0.04], [0.9, 0.75, 0.15, 1], layer=OBSTACLE)
                 for i, x in enumerate((-0.5, 0.5))]
     elif theme == "block":
@@ -181,6 +197,9 @@ def props(theme, end):
                 for i, x in enumerate((-0.65, 0.65))]
         out += [box("BarricadeB", [0.35, 0.04, 5.2], [0.9, 0.08, 0.05], red, layer=OBSTACLE)]
         # The plaza of the rivals' boss: pillars around a dark red carpet.
+        out += [mesh("Tag%d" % i, "Cube", [x, 0.0012, z], [0.14, 0.001, 0.08], c, rotation=[0, r, 0])
+                for i, (x, z, r, c) in enumerate([(-0.3, 0.7, 20, [0.85, 0.3, 0.6, 1]), (0.35, 2.5, -15, [0.3, 0.8, 0.75, 1]),
+                                                   (-0.25, 3.95, 10, [0.95, 0.6, 0.2, 1]), (0.3, 5.0, -25, [0.6, 0.35, 0.9, 1])])]
         out.append(mesh("Carpet", "Cube", [0, 0.0012, 6.1], [0.7, 0.001, 0.8], [0.45, 0.12, 0.16, 1]))
         out += [box("Pillar%d" % i, [x, 0.09, z], [0.06, 0.18, 0.06], [0.7, 0.66, 0.6, 1], layer=OBSTACLE)
                 for i, (x, z) in enumerate([(-0.5, 5.6), (0.5, 5.6), (-0.5, 6.6), (0.5, 6.6)])]
