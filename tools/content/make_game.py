@@ -155,8 +155,8 @@ def props(theme, end):
         out.append(house("House1", (-0.8, 3.6), (0.3, 0.2, 0.4), t["houses"][1], t["roof"]))
     elif theme == "yard":
         plank = [0.5, 0.36, 0.24, 1]
-        # Each fence leaves a gap of about 0.5 on alternate sides.
-        out += [fence("FenceA", -1.0, 0.35, 2.1, plank), fence("FenceB", -0.35, 1.0, 3.65, plank)]
+        # Each fence leaves a gap of about 0.75 on alternate sides.
+        out += [fence("FenceA", -1.0, 0.25, 2.1, plank), fence("FenceB", -0.25, 1.0, 3.65, plank)]
         out.append(box("Rail", [-0.75, 0.012, 1.0], [0.4, 0.024, 0.5], [0.3, 0.28, 0.26, 1], layer=OBSTACLE))
         # Tracks cross the street twice; they are walked over.
         for k, tz in enumerate((0.75, 3.2)):
@@ -300,8 +300,13 @@ def nav_bake():
         bake = json.load(f)
     kept = [e for e in bake["levels"] if not e["prefab"].startswith("Prefabs/Windows/Levels/")]
     for n, spec in LEVELS.items():
-        kept.append({"prefab": "Prefabs/Windows/Levels/Level_%d" % n, "graph": "Level_%d_graph" % n,
-                     "nodeSize": 0.025, "obstacles": ["Obstacle"]})
+        entry = {"prefab": "Prefabs/Windows/Levels/Level_%d" % n, "graph": "Level_%d_graph" % n,
+                 "nodeSize": 0.025, "obstacles": ["Obstacle"]}
+        if spec.get("theme"):
+            # Wide enough for the leader's capsule (radius 0.025), so that paths round the
+            # corners of fences and containers do not graze them.
+            entry["agentRadius"] = 0.03
+        kept.append(entry)
     with open(path, "w") as f:
         f.write('{\n  "levels": [\n')
         f.write(",\n".join("    " + json.dumps(e) for e in kept))
