@@ -70,6 +70,11 @@ KIND_NAMES = {101: "Thug", 102: "Brawler", 103: "Enforcer", 104: "Boss"}
 # Colours of a themed level: street, pavement, walls, the ground around the town, and the
 # houses' walls and roofs.
 THEMES = {
+    # The first level's plain street; a level given it keeps the side houses and gains the town.
+    "street": {"street": STREET, "walk": WALK, "wall": WALL, "outside": [0.36, 0.46, 0.3, 1],
+               "stripe": [0.9, 0.85, 0.5, 1],
+               "houses": [[0.7, 0.45, 0.3, 1], [0.4, 0.5, 0.62, 1], [0.55, 0.6, 0.4, 1], [0.62, 0.4, 0.5, 1]],
+               "roof": [0.3, 0.26, 0.24, 1]},
     "market": {"street": [0.52, 0.4, 0.35, 1], "walk": [0.62, 0.56, 0.48, 1], "wall": [0.55, 0.42, 0.34, 1],
                "outside": [0.42, 0.5, 0.32, 1], "stripe": [0.92, 0.88, 0.62, 1],
                "houses": [[0.82, 0.62, 0.42, 1], [0.76, 0.5, 0.42, 1], [0.9, 0.78, 0.55, 1], [0.66, 0.56, 0.5, 1]],
@@ -117,6 +122,19 @@ def house(name, position, size, wall, roof):
     return o
 
 
+def side_houses(end, colours):
+    """Side blocks along the street: houses that narrow it a little between the fights."""
+    blocks = []
+    z = 0.75
+    i = 0
+    while z < end - 0.9:
+        side = -1 if i % 2 == 0 else 1
+        blocks.append(box("House%d" % i, [side * 0.8, 0.1, z + 0.3], [0.32, 0.2, 0.5], colours[i % 4], layer=OBSTACLE))
+        z += 0.85
+        i += 1
+    return blocks
+
+
 def stall(name, x, z, awning):
     """A market stall: a low blocking counter and a striped canopy over it."""
     o = box(name, [x, 0.035, z], [0.22, 0.07, 0.14], [0.55, 0.4, 0.26, 1], layer=OBSTACLE)
@@ -142,6 +160,8 @@ def props(theme, end):
     """The obstacles on the street of a themed level, chosen to leave a free way past every fight."""
     t = THEMES[theme]
     out = []
+    if theme == "street":
+        return side_houses(end, t["houses"])
     if theme == "market":
         awnings = [[0.85, 0.3, 0.25, 1], [0.25, 0.55, 0.8, 1], [0.95, 0.75, 0.2, 1], [0.3, 0.65, 0.35, 1]]
         for i, z in enumerate([0.8, 1.05, 2.1, 2.35, 3.6, 3.85]):
@@ -262,17 +282,7 @@ def street_level(n, spec):
     if theme:
         blocks = props(theme, end) + [town(theme, end)]
     else:
-        # Side blocks along the street: houses that narrow it a little between the fights.
-        colours = [[0.7, 0.45, 0.3, 1], [0.4, 0.5, 0.62, 1], [0.55, 0.6, 0.4, 1], [0.62, 0.4, 0.5, 1]]
-        blocks = []
-        z = 0.75
-        i = 0
-        while z < end - 0.9:
-            side = -1 if i % 2 == 0 else 1
-            blocks.append(box("House%d" % i, [side * 0.8, 0.1, z + 0.3], [0.32, 0.2, 0.5], colours[i % 4],
-                              layer=OBSTACLE))
-            z += 0.85
-            i += 1
+        blocks = side_houses(end, THEMES["street"]["houses"])
     areas = []
     for a, enemies in enumerate(spec["areas"]):
         counts = {}
