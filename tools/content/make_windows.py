@@ -156,7 +156,7 @@ def loading_view():
     bar = node("Bar", rt(size=(400, 44), pos=(0, -250)), [
         image("bar_frame", sliced=True),
         {"type": "ProgressBar", "_Filler": {"ref": "Bar/Fill"}, "_Padding": [6, 6]}], [
-        node("Fill", rt(size=(388, 32)), [image("bar_fill", sliced=True)])])
+        node("Fill", rt(**STRETCH), [image("bar_fill", GOLD, sliced=True)])])
     return {"name": "LoadingView", "transform": rt(**STRETCH),
             "components": [{"type": "CanvasGroup"}, {"type": "LoadingView", "_PB": {"ref": "Bar", "component": "ProgressBar"}}],
             "children": [
@@ -196,7 +196,7 @@ def home_view():
         node("Bar", rt(size=(236, 36), pos=(26, 0)), [
             image("bar_frame", sliced=True),
             {"type": "ProgressBar", "_Filler": {"ref": "CashCase/Bar/Fill"}, "_Padding": [5, 5]}], [
-            node("Fill", rt(size=(226, 26)), [image("bar_fill", sliced=True)]),
+            node("Fill", rt(**STRETCH), [image("bar_fill", [0.35, 0.85, 0.35, 1], sliced=True)]),
             label("Num", "0/50", 22, (0, 0), (230, 32), WHITE, bold=True)]),
         icon("Icon", "icon_cash_case", (-122, 2), 58)])
     back = button("BtnBackToHQ", (58, -58), (88, 88), "btn_green", [
