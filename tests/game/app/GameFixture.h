@@ -24,7 +24,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Graphic.h"
 #include "game/combat/BossController.h"
 #include "game/combat/LevelController.h"
 #include "game/core/SceneObjectManager.h"
@@ -57,6 +57,8 @@ protected:
     }
 
     void TearDown() override {
+        if (HasFailure())
+            for (const std::string& e : errors) ADD_FAILURE() << "logged: " << e;
         Stop();
         engine::PlayerPrefs::Close();
         engine::DataPath::Reset();

@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
+#include "game/economy/CashItemReceiver.h"
 #include "game/data/ArmsDataManager.h"
 #include "game/data/UpgradeDataManager.h"
 #include "game/screens/GMView.h"
@@ -14,8 +15,10 @@
 #include "game/screens/HQBarView.h"
 #include "game/screens/HomeView.h"
 #include "game/screens/LevelCompleteView.h"
+#include "game/screens/LoadingView.h"
 #include "game/screens/UpgradeItem.h"
 #include "game/screens/UpgradeView.h"
+#include "game/screens/ViewUtils.h"
 #include "game/ui/FloatingText.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/UILayer.h"
@@ -35,6 +38,7 @@ class ScreensTest : public gametest::GameFixture {
 protected:
     Runtime::HomeView* Home() const { return UI()->GetOpenedWindowComponent<Runtime::HomeView>(WindowID::HomeView); }
     std::string CaseText() const { return TextOf(Home()->_CashProgressNum.get()); }
+    static std::string Coins() { return Runtime::ViewUtils::Notation(CommonDataCollection::Coins()); }
     static BigNumber CaseAmount() { return PlayerDataManager::Instance().CashCaseAmount; }
     static void PickUp(double amount) {
         Modules::Patterns::MessageBus::Instance().Publish(Messages::CashPickUp{BigNumber(amount)});
@@ -135,7 +139,8 @@ TEST_F(ScreensTest, PickUpsAnimateNewestFirstAndFullPopsAtCapacity) {
     EXPECT_FALSE(home->IsPickUpPlaying());
     EXPECT_EQ(CaseText(), "45/50");
     EXPECT_EQ(home->_FullHint->activeCount(), 0);
-    EXPECT_NEAR(Leader()->MoveSpeed(), 0.15f - 0.05f * 0.9f, 1e-4f);
+    // The speed follows the fill at the start of the last animation (35 of 50).
+    EXPECT_NEAR(Leader()->MoveSpeed(), 0.15f - 0.05f * 0.7f, 1e-4f);
 
     PickUp(20);
     Step(1);
@@ -144,7 +149,6 @@ TEST_F(ScreensTest, PickUpsAnimateNewestFirstAndFullPopsAtCapacity) {
     EXPECT_EQ(CaseAmount(), BigNumber(65.0));
     EXPECT_EQ(CaseText(), "50/50");
     EXPECT_FLOAT_EQ(home->_CashProgress->FillAmount(), 1.0f);
-    // The speed follows the fill at the start of the animation.
     EXPECT_NEAR(Leader()->MoveSpeed(), 0.15f - 0.05f * 0.9f, 1e-4f);
 }
 
@@ -155,7 +159,7 @@ TEST_F(ScreensTest, SellingAtTheSaleBuildingCreditsTheCaseToTheCoins) {
     ASSERT_EQ(CaseAmount(), BigNumber(40.0));
     Enter("SaleBuilding");
     RunFor(4);
-    EXPECT_EQ(CommonDataCollection::Coins(), BigNumber(40.0));
+    EXPECT_EQ(Coins(), "40");
     EXPECT_TRUE(CaseAmount().IsZero()) << CaseAmount().ToString();
     EXPECT_EQ(CaseText(), "0/50");
     EXPECT_EQ(TextOf(Home()->_CashNum.get()), "40");
@@ -207,7 +211,7 @@ TEST_F(ScreensTest, RecruitingAddsAMemberAtOnceUpToTheCapacity) {
     Step(1);
     EXPECT_EQ(UpgradeDataManager::Instance().GetHQMemberInfo().first, 3);
     EXPECT_EQ(ActiveMembers(), 3);
-    EXPECT_EQ(CommonDataCollection::Coins(), BigNumber(985.0));
+    EXPECT_EQ(Coins(), "985");
     EXPECT_EQ(TextOf(recruit->_CostNum.get()), "20");
     EXPECT_TRUE(Press(recruit->Button()));
     Step(1);
@@ -217,7 +221,7 @@ TEST_F(ScreensTest, RecruitingAddsAMemberAtOnceUpToTheCapacity) {
     EXPECT_TRUE(Press(recruit->Button()));
     Step(1);
     EXPECT_EQ(ActiveMembers(), 4);
-    EXPECT_EQ(CommonDataCollection::Coins(), BigNumber(965.0));
+    EXPECT_EQ(Coins(), "965");
     // The bar row raises the idle income.
     Runtime::UpgradeItem* barRow = bar->Row(0);
     EXPECT_EQ(TextOf(barRow->_Name.get()), "Bar Revenue");
@@ -225,7 +229,7 @@ TEST_F(ScreensTest, RecruitingAddsAMemberAtOnceUpToTheCapacity) {
     EXPECT_TRUE(Press(barRow->Button()));
     Step(1);
     EXPECT_EQ(TextOf(bar->_BuildingRevenue.get()), "+70/Min");
-    EXPECT_EQ(CommonDataCollection::Coins(), BigNumber(945.0));
+    EXPECT_EQ(Coins(), "945");
 }
 
 TEST_F(ScreensTest, TheSwapLeavesTheSmallerOfWeaponsAndMembersCarried) {
@@ -242,7 +246,7 @@ TEST_F(ScreensTest, TheSwapLeavesTheSmallerOfWeaponsAndMembersCarried) {
     EXPECT_TRUE(Press(rows[1]->Button()));
     EXPECT_TRUE(Press(rows[1]->Button()));
     Step(1);
-    EXPECT_EQ(CommonDataCollection::Coins(), BigNumber(960.0));
+    EXPECT_EQ(Coins(), "960");
     EXPECT_EQ(arms.GetArmsData(10002).Count, 4);
     EXPECT_EQ(TextOf(rows[1]->_StorageNum.get()), "In Stock: 4");
     EXPECT_TRUE(Press(arsenal->_BtnSwap.get()));
@@ -275,7 +279,7 @@ TEST_F(ScreensTest, ClaimingTwiceRewardsOnceAndTheNextLevelStarts) {
     Press(done->_BtnClaim.get());
     Step(1);
     EXPECT_EQ(CommonDataCollection::GameLv(), 2);
-    EXPECT_EQ(CommonDataCollection::Coins(), BigNumber(55.0));
+    EXPECT_EQ(Coins(), "55");
     EXPECT_EQ(Data::Manager::ArmsDataManager::Instance().GetArmsData(10001).Count, 2);
     ASSERT_NE(Level(), nullptr);
     EXPECT_EQ(Level()->gameObject()->GetName(), "Level_2");
@@ -347,6 +351,8 @@ TEST_F(ScreensTest, ProgressIsKeptAcrossARestartOnTheSameDataFolder) {
     ASSERT_TRUE(Press(bar->Row(1)->Button()));
     Step(1);
     Level()->SetIsClear(true);
+    // Out of the bar's area first: standing in one area, the leader enters no other.
+    PlaceLeader({0, 0, 0.6f});
     PlaceLeader(InLevel("Portal")->position());
     Step(3);
     auto* done = UI()->GetOpenedWindowComponent<Runtime::LevelCompleteView>(WindowID::LevelCompleteView);
