@@ -39,9 +39,10 @@ HQ_GROUND = [0.5, 0.46, 0.4, 1]
 
 # Per level: street end (z), enemy areas (each a list of (kind, x, z, moving, axis)), side blocks.
 LEVELS = {
+    # Three thugs, as the balancing notes ask: the two starting members clear it unharmed.
     1: {"end": 4.2, "areas": [
-        [(101, -0.12, 1.35, False, 0), (101, 0.14, 1.45, False, 0)],
-        [(101, -0.2, 2.65, False, 0), (102, 0.05, 2.8, False, 0), (101, 0.3, 2.7, True, 1)]]},
+        [(101, -0.12, 1.4, False, 0)],
+        [(101, -0.2, 2.65, False, 0), (101, 0.25, 2.8, True, 1)]]},
     2: {"end": 5.0, "areas": [
         [(101, -0.15, 1.3, False, 0), (102, 0.12, 1.45, False, 0), (101, 0.35, 1.35, True, 0)],
         [(102, -0.2, 2.7, False, 0), (102, 0.15, 2.85, False, 0), (101, 0.0, 3.0, True, 1)]]},

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "game/combat/AreaController.h"
 #include "game/combat/EnemyController.h"
-#include "game/economy/DropMoney.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/screens/LevelCompleteView.h"
 #include "game/screens/UpgradeItem.h"
 #include "game/screens/UpgradeView.h"
@@ -26,14 +26,19 @@ class PlayThroughTest : public gametest::GameFixture {
 protected:
     static float Distance(const engine::Vector3& a, const engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-    // The nearest piece of cash lying in the street, if any.
+    // The nearest piece of cash lying in the street (under the cash parent, ready to be
+    // picked up), if any.
     engine::Transform* NearestCash() const {
         engine::Transform* best = nullptr;
         float bestDistance = 1e9f;
-        for (Runtime::DropMoney* cash : engine::Object::FindObjectsOfType<Runtime::DropMoney>()) {
-            const float d = Distance(cash->transform()->position(), LeaderPosition());
+        engine::Transform* parent = Runtime::SceneObjectManager::Instance()->DropMoneyParent();
+        for (int i = 0; parent != nullptr && i < parent->childCount(); ++i) {
+            engine::Transform* piece = parent->GetChild(i);
+            auto* collider = piece->gameObject()->GetComponent<engine::BoxCollider>();
+            if (!piece->gameObject()->activeInHierarchy() || collider == nullptr || !collider->enabled()) continue;
+            const float d = Distance(piece->position(), LeaderPosition());
             if (d < bestDistance) {
-                best = cash->transform();
+                best = piece;
                 bestDistance = d;
             }
         }
@@ -51,14 +56,17 @@ protected:
     // Fights through the street: the guidance target while a rival lives, with a detour to
     // every piece of cash on the ground. True once the level is clear and no cash lies about.
     bool ClearTheStreet(float timeout) {
+        float quiet = 0;
         for (float t = 0; t < timeout; t += 1.0f / 45.0f) {
             Runtime::LevelController* level = Level();
             engine::Transform* target = level->GetNextGuidance();
             if (engine::Transform* cash = NearestCash()) {
+                quiet = 0;
                 SteerTowards(cash->position(), 0.005f);
             } else if (level->IsClear()) {
+                // The last rivals drop their cash a few seconds after they fall.
                 ReleaseKeys();
-                return true;
+                if ((quiet += 1.0f / 45.0f) > 7) return true;
             } else if (target != nullptr && Distance(target->position(), LeaderPosition()) > 0.3f) {
                 SteerTowards(target->position());
             } else {
