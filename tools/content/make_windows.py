@@ -61,6 +61,13 @@ def image(name=None, color=WHITE, sliced=False, raycast=False):
     return c
 
 
+def filled(name, color):
+    """A bar's fill: drawn left to right up to its amount, so an empty bar shows nothing."""
+    c = image(name, color)
+    c.update({"imageType": 3, "fillMethod": 0, "fillOrigin": 0, "fillAmount": 0})
+    return c
+
+
 def text(s, size=32, color=WHITE, bold=False, align=CENTER):
     return {"type": "Text", "text": s, "fontSize": size, "color": list(color), "bold": bold, "alignment": align}
 
@@ -196,7 +203,7 @@ def home_view():
         node("Bar", rt(size=(236, 36), pos=(26, 0)), [
             image("bar_frame", sliced=True),
             {"type": "ProgressBar", "_Filler": {"ref": "CashCase/Bar/Fill"}, "_Padding": [5, 5]}], [
-            node("Fill", rt(**STRETCH), [image("bar_fill", [0.35, 0.85, 0.35, 1], sliced=True)]),
+            node("Fill", rt(size=(-10, -10), **STRETCH), [filled("bar_fill", [0.35, 0.85, 0.35, 1])]),
             label("Num", "0/50", 22, (0, 0), (230, 32), WHITE, bold=True)]),
         icon("Icon", "icon_cash_case", (-122, 2), 58)])
     back = button("BtnBackToHQ", (58, -58), (88, 88), "btn_green", [
