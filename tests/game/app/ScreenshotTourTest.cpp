@@ -58,7 +58,9 @@ TEST_F(ScreenshotTour, LoadingHudFightAndShops) {
     Shoot("2_hud");
     Data::DBCollection::CommonDataCollection::SetCoins(Modules::Patterns::BigNumber(120.0));
     Modules::Patterns::MessageBus::Instance().Publish(Messages::CurrencyChange{});
+    Modules::Patterns::MessageBus::Instance().Publish(Messages::CashPickUp{Modules::Patterns::BigNumber(30.0)});
     RunFor(0.5f);
+    Shoot("2_hud_case");
     Visit("UpgradeBuilding");
     Shoot("3_upgrade");
     Visit("BarBuilding");
