@@ -203,7 +203,7 @@ def home_view():
         node("Bar", rt(size=(236, 36), pos=(26, 0)), [
             image("bar_frame", sliced=True),
             {"type": "ProgressBar", "_Filler": {"ref": "CashCase/Bar/Fill"}, "_Padding": [5, 5]}], [
-            node("Fill", rt(size=(-10, -10), **STRETCH), [filled("bar_fill", [0.35, 0.85, 0.35, 1])]),
+            node("Fill", rt(size=(-18, -14), **STRETCH), [filled("white", [0.35, 0.85, 0.35, 1])]),
             label("Num", "0/50", 22, (0, 0), (230, 32), WHITE, bold=True)]),
         icon("Icon", "icon_cash_case", (-122, 2), 58)])
     back = button("BtnBackToHQ", (58, -58), (88, 88), "btn_green", [
