@@ -41,9 +41,10 @@ HQ_GROUND = [0.5, 0.46, 0.4, 1]
 # A level with a "theme" is dressed from it (colours, street props, the town around it); the
 # others keep the plain houses. Level 1 is laid out with the first play-through.
 LEVELS = {
+    # Three thugs, as the balancing notes ask: the two starting members clear it unharmed.
     1: {"end": 4.2, "areas": [
-        [(101, -0.12, 1.35, False, 0), (101, 0.14, 1.45, False, 0)],
-        [(101, -0.2, 2.65, False, 0), (102, 0.05, 2.8, False, 0), (101, 0.3, 2.7, True, 1)]]},
+        [(101, -0.12, 1.4, False, 0)],
+        [(101, -0.2, 2.65, False, 0), (101, 0.25, 2.8, True, 1)]]},
     # Market row: stalls along both kerbs, two fights.
     2: {"end": 5.0, "theme": "market", "areas": [
         [(101, -0.14, 1.45, False, 0), (101, 0.16, 1.55, False, 0)],
