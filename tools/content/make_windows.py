@@ -61,6 +61,13 @@ def image(name=None, color=WHITE, sliced=False, raycast=False):
     return c
 
 
+def filled(name, color):
+    """A bar's fill: drawn left to right up to its amount, so an empty bar shows nothing."""
+    c = image(name, color)
+    c.update({"imageType": 3, "fillMethod": 0, "fillOrigin": 0, "fillAmount": 0})
+    return c
+
+
 def text(s, size=32, color=WHITE, bold=False, align=CENTER):
     return {"type": "Text", "text": s, "fontSize": size, "color": list(color), "bold": bold, "alignment": align}
 
@@ -114,8 +121,8 @@ def upgrade_item():
                             "_StateSprites": STATE_SPRITES}],
             "children": [
                 icon("Icon", "icon_upgrade_bag", (-176, 0), 66),
-                label("Name", "Upgrade", 24, (-48, 14), (180, 30), DARK, bold=True, align=LEFT),
-                label("Value", "+0", 24, (-48, -16), (180, 30), GREEN_TEXT, bold=True, align=LEFT),
+                label("Name", "Upgrade", 22, (-30, 14), (216, 30), DARK, bold=True, align=LEFT),
+                label("Value", "+0", 24, (-30, -16), (216, 30), GREEN_TEXT, bold=True, align=LEFT),
                 label("Hint", "UPGRADE", 17, (148, 29), (136, 20), bold=True),
                 buy]}
 
@@ -156,7 +163,7 @@ def loading_view():
     bar = node("Bar", rt(size=(400, 44), pos=(0, -250)), [
         image("bar_frame", sliced=True),
         {"type": "ProgressBar", "_Filler": {"ref": "Bar/Fill"}, "_Padding": [6, 6]}], [
-        node("Fill", rt(size=(388, 32)), [image("bar_fill", sliced=True)])])
+        node("Fill", rt(**STRETCH), [image("bar_fill", GOLD, sliced=True)])])
     return {"name": "LoadingView", "transform": rt(**STRETCH),
             "components": [{"type": "CanvasGroup"}, {"type": "LoadingView", "_PB": {"ref": "Bar", "component": "ProgressBar"}}],
             "children": [
@@ -196,7 +203,7 @@ def home_view():
         node("Bar", rt(size=(236, 36), pos=(26, 0)), [
             image("bar_frame", sliced=True),
             {"type": "ProgressBar", "_Filler": {"ref": "CashCase/Bar/Fill"}, "_Padding": [5, 5]}], [
-            node("Fill", rt(size=(226, 26)), [image("bar_fill", sliced=True)]),
+            node("Fill", rt(size=(-18, -14), **STRETCH), [filled("white", [0.35, 0.85, 0.35, 1])]),
             label("Num", "0/50", 22, (0, 0), (230, 32), WHITE, bold=True)]),
         icon("Icon", "icon_cash_case", (-122, 2), 58)])
     back = button("BtnBackToHQ", (58, -58), (88, 88), "btn_green", [
@@ -204,10 +211,14 @@ def home_view():
         label("Label", "HQ", 18, (0, -30), (80, 22), WHITE, bold=True)], amin=(0, 1))
     gm = button("BtnGM", (-50, -44), (72, 50), "btn_grey", [label("Label", "GM", 24, (0, 0), (70, 40), bold=True)],
                 amin=(1, 1))
+    gear = button("BtnSetting", (-50, -116), (72, 72), "btn_grey", [
+        node("Icon", rt(size=(54, 54)), [{"type": "Image", "sprite": {"asset": "Atlas/UI/Gear"}, "raycastTarget": False}])],
+        amin=(1, 1))
+    gear["components"].append({"type": "SettingBtn"})
     hint = node("HintPanel", rt(amin=(0.5, 0), size=(470, 150), pos=(0, 330)), [
         image("panel_frame", [1, 1, 1, 0.85], sliced=True), {"type": "CanvasGroup", "alpha": 0}], [
-        label("Text", "Drag anywhere (or use WASD) to lead your crew.\nBeat the rivals and grab their cash,\n"
-                      "then sell it at the green building.", 22, (0, 0), (440, 130), WHITE)])
+        label("Text", "Drag anywhere or use WASD to lead your crew.\nBeat the rivals and grab their cash,\n"
+                      "then sell it at the green building.", 21, (0, 0), (450, 130), WHITE)])
     full = {"prefab": "Prefabs/WindowItems/FloatingText", "name": "FullHint"}
     return {"name": "HomeView", "transform": rt(**STRETCH),
             "components": [{"type": "CanvasGroup"}, {
@@ -219,7 +230,7 @@ def home_view():
                 "_BtnBackToHQ": {"ref": "BtnBackToHQ", "component": "Button"},
                 "_BtnGM": {"ref": "BtnGM", "component": "Button"},
                 "_FullHint": {"ref": "FullHint", "component": "FloatingText"}}],
-            "children": [joystick, coins, case, back, gm, hint, full]}
+            "children": [joystick, coins, case, back, gm, gear, hint, full]}
 
 
 def list_node(name, size, pos, spacing=6):
@@ -259,13 +270,13 @@ def hq_arsenal_view():
     slots = []
     for i, x in enumerate((-150, -60, 30)):
         slots.append(node("Slot%d" % i, rt(size=(80, 96), pos=(x, 0)), [], [
-            node("Icon", rt(size=(60, 60), pos=(0, 14)), [image("btn_plus_purple")]),
-            label("Num", "No Weapons", 15, (0, -34), (88, 22), DARK, bold=True)]))
+            node("Icon", rt(size=(56, 56), pos=(0, 16)), [image("btn_plus_purple")]),
+            label("Num", "No Weapons", 13, (0, -24), (92, 20), DARK, bold=True)]))
     crew = node("Crew", rt(size=(436, 150), pos=(0, 178)), [image("white", ROW_BG)], [
-        label("Label", "Your crew carries", 20, (-60, 56), (300, 26), DARK, bold=True, align=LEFT),
-        node("Slots", rt(size=(300, 96), pos=(-50, -4)), [], slots),
-        label("Damage", "Damage +0", 20, (-60, -58), (200, 26), [0.75, 0.2, 0.15, 1], bold=True, align=LEFT),
-        label("Loot", "+0 / Loot", 20, (90, -58), (160, 26), GREEN_TEXT, bold=True, align=LEFT),
+        label("Label", "Your crew carries", 20, (-48, 56), (300, 26), DARK, bold=True, align=LEFT),
+        node("Slots", rt(size=(300, 96), pos=(-30, 0)), [], slots),
+        label("Damage", "Damage +0", 20, (-98, -60), (200, 26), [0.75, 0.2, 0.15, 1], bold=True, align=LEFT),
+        label("Loot", "+0 / Loot", 20, (52, -60), (160, 26), GREEN_TEXT, bold=True, align=LEFT),
         button("BtnSwap", (158, 8), (120, 96), "btn_green", [
             icon("Icon", "icon_upgrade_attack", (0, 14), 48),
             label("Label", "ARM", 22, (0, -28), (110, 28), bold=True)])])
@@ -328,6 +339,79 @@ def gm_view():
                        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.45], raycast=True)]), p])
 
 
+def switch_row(name, title, y):
+    """A row with a label and an on/off switch (StateSwitchBtn: state 0 shows Off, 1 shows On)."""
+    def face(state, track, knob_x, caption, caption_x):
+        return node(state, rt(**STRETCH), [image(track, sliced=True)], [
+            node("Knob", rt(size=(44, 44), pos=(knob_x, 0)),
+                 [{"type": "Image", "sprite": {"asset": "Atlas/UI/JoystickKnob"}, "raycastTarget": False}]),
+            label("Label", caption, 20, (caption_x, 0), (60, 30), bold=True)], active=state == "On")
+    sw = node("Switch", rt(size=(124, 56), pos=(140, 0)), [
+        image(None, [1, 1, 1, 0], raycast=True),
+        {"type": "Button", "normalColor": [1, 1, 1, 0], "pressedColor": [1, 1, 1, 0]},
+        {"type": "StateSwitchBtn", "_State": 1,
+         "_StateObjects": [{"ref": "Panel/%s/Switch/Off" % name}, {"ref": "Panel/%s/Switch/On" % name}]}], [
+        face("Off", "btn_grey", -32, "OFF", 22), face("On", "btn_green", 32, "ON", -22)])
+    return node(name, rt(size=(436, 84), pos=(0, y)), [image("white", ROW_BG)], [
+        label("Label", title, 30, (-76, 0), (250, 40), DARK, bold=True, align=LEFT),
+        sw])
+
+
+def setting_view():
+    rows = [switch_row("Music", "Music", 130), switch_row("Sound", "Sound", 36), switch_row("Vibration", "Vibration", -58)]
+    reset = button("BtnReset", (0, -170), (260, 70), "btn_orange", [label("Label", "Reset progress", 28, (0, 0), (250, 50), bold=True)])
+    p = panel((480, 520), (0, 80), "SETTINGS", rows + [reset])
+    confirm = node("Confirm", rt(**STRETCH), [image("white", [0, 0, 0, 0.55], raycast=True)], [
+        node("Box", rt(size=(440, 330), pos=(0, 80)), [image("panel_window", sliced=True, raycast=True)], [
+            label("Title", "Reset progress?", 34, (0, 110), (400, 50), DARK, bold=True),
+            label("Text", "Levels, coins, crew, upgrades and\nweapons start over from the first level.\nThis cannot be undone.",
+                  22, (0, 26), (400, 100), DARK),
+            button("BtnConfirm", (-100, -100), (180, 70), "btn_orange", [label("Label", "Reset", 30, (0, 0), (170, 50), bold=True)]),
+            button("BtnCancel", (100, -100), (180, 70), "btn_green", [label("Label", "Cancel", 30, (0, 0), (170, 50), bold=True)])])],
+        active=False)
+    ref = lambda path, comp=None: dict({"ref": path}, **({"component": comp} if comp else {}))
+    return window_root("SettingView", [{
+        "type": "SettingView", "_BtnClose": ref("Panel/BtnClose", "Button"),
+        "_BtnMusic": ref("Panel/Music/Switch", "Button"), "_BtnSound": ref("Panel/Sound/Switch", "Button"),
+        "_BtnVibration": ref("Panel/Vibration/Switch", "Button"),
+        "_MusicSwitch": ref("Panel/Music/Switch", "StateSwitchBtn"), "_SoundSwitch": ref("Panel/Sound/Switch", "StateSwitchBtn"),
+        "_VibrationSwitch": ref("Panel/Vibration/Switch", "StateSwitchBtn"),
+        "_BtnReset": ref("Panel/BtnReset", "Button"), "_ConfirmPanel": ref("Confirm"),
+        "_BtnConfirmReset": ref("Confirm/Box/BtnConfirm", "Button"), "_BtnCancelReset": ref("Confirm/Box/BtnCancel", "Button")}],
+        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.45], raycast=True)]), p, confirm])
+
+
+def offline_view():
+    total = node("TotalCoins", rt(amin=(0.5, 1), pivot=(0.5, 1), size=(230, 62), pos=(0, -22)),
+                 [image("panel_frame", [1, 1, 1, 0.95], sliced=True)], [
+                     icon("Icon", "icon_coin", (-82, 0), 56),
+                     node("Num", rt(size=(150, 50), pos=(24, 0)), [text("0", 36, WHITE, True, LEFT)])])
+    total["components"].append({"type": "CashItemReceiver", "_Text": {"ref": "TotalCoins/Num"}, "_CurrencyType": 0})
+    earned = node("Earned", rt(size=(420, 190), pos=(0, 18)), [image("white", ROW_BG)], [
+        icon("Bar", "icon_bar", (-135, 24), 104),
+        icon("Coin", "icon_coin", (-36, 24), 60),
+        label("Num", "+0", 44, (92, 24), (180, 60), DARK, bold=True, align=LEFT),
+        label("Revenue", "Bar income +60/Min", 24, (0, -58), (400, 34), GREEN_TEXT, bold=True)])
+    p = panel((470, 540), (0, 0), "WELCOME BACK", [
+        label("Away", "You were away for 0h 0m", 26, (0, 184), (440, 40), DARK, bold=True),
+        label("While", "Your bar kept earning:", 22, (0, 144), (440, 30), DARK),
+        earned,
+        label("Cap", "The bar earns for up to 8 hours", 20, (0, -96), (440, 30), [0.75, 0.2, 0.15, 1], bold=True),
+        button("BtnCollect", (0, -182), (250, 84), "btn_green", [label("Label", "Collect", 38, (0, 2), (240, 60), bold=True)])],
+        close=False)
+    coins = node("CoinFlight", rt(**STRETCH), [{
+        "type": "CollectingEffectController", "_ExpansionMode": 0, "_EmissionRate": 0.06,
+        "_ItemReceiver": {"ref": "TotalCoins"}, "_PopPosition": {"ref": "Panel/BtnCollect"},
+        "_ItemPrefab": {"prefab": "Prefabs/WindowItems/RewardCoin"}}])
+    return window_root("OfflineView", [{
+        "type": "OfflineView", "_AwayTime": {"ref": "Panel/Away"}, "_Revenue": {"ref": "Panel/Earned/Revenue"},
+        "_EarnedNum": {"ref": "Panel/Earned/Num"}, "_CapHint": {"ref": "Panel/Cap"},
+        "_BtnCollect": {"ref": "Panel/BtnCollect", "component": "Button"},
+        "_TotalCoinsNum": {"ref": "TotalCoins", "component": "CashItemReceiver"},
+        "_CoinsParticle": {"ref": "CoinFlight", "component": "CollectingEffectController"}}],
+        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.6], raycast=True)]), p, total, coins])
+
+
 # ---- the weapon rig -----------------------------------------------------------------------------
 
 def on_layer(obj, layer):
@@ -341,6 +425,22 @@ def on_layer(obj, layer):
     return obj
 
 
+def knuckles_display(hand_model):
+    """The hand-held knuckles are one band on the fist; shown alone they read as a coin, so the
+    reward shows four rings on a grip in the same brass."""
+    brass = copy.deepcopy(hand_model["children"][0]["components"])
+    parts = []
+    for k, x in enumerate((-0.0135, -0.0045, 0.0045, 0.0135)):
+        parts.append({"name": "Ring%d" % k, "transform": {"position": [x, 0.004, 0], "rotation": [90, 0, 0],
+                                                           "scale": [0.0085, 0.002, 0.0085]},
+                      "components": copy.deepcopy(brass)})
+    grip = copy.deepcopy(brass)
+    grip[0]["primitive"] = "Capsule"
+    parts.append({"name": "Grip", "transform": {"position": [0, -0.004, 0.001], "rotation": [0, 0, 90],
+                                                "scale": [0.008, 0.018, 0.006]}, "components": grip})
+    return {"name": "Knuckles", "children": parts}
+
+
 def weapon_display_rt():
     """A camera that sees only the rig layer, looking at one weapon model per weapon id, far
     below the street so that nothing of the level stands in its view."""
@@ -348,9 +448,11 @@ def weapon_display_rt():
     for i, name in enumerate(("Knuckles", "Knife", "Pistol")):
         with open(os.path.join(ROOT, "Prefabs", "Game", "Weapons", name + ".json")) as f:
             model = on_layer(json.load(f), RT_LAYER)
+        if name == "Knuckles":
+            model = on_layer(knuckles_display(model), RT_LAYER)
         model["name"] = name
         model["active"] = False
-        model["transform"] = {"position": [0, 0, 0], "rotation": [20, 30 if i != 1 else -40, 0 if i != 1 else -35],
+        model["transform"] = {"position": [0, 0, 0], "rotation": [10 if i == 0 else 20, 20 if i == 0 else (30 if i != 1 else -40), 0 if i != 1 else -35],
                               "scale": [6, 6, 6]}
         models.append(model)
     spin = {"name": "Slot", "layer": RT_LAYER, "transform": {"position": [0, -20, 0.5]}, "children": models}
@@ -380,6 +482,7 @@ def main_scene():
         {"name": "GameManager", "components": [
             {"type": "Timer", "_Interval": 1, "_Delay": 0, "_RepeatCount": 0, "_AutoStart": False, "_AutoDestory": False},
             {"type": "GameManager", "_Timer": {"ref": ".", "component": "Timer"}}]},
+        {"name": "DebugConsole", "components": [{"type": "DebugController"}]},
     ]}
 
 
@@ -396,6 +499,8 @@ def main():
     write("Prefabs/Windows/HQArsenalView", hq_arsenal_view())
     write("Prefabs/Windows/LevelCompleteView", level_complete_view())
     write("Prefabs/Windows/GMView", gm_view())
+    write("Prefabs/Windows/SettingView", setting_view())
+    write("Prefabs/Windows/OfflineView", offline_view())
     write("Main.scene", main_scene(), root=os.path.join(ASSETS, "Scenes"))
 
 
