@@ -16,6 +16,9 @@ struct Options {
     std::string scene;       // relative to the assets folder
     bool debugGui = false;
     bool debugConsole = false;  // allows the debug console in a release build
+    bool autoplay = false;      // the built-in player plays, headless only
+    int levels = 5;             // levels the built-in player clears before it stops
+    std::string report;         // balancing report (HTML) the built-in player writes
 };
 
 struct ParseResult {

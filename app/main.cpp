@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Gui.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/BalanceReport.h"
 #include "game/debug/DebugController.h"
 
 namespace {
@@ -37,6 +39,33 @@ void RunHeadlessUntilInterrupted(engine::HeadlessApp& app) {
     }
 }
 
+// The built-in player on the virtual clock: it looks at each frame and touches the screen for
+// the next, until its levels are cleared or something goes wrong. Then the game quits as a
+// person's would, saving on the way out.
+int RunAutoplay(engine::HeadlessApp& app, const streetcrew::Options& o) {
+    Runtime::Bot::AutoPlayer bot(o.levels);
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    while (!bot.Finished() && !interrupted && !engine::Engine::quitRequested()) {
+        bot.Think();
+        app.Step();
+    }
+    engine::Engine::SendApplicationQuit();
+    std::cout << "autoplay: progress " << Runtime::Bot::Progress::Read().Line() << std::endl;
+    if (!o.report.empty()) {
+        if (!Runtime::Bot::WriteBalanceReport(o.report, bot.Levels()))
+            std::cerr << "autoplay: could not write the report to '" << o.report << "'\n";
+        else
+            std::cout << "autoplay: report written to " << o.report << std::endl;
+    }
+    if (!bot.Failure().empty()) {
+        std::cerr << "autoplay: " << bot.Failure() << "\n";
+        return 1;
+    }
+    if (interrupted) return 1;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +84,7 @@ int main(int argc, char** argv) {
             if (!o.screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
             engine::HeadlessApp app;
             engine::SceneManager::LoadScene(o.scene);
+            if (o.autoplay) return RunAutoplay(app, o);
             if (o.frames > 0) app.RunFrames(o.frames);
             else RunHeadlessUntilInterrupted(app);
             engine::Engine::SendApplicationQuit();
