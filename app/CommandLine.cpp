@@ -103,7 +103,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--autoplay", o.autoplay,
                  "With --headless: the built-in player plays through touches on the screen, prints a line per level and "
                  "exits non-zero on an error log or a level over 10 minutes of game time");
-    cli.add_option("--levels", levels, "With --autoplay: levels to clear before quitting (0 only starts and reports)");
+    cli.add_option("--levels", levels, "With --autoplay: play on from the saved level until level N is cleared (0: start, report the saved progress, quit)");
     cli.add_option("--report", o.report, "With --autoplay: write a balancing report (HTML with SVG plots) to this file");
     cli.set_version_flag("--version", "streetcrew " + engine::Application::version());
     try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -24,6 +26,7 @@
 #include "game/combat/LevelController.h"
 #include "game/core/SceneObjectManager.h"
 #include "game/crowd/BoidManager.h"
+#include "game/crowd/CameraFollow.h"
 #include "game/data/ArmsDataManager.h"
 #include "game/data/AutoCsvReaderManager.h"
 #include "game/data/PlayerDataManager.h"
@@ -55,6 +58,7 @@ constexpr float kWindowSettle = 0.4f;     // a window is read once its opening h
 constexpr float kSellAtFill = 0.85f;      // the case is taken home when this full
 constexpr float kFightDistance = 0.2f;    // how close the leader stands to the rival he attacks
 constexpr float kStuckAfter = 1.5f;       // seconds of walking without getting anywhere
+constexpr int kSmallestCrew = 2;          // fewer members than this do not take on a rival
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
 
@@ -88,6 +92,14 @@ bool Reachable(engine::GameObject* go, const Vector2& at) {
     for (engine::GameObject* hit = engine::EventSystem::RaycastTop(at); hit; hit = hit->parent())
         if (hit == go) return true;
     return false;
+}
+
+// The camera the street is seen through: the one that follows the leader.
+engine::Camera* WorldCamera() {
+    if (engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO())
+        if (auto* follow = player->GetComponentInChildren<CameraFollow>(); follow && follow->CameraToFollow())
+            return follow->CameraToFollow();
+    return UIManager::Instance()->GetCamera(0);
 }
 
 std::string ReadText(engine::Text* t) { return t ? t->text : std::string(); }
@@ -124,6 +136,8 @@ Progress Progress::Read() {
 }
 
 AutoPlayer::AutoPlayer(int levels) : levelsWanted(levels) {
+    const char* t = std::getenv("STREETCREW_BOT_TRACE");
+    trace = t && *t;
     logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
         if (m.type == engine::LogType::Info || m.type == engine::LogType::Warning) return;
         if (failure.empty()) failure = "error log: " + m.text;
@@ -146,7 +160,7 @@ void AutoPlayer::Steer(const Vector3& worldDirection) {
     if (!stick) return;
     // The stick's up is the camera's forward along the ground, its right the camera's right.
     Vector3 forward(0, 0, 1), right(1, 0, 0);
-    if (engine::Camera* cam = engine::Camera::main()) {
+    if (engine::Camera* cam = WorldCamera()) {
         forward = Flat(cam->transform()->forward());
         if (forward.sqrMagnitude() < 1e-8f) forward = Flat(cam->transform()->up());
         forward = forward.normalized();
@@ -164,6 +178,8 @@ void AutoPlayer::Steer(const Vector3& worldDirection) {
         if (!Reachable(stick->gameObject(), stickCentre)) return;
         engine::Input::InjectTouch(kStickFinger, engine::TouchAction::Down, stickCentre);
         stickDown = true;
+        // The thumb slides from the next frame on.
+        return;
     }
     float reach = 60;
     if (stick->background) {
@@ -225,7 +241,8 @@ engine::Transform* AutoPlayer::NearestLoot(const Vector3& from) const {
     for (Collecting3DAnimation* piece : engine::Object::FindObjectsOfType<Collecting3DAnimation>()) {
         // Loot lies still on the ground, shown; the bar's pile is a placed piece, fetched apart.
         if (piece->IsInstance || piece->IsFlying() || !piece->MeshShown()) continue;
-        if (piece->_AnimatinType != Collecting3DAnimation::AnimationType::PARABOLA || piece->IsRunning()) continue;
+        // Still in the air on its way down: not yet where it can be walked over.
+        if (engine::BoxCollider* body = piece->BoxCollider(); !body || !body->enabled()) continue;
         const float d = (Flat(piece->transform()->position()) - Flat(from)).magnitude();
         if (d < bestDistance) bestDistance = d, best = piece->transform();
     }
@@ -236,6 +253,22 @@ engine::Transform* AutoPlayer::BarPile() const {
     for (Collecting3DAnimation* piece : engine::Object::FindObjectsOfType<Collecting3DAnimation>())
         if (piece->IsInstance && piece->MeshShown() && !piece->IsFlying()) return piece->transform();
     return nullptr;
+}
+
+engine::Transform* AutoPlayer::BarPileSpot() const {
+    for (Collecting3DAnimation* piece : engine::Object::FindObjectsOfType<Collecting3DAnimation>(true))
+        if (piece->IsInstance) return piece->transform();
+    return nullptr;
+}
+
+int AutoPlayer::CrewOnScreen() const {
+    engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO();
+    auto* crowd = player ? player->GetComponent<BoidManager>() : nullptr;
+    if (!crowd) return 0;
+    int n = 0;
+    for (const auto& member : crowd->AllBoids())
+        if (member && member->gameObject()->activeInHierarchy()) ++n;
+    return n;
 }
 
 float AutoPlayer::CaseFill() const {
@@ -341,12 +374,18 @@ void AutoPlayer::Shop(engine::GameObject* window) {
         std::sort(rows.begin(), rows.end(), [](UpgradeItem* a, UpgradeItem* b) {
             return (ReadText(a->_Name.get()) == "Recruit Gangsters") > (ReadText(b->_Name.get()) == "Recruit Gangsters");
         });
-        for (UpgradeItem* row : rows)
-            if (row->BtnState() == 1) {
-                Tap(row->Button());
-                return;
-            }
-        if (Tap(bar->_BtnClose.get())) errands.erase(errands.begin());
+        for (UpgradeItem* row : rows) {
+            if (row->BtnState() != 1) continue;
+            // The bar's income is raised once a level; members as often as they are affordable.
+            const bool recruit = ReadText(row->_Name.get()) == "Recruit Gangsters";
+            if (!recruit && barRaisedInLevel == static_cast<int>(records.size())) continue;
+            if (Tap(row->Button()) && !recruit) barRaisedInLevel = static_cast<int>(records.size());
+            return;
+        }
+        if (Tap(bar->_BtnClose.get())) {
+            if (errands.front() == Errand::Regroup) barVisitedSincePile = true;
+            else errands.erase(errands.begin());
+        }
         return;
     }
     if (auto* shop = window->GetComponent<UpgradeView>()) {
@@ -359,11 +398,14 @@ void AutoPlayer::Shop(engine::GameObject* window) {
         };
         std::vector<UpgradeItem*> rows = window->GetComponentsInChildren<UpgradeItem>();
         std::stable_sort(rows.begin(), rows.end(), [&](UpgradeItem* a, UpgradeItem* b) { return rank(a) < rank(b); });
-        for (UpgradeItem* row : rows)
-            if (row->BtnState() == 1 && rank(row) < static_cast<int>(order.size())) {
-                Tap(row->Button());
-                return;
-            }
+        // One level of each a visit, so that the coins spread over the upgrades that matter.
+        for (UpgradeItem* row : rows) {
+            const std::string name = ReadText(row->_Name.get());
+            if (row->BtnState() != 1 || rank(row) >= static_cast<int>(order.size())) continue;
+            if (std::find(boughtThisVisit.begin(), boughtThisVisit.end(), name) != boughtThisVisit.end()) continue;
+            if (Tap(row->Button())) boughtThisVisit.push_back(name);
+            return;
+        }
         if (Tap(shop->_BtnClose.get())) errands.erase(errands.begin());
         return;
     }
@@ -400,7 +442,7 @@ void AutoPlayer::Think() {
     if (!leader || !hud || ui->IsWindowOpened(WindowID::LoadingView)) return;
     if (!playing) {
         playing = true;
-        if (levelsWanted <= 0) {
+        if (Data::DBCollection::CommonDataCollection::GameLv() > levelsWanted) {
             finished = true;
             return;
         }
@@ -429,7 +471,7 @@ void AutoPlayer::Think() {
         const Errand shown = window->GetComponent<HQBarView>()       ? Errand::Bar
                              : window->GetComponent<HQArsenalView>() ? Errand::Arsenal
                                                                      : Errand::Upgrades;
-        if (!errands.empty() && errands.front() == shown) {
+        if (!errands.empty() && (errands.front() == shown || (errands.front() == Errand::Regroup && shown == Errand::Bar))) {
             Shop(window);
             return;
         }
@@ -443,13 +485,14 @@ void AutoPlayer::Think() {
     } else {
         windowSeen = -1;
         arsenalBought = arsenalSwapped = false;
+        boughtThisVisit.clear();
     }
     // The claim moved the game on to the next level.
     if (claimTapped && !ui->IsWindowOpened(WindowID::LevelCompleteView)) {
         claimTapped = false;
         EndLevel();
         errands.clear();
-        if (static_cast<int>(records.size()) >= levelsWanted) {
+        if (Data::DBCollection::CommonDataCollection::GameLv() > levelsWanted) {
             finished = true;
             ReleaseStick();
             return;
@@ -461,18 +504,56 @@ void AutoPlayer::Think() {
     const Vector3 here = leader->position();
     const float fill = CaseFill();
     const bool clear = ArrowOnPortal();
+    if (trace && now - lastTrace >= 2.0f) {
+        lastTrace = now;
+        auto* boss = leader->GetComponent<BossController>();
+        engine::Transform* target = boss ? boss->ArrowTarget() : nullptr;
+        std::fprintf(stderr, "bot t=%.1f at (%.2f, %.2f) fill %.2f clear %d errands %zu (%d) crew %d arrow %s (%.2f, %.2f) stick %d\n", now - levelStart,
+                     here.x, here.z, fill, clear ? 1 : 0, errands.size(), errands.empty() ? 0 : static_cast<int>(errands.front()), CrewOnScreen(), target ? target->gameObject()->GetName().c_str() : "-",
+                     target ? target->position().x : 0.f, target ? target->position().z : 0.f, stickDown ? 1 : 0);
+    }
     if (now < sidestepUntil) {
         Steer(sidestep);
         return;
     }
 
+    // Loot lying about comes first while there is room in the case.
+    engine::Transform* loot = fill < 0.999f ? NearestLoot(here) : nullptr;
+    if (loot && (errands.empty() || errands.front() == Errand::Sell)) {
+        WalkTo(loot->position(), 0.01f);
+        return;
+    }
     // Taking the case home: the sale runs on entering the sale area; the case empties.
     if (errands.empty() && (fill >= kSellAtFill || (clear && fill > 0.001f)))
         errands = {Errand::Sell, Errand::Bar, Errand::Arsenal, Errand::Upgrades};
+    // A crew too small to fight goes home to recruit, paid by the case and the bar's income.
+    if (CrewOnScreen() < kSmallestCrew && (errands.empty() || errands.front() != Errand::Regroup)) {
+        errands.clear();
+        if (fill > 0.001f) errands.push_back(Errand::Sell);
+        errands.push_back(Errand::Regroup);
+        barVisitedSincePile = false;
+    }
+    if (!errands.empty() && errands.front() == Errand::Regroup) {
+        if (CrewOnScreen() >= kSmallestCrew) {
+            errands = {Errand::Arsenal, Errand::Upgrades};
+            return;
+        }
+        if (engine::Transform* pile = BarPile()) {
+            barVisitedSincePile = false;
+            WalkTo(pile->position(), 0.02f);
+            return;
+        }
+        if (barVisitedSincePile) {
+            // Nothing to pay with yet: wait by the bar for its next pile of income.
+            if (engine::Transform* spot = BarPileSpot()) WalkTo(spot->position(), 0.06f);
+            else ReleaseStick();
+            return;
+        }
+    }
     if (!errands.empty()) {
         const Errand e = errands.front();
-        const int action = e == Errand::Sell ? static_cast<int>(HomeUIWindow::SALE)
-                           : e == Errand::Bar ? static_cast<int>(HomeUIWindow::HIRE)
+        const int action = e == Errand::Sell                          ? static_cast<int>(HomeUIWindow::SALE)
+                           : e == Errand::Bar || e == Errand::Regroup ? static_cast<int>(HomeUIWindow::HIRE)
                            : e == Errand::Arsenal ? static_cast<int>(HomeUIWindow::WEAPON)
                                                   : static_cast<int>(HomeUIWindow::PROPERTY);
         engine::Transform* area = AreaOf(action);
@@ -480,12 +561,6 @@ void AutoPlayer::Think() {
             errands.erase(errands.begin());
             return;
         }
-        // Loot on the way home is picked up first while there is room for it.
-        if (e == Errand::Sell && fill < 0.999f)
-            if (engine::Transform* loot = NearestLoot(here); loot && (Flat(loot->position()) - Flat(here)).magnitude() < 0.4f) {
-                WalkTo(loot->position(), 0.01f);
-                return;
-            }
         if (e != Errand::Sell)
             if (engine::Transform* pile = BarPile(); pile && e == Errand::Bar) {
                 WalkTo(pile->position(), 0.02f);
@@ -517,12 +592,7 @@ void AutoPlayer::Think() {
         return;
     }
 
-    // Loot first, then wherever the arrow points.
-    if (fill < 0.999f)
-        if (engine::Transform* loot = NearestLoot(here)) {
-            WalkTo(loot->position(), 0.01f);
-            return;
-        }
+    // Then wherever the arrow points.
     auto* boss = leader->GetComponent<BossController>();
     engine::Transform* target = boss ? boss->ArrowTarget() : nullptr;
     if (!target) {

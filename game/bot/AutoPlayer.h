@@ -60,8 +60,9 @@ struct LevelRecord {
 
 class AutoPlayer {
 public:
-    // `levels`: how many levels to clear before stopping; 0 stops as soon as play can start.
-    explicit AutoPlayer(int levels);
+    // Plays until level `lastLevel` is cleared, going on from the saved level; when the saved
+    // level is already past it (0, say), it stops as soon as play could start.
+    explicit AutoPlayer(int lastLevel);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -77,7 +78,7 @@ public:
     const std::vector<LevelRecord>& Levels() const { return records; }
 
 private:
-    enum class Errand { None, Sell, Bar, Arsenal, Upgrades };
+    enum class Errand { None, Sell, Bar, Arsenal, Upgrades, Regroup };
 
     void Fail(const std::string& why);
     void StartLevel();
@@ -96,6 +97,8 @@ private:
     engine::Transform* AreaOf(int action) const;
     engine::Transform* NearestLoot(const engine::Vector3& from) const;
     engine::Transform* BarPile() const;
+    engine::Transform* BarPileSpot() const;
+    int CrewOnScreen() const;
     float CaseFill() const;
     bool ArrowOnPortal() const;
 
@@ -103,6 +106,8 @@ private:
     void WalkTo(const engine::Vector3& target, float arriveWithin);
 
     int levelsWanted;
+    bool trace = false;  // STREETCREW_BOT_TRACE: what the player sees, every two seconds, on stderr
+    float lastTrace = -10;
     int logToken = 0;
     bool finished = false;
     std::string failure;
@@ -127,6 +132,9 @@ private:
     float arrivedAt = -1;
     bool arsenalBought = false;
     bool arsenalSwapped = false;
+    bool barVisitedSincePile = false;
+    int barRaisedInLevel = -1;
+    std::vector<std::string> boughtThisVisit;
     float saleStartFill = 0;
     float windowSeen = -1;
     std::string lastCoins;
