@@ -46,6 +46,7 @@ atlases: deps
 
 # Redraws the UI icons (needs python3-pil), then packs them.
 icons:
+	./scripts/install-deps icons
 	python3 tools/draw_icons.py
 	$(MAKE) atlases
 

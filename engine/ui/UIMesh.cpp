@@ -184,6 +184,9 @@ void UIMesh::Tiled(render::MeshData& m, const Affine2& t, const Sprite& s, const
 }
 
 void UIMesh::AppendImage(render::MeshData& m, const Affine2& t, const Image& img, const Rect& rect, const Color& color) {
+    // A rect laid out to no area (a bar's filler at zero) shows nothing, not its borders turned
+    // inside out.
+    if (!(rect.width > 0) || !(rect.height > 0)) return;
     const Sprite* s = img.sprite && img.sprite->texture ? img.sprite.get() : nullptr;
     const Rect uv = UvOf(img);
     switch (img.type) {

@@ -81,6 +81,7 @@ void HomieController::OnObjectReset() {
     engine::Tweens::Kill(this);
     if (_AnimHomie)
         for (const char* name : kAllParameters) _AnimHomie->SetBool(name, false);
+    RestoreRim();
     SetRandomColor();
     _Hp = static_cast<float>(Data::Manager::UpgradeDataManager::Instance().GetGangsterHP());
     MoveWithCursor();
@@ -93,6 +94,27 @@ void HomieController::OnObjectReset() {
     residualHp = _Hp;
     targetEnemy = nullptr;
     SetAttackType(AttackType::Empty);
+}
+
+void HomieController::RestoreRim() {
+    if (!_BaseMat) return;  // no flash ever touches the rim
+    const bool first = restRimAlpha.empty();
+    size_t k = 0;
+    for (const auto& ref : _Renderer) {
+        engine::MeshRenderer* renderer = ref.get();
+        if (renderer == nullptr) continue;
+        for (const auto& material : renderer->materials()) {
+            if (!material) continue;
+            engine::Color rim = material->GetColor("_RimColor");
+            if (first) {
+                restRimAlpha.push_back(rim.a);
+            } else if (k < restRimAlpha.size()) {
+                rim.a = restRimAlpha[k];
+                material->SetColor("_RimColor", rim);
+            }
+            ++k;
+        }
+    }
 }
 
 std::shared_ptr<engine::Material> HomieController::MaterialAt(int index) {

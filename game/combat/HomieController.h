@@ -93,6 +93,8 @@ public:
 
 protected:
     void Die();
+    // Gives the parts back the rim they came out with (a death flash ends with none).
+    void RestoreRim();
     // The controller of the current target, looked up once per target.
     EnemyController* TargetController();
 
@@ -106,6 +108,9 @@ protected:
     float _Hp = 0;
     float residualHp = 0;
     std::map<HomieState, std::string> stateAnimParaDic;
+    // Each part material's rim alpha as the member first came out (the death flash leaves it at
+    // 0); a member handed out again gets it back.
+    std::vector<float> restRimAlpha;
     const engine::Transform* cachedTarget = nullptr;
     engine::Ref<EnemyController> cachedController;
 };

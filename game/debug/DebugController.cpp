@@ -142,18 +142,27 @@ void DebugController::LoadCaptions() {
     _windowTitle = Caption(cap::Title) + "###DebugConsole";
 }
 
+std::optional<std::string> DebugController::FindChineseFont() {
+    if (auto shipped = engine::Resources::FindFile(CHINESE_FONT, {".ttf", ".otf", ".ttc"})) return shipped;
+    std::error_code ec;
+    for (const char* file : CHINESE_SYSTEM_FONTS)
+        if (fs::is_regular_file(file, ec)) return std::string(file);
+    return std::nullopt;
+}
+
 // Chinese captions need a font with their glyphs; without one the console speaks English.
 void DebugController::ChooseFont() {
     if (_language == LanguageType::Chinese) {
         const std::string text = _localization->AllCaptions(LanguageType::Chinese) + LOWEST_QUALITY + HIGHEST_QUALITY;
         std::string missing;
-        const auto file = engine::Resources::FindFile(CHINESE_FONT, {".ttf", ".otf"});
+        const auto file = FindChineseFont();
         if (file && engine::Gui::SetFont(*file, FONT_SIZE, text, &missing)) {
             _fontSet = true;
             return;
         }
         engine::Log::Warning(std::string("DebugController: ") +
-                             (!file ? std::string("no font ") + CHINESE_FONT + ".ttf under " + engine::Resources::root()
+                             (!file ? std::string("no Chinese font (") + CHINESE_FONT + ".ttf under " +
+                                          engine::Resources::root() + ", or " + CHINESE_SYSTEM_FONTS[0] + ")"
                               : missing.empty() ? "the font " + *file + " cannot be read"
                                                 : "the font " + *file + " lacks " + missing) +
                              "; the console shows its English captions");
@@ -581,7 +590,7 @@ void DebugController::DrawMemory() {
 void DebugController::DrawDrawCall() {
     // The engine counts draw calls in every build, so the tab shows the figure itself.
     ImGui::TextUnformatted(Caption(cap::DrawCallHeading).c_str());
-    Line(cap::DrawCallHeading, "%d", engine::Renderer::lastFrameDrawCalls());
+    Line(cap::Tabs[static_cast<int>(DebugType::DrawCall)], "%d", engine::Renderer::lastFrameDrawCalls());
 }
 
 void DebugController::DrawSystem() {

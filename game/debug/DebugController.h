@@ -40,8 +40,14 @@ namespace Runtime {
 
 class DebugController : public engine::MonoBehaviour {
 public:
-    // The shipped console font (Chinese captions); English captions use the Latin one.
+    // The console font for Chinese captions: one under Resources wins, else the system's
+    // (fonts-wqy-microhei, which scripts/install-deps installs); English captions use the
+    // Latin one.
     static constexpr const char* CHINESE_FONT = "Fonts/WenQuanYiMicroHei-Console";
+    static constexpr const char* CHINESE_SYSTEM_FONTS[] = {
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+    };
     static constexpr const char* LATIN_FONT = "Fonts/DejaVuSans";
     static constexpr float FONT_SIZE = 16.0f;
     static constexpr int SHRUNK_WIDTH = 100, SHRUNK_HEIGHT = 60;
@@ -166,6 +172,7 @@ private:
     void DrainPendingLogs();
     void LoadCaptions();
     void ChooseFont();
+    static std::optional<std::string> FindChineseFont();
     void ClaimKeys(bool claim);
     void FPSUpdate();
     void DebugCameraUpdate();

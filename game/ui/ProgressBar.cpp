@@ -26,6 +26,9 @@ void ProgressBar::LayFiller(engine::Image* filler, float fill, bool fromEnd) con
     const engine::Vector2 size = Size();
     const float w = size.x, h = size.y;
     const engine::Vector2 inset = _Padding;
+    // The offsets below are measured from the bar's edges: a filler laid out against other
+    // anchors (a centred one from a template) would come out with no width at all.
+    if (rt->anchorMin != engine::Vector2(0, 0) || rt->anchorMax != engine::Vector2(1, 1)) rt->StretchToParent();
     if (fromEnd) {
         // Grows from the right end towards the left.
         rt->SetOffsetMax(engine::Vector2(-inset.x, -inset.y));

@@ -111,6 +111,16 @@ TEST(UIMesh, ImageTypesAndTransform) {
         EXPECT_FLOAT_EQ(xs.back(), c.type == ImageType::Filled ? 160 : 220);
         EXPECT_FLOAT_EQ(m.colors[3], 0.5f);
     }
+    // A rect laid out to no area draws nothing, whatever the type.
+    for (ImageType type : {ImageType::Simple, ImageType::Sliced, ImageType::Tiled, ImageType::Filled}) {
+        img.type = type;
+        img.fillAmount = 1;
+        for (const Rect& r : {Rect(0, 0, -10, 26), Rect(0, 0, 40, 0)}) {
+            render::MeshData m;
+            UIMesh::AppendImage(m, moved, img, r, Color(1, 1, 1, 1));
+            EXPECT_EQ(m.vertexCount(), 0u) << static_cast<int>(type) << " " << r.width << " x " << r.height;
+        }
+    }
     // Aspect kept: a 30 x 50 sprite in a 100 x 100 rect is 60 wide, centred.
     img.type = ImageType::Simple;
     img.preserveAspect = true;

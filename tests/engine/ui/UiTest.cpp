@@ -197,3 +197,49 @@ TEST(GuiTest, PanelsRunWhileShownAndF1Toggles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GuiTest, OverlaysRunWhileThePanelsAreHiddenAndAMovedKeyTogglesThePanels) {
+    HeadlessApp app;
+    int panel = 0, overlay = 0;
+    const int panelToken = Gui::AddPanel("Panel", [&] { ++panel; });
+    const int overlayToken = Gui::AddOverlay("Overlay", [&] { ++overlay; });
+    Gui::SetVisible(false);
+    Gui::SetToggleKey(KeyCode::F2);
+    app.Step();
+    EXPECT_EQ(panel, 0);
+    EXPECT_EQ(overlay, 1);
+    Input::InjectKey(KeyCode::F1, true);  // no longer the panels' key
+    app.Step();
+    Input::InjectKey(KeyCode::F1, false);
+    EXPECT_FALSE(Gui::visible());
+    Input::InjectKey(KeyCode::F2, true);
+    app.Step();
+    Input::InjectKey(KeyCode::F2, false);
+    app.Step();
+    EXPECT_TRUE(Gui::visible());
+    EXPECT_EQ(panel, 2);
+    EXPECT_EQ(overlay, 4);
+    Gui::RemovePanel(panelToken);
+    Gui::RemovePanel(overlayToken);
+    Gui::SetToggleKey(KeyCode::F1);
+    Gui::SetVisible(false);
+}
+
+TEST(GuiTest, SetFontTakesOnlyAFontWithEveryGlyphOfTheText) {
+    const std::string latin = std::string(STREETCREW_SOURCE_DIR) + "/assets/Resources/Fonts/DejaVuSans.ttf";
+    std::string missing;
+    EXPECT_TRUE(Gui::SetFont(latin, 14, "Frame rate: 45", &missing));
+    EXPECT_TRUE(missing.empty());
+    // DejaVu has no Chinese: the characters it lacks come back, each once.
+    EXPECT_FALSE(Gui::SetFont(latin, 14, "FPS 帧率 帧", &missing));
+    EXPECT_EQ(missing, "帧率");
+    // Not a font at all: refused before the font builder sees it.
+    EXPECT_FALSE(Gui::SetFont(std::string(STREETCREW_SOURCE_DIR) + "/README.md", 14, "x", &missing));
+    EXPECT_TRUE(missing.empty());
+    EXPECT_FALSE(Gui::SetFont("/nonexistent/font.ttf", 14, "x", &missing));
+    Gui::ResetFont();
+}
+
+}  // namespace

@@ -256,6 +256,8 @@ TEST_F(Homie, RecycledMemberCarriesNoWeaponOfItsEarlierLife) {
     EXPECT_FALSE(AnimatorOf(again)->GetBool("Die"));
     EXPECT_EQ(AnimatorOf(again)->currentClip(), "Idle");
     for (auto& group : again->_Weapons) EXPECT_FALSE(group._Objs[0]->activeSelf());
+    // The death flash ended with the rim off; the new life has every part's rim back.
+    for (int slot = 0; slot < 3; ++slot) EXPECT_FLOAT_EQ(again->MaterialAt(slot)->GetColor("_RimColor").a, 0.3f) << slot;
 
     // Its second death unmounts nothing it never carried.
     Data::Manager::ArmsDataManager::Instance().MountArms(10003, 1);

@@ -79,6 +79,16 @@ TEST_F(WidgetsTest, AStretchedFillerIsResizedWithinThePadding) {
     column->_Axis = FlagAxis::ReverseY;
     column->UpdateFill(1);
     EXPECT_FLOAT_EQ(static_cast<engine::RectTransform*>(column->_Filler->transform())->size().y, 50);
+    // A filler a template left centred in its bar still fills from the left edge.
+    ProgressBar* centred = MakeBar();
+    engine::RectTransform* centredFill = Rect(centred->_Filler->gameObject());
+    centredFill->anchorMin = centredFill->anchorMax = engine::Vector2(0.5f, 0.5f);
+    centredFill->sizeDelta = engine::Vector2(190, 10);
+    centred->_Padding = engine::Vector2(5, 5);
+    centred->UpdateFill(0.5f);
+    EXPECT_FLOAT_EQ(Width(centred->_Filler.get()), 90);
+    EXPECT_FLOAT_EQ(centredFill->rect().height, 10);
+    EXPECT_FLOAT_EQ(centredFill->offsetMin().x, 5);
 }
 
 TEST_F(WidgetsTest, ARadialBarTurnsItsFlag) {
