@@ -25,7 +25,8 @@ bench: deps
 	for b in build/release/bench_*; do $$b; done
 
 # The built-in player clears levels 1 to 5 from a fresh data folder and writes the balancing
-# report (plots and a table per level) to build/report.html.
+# report (plots and a table per level) to build/report.html. To see it as a person does:
+# ./scripts/install-deps report, then chromium --headless --screenshot=report.png build/report.html
 report: deps
 	cmake --preset release -DSTREETCREW_BUILD_TESTS=OFF
 	cmake --build --preset release --target streetcrew

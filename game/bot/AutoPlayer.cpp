@@ -140,8 +140,7 @@ AutoPlayer::AutoPlayer(int levels) : levelsWanted(levels) {
     trace = t && *t;
     logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
         if (m.type == engine::LogType::Info || m.type == engine::LogType::Warning) return;
-        if (failure.empty()) failure = "error log: " + m.text;
-        finished = true;
+        Fail("error log: " + m.text);
     });
 }
 
@@ -150,6 +149,8 @@ AutoPlayer::~AutoPlayer() { engine::Log::Unsubscribe(logToken); }
 void AutoPlayer::Fail(const std::string& why) {
     if (failure.empty()) failure = why;
     finished = true;
+    // The level it stopped in keeps its figures so far.
+    if (!records.empty() && !records.back().cleared) records.back().seconds = engine::Time::time() - levelStart;
 }
 
 // --- hands --------------------------------------------------------------------------------
@@ -324,6 +325,7 @@ void AutoPlayer::EndLevel() {
     lastSample = -1;
     Sample();
     r.seconds = engine::Time::time() - levelStart;
+    r.cleared = true;
     char line[256];
     std::snprintf(line, sizeof line, "level %d cleared: %.1f s game time, coins %.0f (+%.0f earned, -%.0f spent), members %d, purchases %d",
                   r.level, r.seconds, r.coinsAtEnd, r.earned, r.spent, r.members, r.upgradesBought);

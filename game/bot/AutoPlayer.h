@@ -55,6 +55,7 @@ struct LevelRecord {
     double spent = 0;   // coins paid in the shops
     int members = 0;
     int upgradesBought = 0;  // purchases of any kind made during the level
+    bool cleared = false;    // false for the level the run stopped in
     std::vector<Sample> samples;
 };
 

@@ -64,7 +64,8 @@ std::string Plot(const LevelRecord& r) {
     o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight << "\" viewBox=\"0 0 "
       << kWidth << " " << kHeight << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     o << "<rect x=\"0\" y=\"0\" width=\"" << kWidth << "\" height=\"" << kHeight << "\" fill=\"#fff\"/>\n";
-    o << "<text x=\"" << kLeft << "\" y=\"20\" font-size=\"15\" font-weight=\"bold\">Level " << r.level << "</text>\n";
+    o << "<text x=\"" << kLeft << "\" y=\"20\" font-size=\"15\" font-weight=\"bold\">Level " << r.level
+      << (r.cleared ? "" : " (not cleared)") << "</text>\n";
     // Grid and axes.
     for (double v = 0; v <= leftMax + 1e-9; v += leftStep) {
         o << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + w << "\" y1=\"" << Num(YL(v), 1) << "\" y2=\"" << Num(YL(v), 1)
@@ -100,7 +101,7 @@ std::string Plot(const LevelRecord& r) {
         o << "\"/>\n";
     }
     // Legend.
-    double lx = kLeft + 110;
+    double lx = kLeft + (r.cleared ? 110 : 200);
     for (const Series& k : kSeries) {
         o << "<line x1=\"" << lx << "\" x2=\"" << lx + 22 << "\" y1=\"16\" y2=\"16\" stroke=\"" << k.colour
           << "\" stroke-width=\"2\"";
@@ -125,7 +126,7 @@ std::string BalanceReportHtml(const std::vector<LevelRecord>& levels) {
          "<th>coins at end</th><th>members</th><th>purchases</th></tr>\n";
     double total = 0, earned = 0, spent = 0;
     for (const LevelRecord& r : levels) {
-        o << "<tr><td>" << r.level << "</td><td>" << Num(r.seconds, 1) << "</td><td>" << Num(r.coinsAtStart) << "</td><td>"
+        o << "<tr><td>" << r.level << "</td><td>" << Num(r.seconds, 1) << (r.cleared ? "" : " (not cleared)") << "</td><td>" << Num(r.coinsAtStart) << "</td><td>"
           << Num(r.earned) << "</td><td>" << Num(r.spent) << "</td><td>" << Num(r.coinsAtEnd) << "</td><td>" << r.members
           << "</td><td>" << r.upgradesBought << "</td></tr>\n";
         total += r.seconds, earned += r.earned, spent += r.spent;
