@@ -15,6 +15,7 @@
 #include "game/platform/AdsSdk.h"
 #include "game/platform/AnalyticsSdk.h"
 #include "game/platform/TimeUtils.h"
+#include "game/screens/OfflineEarnings.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
@@ -33,7 +34,10 @@ void GameManager::Awake() {
 void GameManager::Start() {
     UIManager::Instance()->OpenWindow(WindowID::LoadingView, UILayer::UI_TOP);
     InitSdks();
-    SoundManager::Instance()->PlayMusic(Musics::BGM_GAME);
+    SoundManager* sound = SoundManager::Instance();
+    sound->SetMusicOn(Data::DBCollection::CommonDataCollection::MusicOn());
+    sound->SetSoundOn(Data::DBCollection::CommonDataCollection::SoundOn());
+    sound->PlayMusic(Musics::BGM_GAME);
     engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);
     engine::Tweens::SetTweensCapacity(TWEEN_CAPACITY, SEQUENCE_CAPACITY);
     if (Timer* timer = _Timer.get()) {
@@ -46,6 +50,8 @@ void GameManager::Start() {
     } else {
         engine::Log::Error("GameManager on \"" + gameObject()->GetName() + "\" has no _Timer; the bar earns nothing");
     }
+    // Before anything can stamp the time anew.
+    OfflineEarnings::CheckOnStart();
 }
 
 void GameManager::InitSdks() {

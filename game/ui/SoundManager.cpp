@@ -27,6 +27,7 @@ void SoundManager::Start(engine::AudioSource* source, const ClipPtr& clip, float
 }
 
 void SoundManager::PlayEffect(int index, bool isLoop) {
+    if (!soundOn) return;
     auto it = dictEffectClip.find(index);
     if (it == dictEffectClip.end()) return;
     if (engine::AudioSource* main = mainEffectPlayer.get(); main && !main->isPlaying()) {
@@ -46,7 +47,8 @@ void SoundManager::PlayMusic(int index) {
     if (it == dictMusicClip.end() || source == nullptr) return;
     source->SetVolume(musicPitch);
     source->SetClip(it->second);
-    source->Play();
+    if (musicOn) source->Play();
+    else source->Stop();
 }
 
 bool SoundManager::IsMusicPlaying(int index) const {
@@ -72,6 +74,19 @@ void SoundManager::StopEffect(int index) {
 
 void SoundManager::StopMusic() {
     if (engine::AudioSource* source = musicPlayer.get()) source->Stop();
+}
+
+void SoundManager::SetMusicOn(bool on) {
+    musicOn = on;
+    engine::AudioSource* source = musicPlayer.get();
+    if (source == nullptr) return;
+    if (!on) source->Stop();
+    else if (source->clip() && !source->isPlaying()) source->Play();
+}
+
+void SoundManager::SetSoundOn(bool on) {
+    soundOn = on;
+    if (!on) StopEffect();
 }
 
 void SoundManager::SetMusicPitch(float volume) {

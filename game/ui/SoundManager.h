@@ -3,6 +3,8 @@
 // (Musics, Effects) filled from two clip lists set in content. Music plays on one source; an
 // effect plays on the main effect source or, while that one is busy, on the first idle
 // auxiliary source, so effects overlap; with every source busy a new effect is dropped.
+// The player's two switches silence the music and the effects; both on (the default) leaves
+// every call as described above.
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,6 +35,10 @@ public:
     // Despite the names these are the volumes given to the sources.
     float musicPitch = 1;
     float effectPitch = 1;
+    // The player's switches (the saved MusicOn and SoundOn, applied at start and by the settings
+    // window).
+    bool musicOn = true;
+    bool soundOn = true;
 
     template <class V>
     void Reflect(V& v) {
@@ -68,6 +74,14 @@ public:
     void SetEffectPicth(float volume);
     float GetMusicPitch() const { return musicPitch; }
     float GetEffectPitch() const { return effectPitch; }
+
+    // Off stops the music and keeps its clip; on plays the held clip again. While off,
+    // PlayMusic only hands the clip to the source.
+    void SetMusicOn(bool on);
+    // Off stops every effect; while off, PlayEffect plays nothing.
+    void SetSoundOn(bool on);
+    bool IsMusicOn() const { return musicOn; }
+    bool IsSoundOn() const { return soundOn; }
 
 private:
     static void Start(engine::AudioSource* source, const ClipPtr& clip, float volume, bool loop);

@@ -204,6 +204,10 @@ def home_view():
         label("Label", "HQ", 18, (0, -30), (80, 22), WHITE, bold=True)], amin=(0, 1))
     gm = button("BtnGM", (-50, -44), (72, 50), "btn_grey", [label("Label", "GM", 24, (0, 0), (70, 40), bold=True)],
                 amin=(1, 1))
+    gear = button("BtnSetting", (-50, -116), (72, 72), "btn_grey", [
+        node("Icon", rt(size=(54, 54)), [{"type": "Image", "sprite": {"asset": "Atlas/UI/Gear"}, "raycastTarget": False}])],
+        amin=(1, 1))
+    gear["components"].append({"type": "SettingBtn"})
     hint = node("HintPanel", rt(amin=(0.5, 0), size=(470, 150), pos=(0, 330)), [
         image("panel_frame", [1, 1, 1, 0.85], sliced=True), {"type": "CanvasGroup", "alpha": 0}], [
         label("Text", "Drag anywhere (or use WASD) to lead your crew.\nBeat the rivals and grab their cash,\n"
@@ -219,7 +223,7 @@ def home_view():
                 "_BtnBackToHQ": {"ref": "BtnBackToHQ", "component": "Button"},
                 "_BtnGM": {"ref": "BtnGM", "component": "Button"},
                 "_FullHint": {"ref": "FullHint", "component": "FloatingText"}}],
-            "children": [joystick, coins, case, back, gm, hint, full]}
+            "children": [joystick, coins, case, back, gm, gear, hint, full]}
 
 
 def list_node(name, size, pos, spacing=6):
@@ -328,6 +332,79 @@ def gm_view():
                        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.45], raycast=True)]), p])
 
 
+def switch_row(name, title, y):
+    """A row with a label and an on/off switch (StateSwitchBtn: state 0 shows Off, 1 shows On)."""
+    def face(state, track, knob_x, caption, caption_x):
+        return node(state, rt(**STRETCH), [image(track, sliced=True)], [
+            node("Knob", rt(size=(44, 44), pos=(knob_x, 0)),
+                 [{"type": "Image", "sprite": {"asset": "Atlas/UI/JoystickKnob"}, "raycastTarget": False}]),
+            label("Label", caption, 20, (caption_x, 0), (60, 30), bold=True)], active=state == "On")
+    sw = node("Switch", rt(size=(124, 56), pos=(140, 0)), [
+        image(None, [1, 1, 1, 0], raycast=True),
+        {"type": "Button", "normalColor": [1, 1, 1, 0], "pressedColor": [1, 1, 1, 0]},
+        {"type": "StateSwitchBtn", "_State": 1,
+         "_StateObjects": [{"ref": "Panel/%s/Switch/Off" % name}, {"ref": "Panel/%s/Switch/On" % name}]}], [
+        face("Off", "btn_grey", -32, "OFF", 22), face("On", "btn_green", 32, "ON", -22)])
+    return node(name, rt(size=(436, 84), pos=(0, y)), [image("white", ROW_BG)], [
+        label("Label", title, 30, (-76, 0), (250, 40), DARK, bold=True, align=LEFT),
+        sw])
+
+
+def setting_view():
+    rows = [switch_row("Music", "Music", 130), switch_row("Sound", "Sound", 36), switch_row("Vibration", "Vibration", -58)]
+    reset = button("BtnReset", (0, -170), (260, 70), "btn_orange", [label("Label", "Reset progress", 28, (0, 0), (250, 50), bold=True)])
+    p = panel((480, 520), (0, 80), "SETTINGS", rows + [reset])
+    confirm = node("Confirm", rt(**STRETCH), [image("white", [0, 0, 0, 0.55], raycast=True)], [
+        node("Box", rt(size=(440, 330), pos=(0, 80)), [image("panel_window", sliced=True, raycast=True)], [
+            label("Title", "Reset progress?", 34, (0, 110), (400, 50), DARK, bold=True),
+            label("Text", "Levels, coins, crew, upgrades and\nweapons start over from the first level.\nThis cannot be undone.",
+                  22, (0, 26), (400, 100), DARK),
+            button("BtnConfirm", (-100, -100), (180, 70), "btn_orange", [label("Label", "Reset", 30, (0, 0), (170, 50), bold=True)]),
+            button("BtnCancel", (100, -100), (180, 70), "btn_green", [label("Label", "Cancel", 30, (0, 0), (170, 50), bold=True)])])],
+        active=False)
+    ref = lambda path, comp=None: dict({"ref": path}, **({"component": comp} if comp else {}))
+    return window_root("SettingView", [{
+        "type": "SettingView", "_BtnClose": ref("Panel/BtnClose", "Button"),
+        "_BtnMusic": ref("Panel/Music/Switch", "Button"), "_BtnSound": ref("Panel/Sound/Switch", "Button"),
+        "_BtnVibration": ref("Panel/Vibration/Switch", "Button"),
+        "_MusicSwitch": ref("Panel/Music/Switch", "StateSwitchBtn"), "_SoundSwitch": ref("Panel/Sound/Switch", "StateSwitchBtn"),
+        "_VibrationSwitch": ref("Panel/Vibration/Switch", "StateSwitchBtn"),
+        "_BtnReset": ref("Panel/BtnReset", "Button"), "_ConfirmPanel": ref("Confirm"),
+        "_BtnConfirmReset": ref("Confirm/Box/BtnConfirm", "Button"), "_BtnCancelReset": ref("Confirm/Box/BtnCancel", "Button")}],
+        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.45], raycast=True)]), p, confirm])
+
+
+def offline_view():
+    total = node("TotalCoins", rt(amin=(0.5, 1), pivot=(0.5, 1), size=(230, 62), pos=(0, -22)),
+                 [image("panel_frame", [1, 1, 1, 0.95], sliced=True)], [
+                     icon("Icon", "icon_coin", (-82, 0), 56),
+                     node("Num", rt(size=(150, 50), pos=(24, 0)), [text("0", 36, WHITE, True, LEFT)])])
+    total["components"].append({"type": "CashItemReceiver", "_Text": {"ref": "TotalCoins/Num"}, "_CurrencyType": 0})
+    earned = node("Earned", rt(size=(420, 190), pos=(0, 18)), [image("white", ROW_BG)], [
+        icon("Bar", "icon_bar", (-135, 24), 104),
+        icon("Coin", "icon_coin", (-36, 24), 60),
+        label("Num", "+0", 44, (92, 24), (180, 60), DARK, bold=True, align=LEFT),
+        label("Revenue", "Bar income +60/Min", 24, (0, -58), (400, 34), GREEN_TEXT, bold=True)])
+    p = panel((470, 540), (0, 0), "WELCOME BACK", [
+        label("Away", "You were away for 0h 0m", 26, (0, 184), (440, 40), DARK, bold=True),
+        label("While", "Your bar kept earning:", 22, (0, 144), (440, 30), DARK),
+        earned,
+        label("Cap", "The bar earns for up to 8 hours", 20, (0, -96), (440, 30), [0.75, 0.2, 0.15, 1], bold=True),
+        button("BtnCollect", (0, -182), (250, 84), "btn_green", [label("Label", "Collect", 38, (0, 2), (240, 60), bold=True)])],
+        close=False)
+    coins = node("CoinFlight", rt(**STRETCH), [{
+        "type": "CollectingEffectController", "_ExpansionMode": 0, "_EmissionRate": 0.06,
+        "_ItemReceiver": {"ref": "TotalCoins"}, "_PopPosition": {"ref": "Panel/BtnCollect"},
+        "_ItemPrefab": {"prefab": "Prefabs/WindowItems/RewardCoin"}}])
+    return window_root("OfflineView", [{
+        "type": "OfflineView", "_AwayTime": {"ref": "Panel/Away"}, "_Revenue": {"ref": "Panel/Earned/Revenue"},
+        "_EarnedNum": {"ref": "Panel/Earned/Num"}, "_CapHint": {"ref": "Panel/Cap"},
+        "_BtnCollect": {"ref": "Panel/BtnCollect", "component": "Button"},
+        "_TotalCoinsNum": {"ref": "TotalCoins", "component": "CashItemReceiver"},
+        "_CoinsParticle": {"ref": "CoinFlight", "component": "CollectingEffectController"}}],
+        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.6], raycast=True)]), p, total, coins])
+
+
 # ---- the weapon rig -----------------------------------------------------------------------------
 
 def on_layer(obj, layer):
@@ -396,6 +473,8 @@ def main():
     write("Prefabs/Windows/HQArsenalView", hq_arsenal_view())
     write("Prefabs/Windows/LevelCompleteView", level_complete_view())
     write("Prefabs/Windows/GMView", gm_view())
+    write("Prefabs/Windows/SettingView", setting_view())
+    write("Prefabs/Windows/OfflineView", offline_view())
     write("Main.scene", main_scene(), root=os.path.join(ASSETS, "Scenes"))
 
 

@@ -155,6 +155,33 @@ TEST_F(SoundManagerTest, VolumesGoToEverySourceOfTheirKind) {
     EXPECT_NEAR(Mixed()[0], 0.125f, 1e-4);
 }
 
+TEST_F(SoundManagerTest, ThePlayersSwitchesSilenceAndRestoreAtOnce) {
+    SoundManager* sm = Make(1);
+    sm->PlayMusic(Musics::BGM_GAME);
+    sm->PlayEffect(static_cast<int>(Effects::HIT), true);
+    sm->SetMusicOn(false);
+    sm->SetSoundOn(false);
+    EXPECT_EQ(engine::AudioSystem::mixer().playingCount(), 0);
+    // While off: the music only takes its clip, effects play nowhere.
+    sm->PlayMusic(Musics::BGM_GAME);
+    sm->PlayEffect(Effects::CLAIM);
+    EXPECT_TRUE(sm->IsMusicPlaying(Musics::BGM_GAME));
+    EXPECT_EQ(engine::AudioSystem::mixer().playingCount(), 0);
+    EXPECT_NEAR(Mixed()[0], 0.0f, 1e-6);
+
+    sm->SetMusicOn(true);
+    EXPECT_TRUE(sm->musicPlayer->isPlaying());
+    sm->SetSoundOn(true);
+    sm->PlayEffect(Effects::CLAIM);
+    EXPECT_TRUE(sm->mainEffectPlayer->isPlaying());
+    EXPECT_EQ(sm->mainEffectPlayer->clip()->name(), "claim");
+    // Music switched on with nothing assigned yet stays quiet.
+    SoundManager* fresh = Make(0);
+    fresh->SetMusicOn(false);
+    fresh->SetMusicOn(true);
+    EXPECT_FALSE(fresh->musicPlayer->isPlaying());
+}
+
 TEST_F(SoundManagerTest, TheShippedManagerPlaysTheShippedClips) {
     engine::Application::SetDataPath(std::string(STREETCREW_SOURCE_DIR) + "/assets");
     auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/Others/SoundManager");
