@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -350,6 +351,19 @@ void AutoPlayer::WalkTo(const Vector3& target, float arriveWithin) {
         Steer(sidestep);
         return;
     }
+    // The way round the houses, walls and cars, as the street's map shows it; looked at again
+    // every second or when the goal moves.
+    if (now >= nextRoute || (Flat(target) - routeGoal).magnitude() > 0.05f) {
+        const engine::nav::Path path = engine::nav::NavWorld::FindPath(leader->position(), target);
+        route.clear();
+        if (!path.error)
+            for (size_t i = 1; i < path.waypoints.size(); ++i) route.push_back(Flat(path.waypoints[i]));
+        routeGoal = Flat(target);
+        nextRoute = now + 1.0f;
+    }
+    while (!route.empty() && (route.front() - here).magnitude() < 0.04f) route.erase(route.begin());
+    // The last stretch goes straight at the goal, which may stand off the map's nodes.
+    Vector3 aim = route.size() > 1 ? route.front() : Flat(target);
     // Walking into a wall or a house: step aside, then try again, as a person would.
     if (now - lastProgressCheck > kStuckAfter) {
         const bool stuck = stickDown && (here - lastProgressPosition).magnitude() < 0.02f;
@@ -361,10 +375,11 @@ void AutoPlayer::WalkTo(const Vector3& target, float arriveWithin) {
             sidestep = (Vector3::Dot(side, Vector3(-here.x, 0, 0)) >= 0 ? side : side * -1.0f) - to.normalized() * 0.3f;
             sidestepUntil = now + 0.8f;
             Steer(sidestep);
+            nextRoute = 0;
             return;
         }
     }
-    Steer(to);
+    Steer(aim - here);
 }
 
 void AutoPlayer::Shop(engine::GameObject* window) {

@@ -129,6 +129,9 @@ private:
     float lastProgressCheck = 0;
     engine::Vector3 lastProgressPosition;
     float sidestepUntil = 0;
+    std::vector<engine::Vector3> route;
+    engine::Vector3 routeGoal;
+    float nextRoute = 0;
     engine::Vector3 sidestep;
     float arrivedAt = -1;
     bool arsenalBought = false;
