@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Gui.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/BalanceReport.h"
@@ -78,6 +79,15 @@ int main(int argc, char** argv) {
     if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
     engine::Gui::SetVisible(o.debugGui);
     if (o.debugConsole) Runtime::DebugController::SetDebuggingPermitted(true);
+
+    // Progress is saved as it happens, so a data folder that cannot hold it stops the game here
+    // rather than letting it run and save nothing.
+    try {
+        engine::PlayerPrefs::Store();
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\nChoose a folder the game can write with --data-dir.\n";
+        return 1;
+    }
 
     try {
         if (o.headless) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 
@@ -95,6 +96,12 @@ bool SdlWindow::PollEvents() {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 RefreshSize();
+            // A minimised or hidden window is the desktop's pause (the game stamps its offline
+            // time); focus changes are not.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                Application::NotifyPause(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                Application::NotifyPause(false);
         }
         // F11 and Alt+Enter toggle full screen, as desktop players expect.
         if (e.type == SDL_KEYDOWN && !e.key.repeat &&

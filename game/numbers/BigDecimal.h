@@ -272,6 +272,7 @@ private:
                                 bool subtract, BigDecimal& out) noexcept {
         if (a.big_ | b.big_) return false;
         const int64_t ca = a.count_ + extraA, cb = b.count_ + extraB;
+        if ((a.FitsOneWord() & b.FitsOneWord()) && AddScaledWords(a, ca, b, cb, subtract, out)) return true;
         uint64_t xl = a.rep_.w[0], xh = a.rep_.w[1], yl = b.rep_.w[0], yh = b.rep_.w[1];
         int64_t c = ca;
         // Only the operand with fewer decimals is scaled.
@@ -286,6 +287,38 @@ private:
         if (!Int128::AddWords(xl, xh, yl, yh, subtract, rl, rh)) return false;
         if (((rh ^ (uint64_t{1} << 63)) | rl) == 0) return false;  // -2^127 has no inline magnitude
         out.SetWords(rl, rh);
+        out.count_ = static_cast<int32_t>(c);
+        return true;
+    }
+    // An inline integer within int64's range: its high word only repeats the sign.
+    bool FitsOneWord() const noexcept {
+        return rep_.w[1] == static_cast<uint64_t>(static_cast<int64_t>(rep_.w[0]) >> 63);
+    }
+    // AddScaledInline for two integers that fit in one word each, the everyday shape: the one
+    // with fewer decimals (count ca or cb) is one word times a power of ten of at most two, and
+    // a bound on bit lengths rules out overflow before anything is multiplied, so the product,
+    // the sign and the sum take a handful of word operations with no check after them. False
+    // (out untouched) when the bound does not hold; the 128-bit path then decides.
+    static bool AddScaledWords(const BigDecimal& a, int64_t ca, const BigDecimal& b, int64_t cb, bool subtract,
+                               BigDecimal& out) noexcept {
+        const bool scaleA = ca < cb;
+        const uint64_t k = static_cast<uint64_t>(scaleA ? cb - ca : ca - cb);
+        const int64_t c = scaleA ? cb : ca;
+        if (k >= Int128::kPow10.size() || c > std::numeric_limits<int32_t>::max()) return false;
+        const auto sv = static_cast<int64_t>((scaleA ? a : b).rep_.w[0]);
+        const uint64_t m = sv < 0 ? 0 - static_cast<uint64_t>(sv) : static_cast<uint64_t>(sv);
+        // |product| < 2^126 and |other| <= 2^63: the sum's magnitude stays below 2^127.
+        if ((64 - std::countl_zero(m)) + Int128::kPow10Bits[k] > 126) return false;
+        const Int128::u128 p10 = Int128::kPow10[k];
+        const Int128::u128 p0 = static_cast<Int128::u128>(m) * Int128::Low(p10);
+        uint64_t lo = Int128::Low(p0), hi = Int128::High(p0) + m * Int128::High(p10);
+        // The scaled operand's sign, flipped when it is the one subtracted.
+        Int128::ApplySign(lo, hi, (sv < 0) != (subtract && !scaleA));
+        uint64_t ol = (scaleA ? b : a).rep_.w[0];
+        uint64_t oh = static_cast<uint64_t>(static_cast<int64_t>(ol) >> 63);
+        Int128::ApplySign(ol, oh, subtract && scaleA);
+        const uint64_t rl = lo + ol;
+        out.SetWords(rl, hi + oh + (rl < lo ? 1 : 0));
         out.count_ = static_cast<int32_t>(c);
         return true;
     }

@@ -83,6 +83,13 @@ inline bool MulI127(i128 a, i128 b, i128& out) {
     return true;
 }
 
+// Bit lengths of 10^0 .. 10^38.
+inline constexpr std::array<uint8_t, 39> kPow10Bits = [] {
+    std::array<uint8_t, 39> b{};
+    for (std::size_t k = 0; k < b.size(); ++k) b[k] = static_cast<uint8_t>(BitLength(kPow10[k]));
+    return b;
+}();
+
 // The magnitude of a two's complement integer given as words, in place; true when it was
 // negative. GCC keeps word pairs in registers where it spills __int128 temporaries.
 __attribute__((always_inline)) inline bool TakeMagnitude(uint64_t& lo, uint64_t& hi) {

@@ -150,18 +150,24 @@ void HomeView::UpdateCurrency() {
     if (CashItemReceiver* coins = _CashNum.get()) coins->SetNumber(CommonDataCollection::Coins());
 }
 
-void HomeView::ShowCashCase(const BigNumber& capacity, float fill) {
+void HomeView::ShowCashCase(const BigNumber& capacity, float fill, const BigNumber& shown) {
     if (engine::Text* text = _CashProgressNum.get())
-        text->SetText(ViewUtils::Format(CASH_CASE_FORMAT, ViewUtils::Notation(capacity * static_cast<double>(fill)),
-                                        ViewUtils::Notation(capacity)));
+        text->SetText(ViewUtils::Format(CASH_CASE_FORMAT, ViewUtils::Notation(shown), ViewUtils::Notation(capacity)));
     if (ProgressBar* bar = _CashProgress.get()) bar->SetFillAmount(fill);
+}
+
+BigNumber HomeView::ShownCaseAmount(const BigNumber& capacity) {
+    // The amount itself, not capacity x a float fill: 45 of 50 reads "45", never "44.99".
+    const BigNumber& amount = PlayerDataManager::Instance().CashCaseAmount;
+    if (amount.IsNegative()) return BigNumber::Zero;
+    return amount < capacity ? amount : capacity;
 }
 
 void HomeView::UpdateCashCase() {
     const BigNumber capacity = UpgradeDataManager::Instance().GetBagCapacity();
     const BigNumber& amount = PlayerDataManager::Instance().CashCaseAmount;
     const float fill = std::clamp(ViewUtils::ToFloat(amount / capacity), 0.0f, 1.0f);
-    ShowCashCase(capacity, fill);
+    ShowCashCase(capacity, fill, ShownCaseAmount(capacity));
     if (BossController* leader = Leader()) leader->SetMoveSpeed(SpeedForFill(fill));
 }
 
@@ -188,11 +194,17 @@ void HomeView::PlayCashCaseAnim(const BigNumber& delta) {
     engine::Ref<HomeView> self = this;
     cashTween = engine::Tweens::Float(from, end, CASH_CASE_ANIM_TIME, [self, capacity, start](float x) {
         if (!self) return;
-        self->ShowCashCase(capacity, std::clamp(x, 0.0f, 1.0f));
+        const float fill = std::clamp(x, 0.0f, 1.0f);
+        self->ShowCashCase(capacity, fill, capacity * static_cast<double>(fill));
         if (BossController* leader = Leader()) leader->SetMoveSpeed(SpeedForFill(start));
     });
-    cashTween->SetTarget(gameObject())->OnComplete([self] {
-        if (self) self->isPickUpPlaying = false;
+    cashTween->SetTarget(gameObject())->OnComplete([self, capacity] {
+        if (!self) return;
+        // The animation lands on the case's exact amount.
+        if (self->_CashProgressNum)
+            self->_CashProgressNum->SetText(ViewUtils::Format(CASH_CASE_FORMAT, ViewUtils::Notation(ShownCaseAmount(capacity)),
+                                                              ViewUtils::Notation(capacity)));
+        self->isPickUpPlaying = false;
     });
 }
 

@@ -38,29 +38,61 @@ STREET, WALK, WALL = [0.36, 0.37, 0.4, 1], [0.55, 0.53, 0.5, 1], [0.45, 0.42, 0.
 HQ_GROUND = [0.5, 0.46, 0.4, 1]
 
 # Per level: street end (z), enemy areas (each a list of (kind, x, z, moving, axis)), side blocks.
+# A level with a "theme" is dressed from it (colours, street props, the town around it); the
+# others keep the plain houses. Level 1 is laid out with the first play-through.
 LEVELS = {
+    # Three thugs, as the balancing notes ask: the two starting members clear it unharmed.
     1: {"end": 4.2, "areas": [
-        [(101, -0.12, 1.35, False, 0), (101, 0.14, 1.45, False, 0)],
-        [(101, -0.2, 2.65, False, 0), (102, 0.05, 2.8, False, 0), (101, 0.3, 2.7, True, 1)]]},
-    2: {"end": 5.0, "areas": [
-        [(101, -0.15, 1.3, False, 0), (102, 0.12, 1.45, False, 0), (101, 0.35, 1.35, True, 0)],
-        [(102, -0.2, 2.7, False, 0), (102, 0.15, 2.85, False, 0), (101, 0.0, 3.0, True, 1)]]},
-    3: {"end": 5.8, "areas": [
-        [(101, -0.15, 1.3, False, 0), (101, 0.15, 1.35, False, 0), (102, 0.0, 1.5, False, 0)],
-        [(102, -0.25, 2.6, False, 0), (103, 0.1, 2.75, False, 0)],
-        [(102, -0.1, 3.9, True, 0), (103, 0.2, 4.05, False, 0), (101, -0.3, 4.0, False, 0)]]},
-    4: {"end": 6.5, "areas": [
-        [(102, -0.15, 1.3, False, 0), (102, 0.15, 1.4, False, 0)],
-        [(103, -0.2, 2.6, False, 0), (103, 0.15, 2.7, False, 0), (101, 0.4, 2.6, True, 1)],
-        [(103, 0.0, 3.9, False, 0), (102, -0.3, 4.0, True, 0), (102, 0.3, 4.05, False, 0)],
-        [(104, 0.0, 5.2, False, 0), (101, -0.2, 5.1, False, 0)]]},
-    5: {"end": 7.5, "areas": [
-        [(102, -0.2, 1.3, False, 0), (103, 0.1, 1.45, False, 0), (101, 0.35, 1.3, True, 1)],
-        [(103, -0.2, 2.7, False, 0), (103, 0.2, 2.8, False, 0), (102, 0.0, 2.95, True, 0)],
-        [(104, 0.0, 4.2, False, 0), (102, -0.3, 4.1, False, 0), (102, 0.3, 4.15, False, 0)],
-        [(104, -0.15, 5.6, False, 0), (104, 0.2, 5.7, False, 0), (103, 0.0, 5.9, True, 0)]]},
+        [(101, -0.12, 1.4, False, 0)],
+        [(101, -0.2, 2.65, False, 0), (101, 0.25, 2.8, True, 1)]]},
+    # Market row: stalls along both kerbs, two fights.
+    2: {"end": 5.0, "theme": "market", "areas": [
+        [(101, -0.14, 1.45, False, 0), (101, 0.16, 1.55, False, 0)],
+        [(102, -0.18, 3.0, False, 0), (102, 0.2, 3.1, True, 0)]]},
+    # Rail yard: fences across the street leave one gap each, three fights.
+    3: {"end": 5.8, "theme": "yard", "areas": [
+        [(102, 0.0, 1.35, False, 0)],
+        [(102, -0.25, 2.85, False, 0), (102, 0.3, 2.95, True, 1)],
+        [(103, 0.0, 4.45, False, 0)]]},
+    # Docks: stacked containers split the street into two lanes for a stretch, three fights.
+    4: {"end": 6.5, "theme": "docks", "areas": [
+        [(102, 0.0, 1.4, False, 0)],
+        [(102, -0.3, 3.0, False, 0), (103, 0.25, 3.1, False, 0)],
+        [(103, 0.0, 4.95, True, 0)]]},
+    # The rivals' block: barricades and a plaza, four fights, their boss before the portal.
+    5: {"end": 7.5, "theme": "block", "areas": [
+        [(102, -0.15, 1.4, False, 0), (102, 0.18, 1.5, False, 0)],
+        [(103, 0.25, 2.95, False, 0)],
+        [(103, -0.25, 4.35, True, 1)],
+        [(104, 0.0, 6.0, False, 0)]]},
 }
 KIND_NAMES = {101: "Thug", 102: "Brawler", 103: "Enforcer", 104: "Boss"}
+
+# Colours of a themed level: street, pavement, walls, the ground around the town, and the
+# houses' walls and roofs.
+THEMES = {
+    # The first level's plain street; a level given it keeps the side houses and gains the town.
+    "street": {"street": STREET, "walk": WALK, "wall": WALL, "outside": [0.36, 0.46, 0.3, 1],
+               "stripe": [0.9, 0.85, 0.5, 1],
+               "houses": [[0.7, 0.45, 0.3, 1], [0.4, 0.5, 0.62, 1], [0.55, 0.6, 0.4, 1], [0.62, 0.4, 0.5, 1]],
+               "roof": [0.3, 0.26, 0.24, 1]},
+    "market": {"street": [0.52, 0.4, 0.35, 1], "walk": [0.62, 0.56, 0.48, 1], "wall": [0.55, 0.42, 0.34, 1],
+               "outside": [0.42, 0.5, 0.32, 1], "stripe": [0.92, 0.88, 0.62, 1],
+               "houses": [[0.82, 0.62, 0.42, 1], [0.76, 0.5, 0.42, 1], [0.9, 0.78, 0.55, 1], [0.66, 0.56, 0.5, 1]],
+               "roof": [0.5, 0.28, 0.22, 1]},
+    "yard": {"street": [0.5, 0.45, 0.36, 1], "walk": [0.5, 0.47, 0.42, 1], "wall": [0.42, 0.36, 0.3, 1],
+             "outside": [0.4, 0.36, 0.3, 1], "stripe": [0.85, 0.7, 0.3, 1],
+             "houses": [[0.55, 0.4, 0.32, 1], [0.5, 0.48, 0.45, 1], [0.6, 0.5, 0.38, 1], [0.45, 0.42, 0.4, 1]],
+             "roof": [0.28, 0.26, 0.26, 1]},
+    "docks": {"street": [0.4, 0.45, 0.5, 1], "walk": [0.52, 0.54, 0.56, 1], "wall": [0.36, 0.4, 0.45, 1],
+              "outside": [0.2, 0.36, 0.5, 1], "stripe": [0.95, 0.95, 0.95, 1],
+              "houses": [[0.75, 0.3, 0.22, 1], [0.2, 0.45, 0.6, 1], [0.85, 0.65, 0.2, 1], [0.3, 0.55, 0.35, 1]],
+              "roof": [0.3, 0.32, 0.35, 1]},
+    "block": {"street": [0.27, 0.24, 0.3, 1], "walk": [0.46, 0.42, 0.48, 1], "wall": [0.38, 0.3, 0.4, 1],
+              "outside": [0.26, 0.24, 0.3, 1], "stripe": [0.85, 0.3, 0.35, 1],
+              "houses": [[0.48, 0.36, 0.5, 1], [0.4, 0.38, 0.46, 1], [0.56, 0.42, 0.46, 1], [0.36, 0.32, 0.4, 1]],
+              "roof": [0.22, 0.18, 0.24, 1]},
+}
 
 
 def headquarters():
@@ -78,23 +110,21 @@ def headquarters():
     ]}
 
 
-def street_level(n, spec):
-    end = spec["end"]
-    length = end + 1.0          # from z = -1
-    mid = (end - 1.0) / 2
-    ground = {"name": "Ground", "layer": GROUND, "transform": {"position": [0, -0.05, mid]},
-              "components": [{"type": "BoxCollider", "size": [2, 0.1, length]}], "children": [
-                  mesh("Street", "Plane", [0, 0.0501, 0], [0.13, 1, length / 10], STREET),
-                  mesh("WalkL", "Plane", [-0.83, 0.0502, 0], [0.034, 1, length / 10], WALK),
-                  mesh("WalkR", "Plane", [0.83, 0.0502, 0], [0.034, 1, length / 10], WALK)]}
-    stripes = [mesh("Stripe%d" % i, "Cube", [0, 0.0008, 0.6 + 0.45 * i], [0.012, 0.0015, 0.2], [0.9, 0.85, 0.5, 1])
-               for i in range(int((end - 1.0) / 0.45))]
-    walls = [box("WallLeft", [-1.025, 0.05, mid], [0.05, 0.1, length + 0.1], WALL, layer=OBSTACLE),
-             box("WallRight", [1.025, 0.05, mid], [0.05, 0.1, length + 0.1], WALL, layer=OBSTACLE),
-             box("WallBack", [0, 0.05, -1.025], [2.1, 0.1, 0.05], WALL, layer=OBSTACLE),
-             box("WallFront", [0, 0.05, end + 0.025], [2.1, 0.1, 0.05], WALL, layer=OBSTACLE)]
-    # Side blocks along the street: houses that narrow it a little between the fights.
-    colours = [[0.7, 0.45, 0.3, 1], [0.4, 0.5, 0.62, 1], [0.55, 0.6, 0.4, 1], [0.62, 0.4, 0.5, 1]]
+def house(name, position, size, wall, roof):
+    """A blocking house: walls, a roof slab and two dark windows facing the street."""
+    x, z = position
+    w, h, d = size
+    side = -1 if x < 0 else 1
+    o = box(name, [x, h / 2, z], [w, h, d], wall, layer=OBSTACLE)
+    o["children"] = [
+        mesh("Roof", "Cube", [0, 0.5 + 0.03 / h, 0], [1.06, 0.06 / h, 1.06], roof),
+        mesh("WindowA", "Cube", [-side * 0.502, 0.15, -0.22], [0.004, 0.25, 0.2], [0.16, 0.2, 0.26, 1]),
+        mesh("WindowB", "Cube", [-side * 0.502, 0.15, 0.22], [0.004, 0.25, 0.2], [0.16, 0.2, 0.26, 1])]
+    return o
+
+
+def side_houses(end, colours):
+    """Side blocks along the street: houses that narrow it a little between the fights."""
     blocks = []
     z = 0.75
     i = 0
@@ -103,6 +133,157 @@ def street_level(n, spec):
         blocks.append(box("House%d" % i, [side * 0.8, 0.1, z + 0.3], [0.32, 0.2, 0.5], colours[i % 4], layer=OBSTACLE))
         z += 0.85
         i += 1
+    return blocks
+
+
+def stall(name, x, z, awning):
+    """A market stall: a low blocking counter and a striped canopy over it."""
+    o = box(name, [x, 0.035, z], [0.22, 0.07, 0.14], [0.55, 0.4, 0.26, 1], layer=OBSTACLE)
+    o["children"] = [
+        mesh("Canopy", "Cube", [0, 1.9, 0], [1.1, 0.12, 1.15], awning),
+        mesh("Crates", "Cube", [0.2, 0.62, 0], [0.5, 0.3, 0.6], [0.45, 0.6, 0.25, 1])]
+    return o
+
+
+def fence(name, x0, x1, z, colour):
+    """A blocking plank fence across part of the street, from x0 to x1."""
+    return box(name, [(x0 + x1) / 2, 0.05, z], [x1 - x0, 0.1, 0.03], colour, layer=OBSTACLE)
+
+
+def container(name, x, z, colour, length=0.5, stacked=False):
+    o = box(name, [x, 0.055, z], [0.16, 0.11, length], colour, layer=OBSTACLE)
+    if stacked:
+        o["children"] = [mesh("Top", "Cube", [0, 1.0, 0.1], [0.98, 1.0, 0.8], [c * 0.8 for c in colour[:3]] + [1])]
+    return o
+
+
+def props(theme, end):
+    """The obstacles on the street of a themed level, chosen to leave a free way past every fight."""
+    t = THEMES[theme]
+    out = []
+    if theme == "street":
+        return side_houses(end, t["houses"])
+    if theme == "market":
+        awnings = [[0.85, 0.3, 0.25, 1], [0.25, 0.55, 0.8, 1], [0.95, 0.75, 0.2, 1], [0.3, 0.65, 0.35, 1]]
+        for i, z in enumerate([0.8, 1.05, 2.1, 2.35, 3.6, 3.85]):
+            side = -1 if (i // 2) % 2 == 0 else 1
+            out.append(stall("Stall%d" % i, side * 0.58, z, awnings[i % 4]))
+        # Tarps of goods laid on the cobbles.
+        out += [mesh("Tarp%d" % i, "Cube", [x, 0.0012, z], [0.16, 0.001, 0.12], c) for i, (x, z, c) in enumerate([
+            (-0.3, 0.55, [0.8, 0.7, 0.3, 1]), (0.35, 1.9, [0.3, 0.5, 0.75, 1]), (-0.35, 2.6, [0.75, 0.3, 0.3, 1]),
+            (0.3, 3.5, [0.35, 0.6, 0.35, 1]), (-0.3, 4.3, [0.8, 0.55, 0.25, 1])])]
+        out.append(house("House0", (0.8, 2.2), (0.3, 0.22, 0.45), t["houses"][0], t["roof"]))
+        out.append(house("House1", (-0.8, 3.6), (0.3, 0.2, 0.4), t["houses"][1], t["roof"]))
+    elif theme == "yard":
+        plank = [0.5, 0.36, 0.24, 1]
+        # Each fence leaves a gap of about 0.75 on alternate sides.
+        out += [fence("FenceA", -1.0, 0.25, 2.1, plank), fence("FenceB", -0.25, 1.0, 3.65, plank)]
+        out.append(box("Rail", [-0.75, 0.012, 1.0], [0.4, 0.024, 0.5], [0.3, 0.28, 0.26, 1], layer=OBSTACLE))
+        # Tracks cross the street twice; they are walked over.
+        for k, tz in enumerate((0.75, 3.2)):
+            out += [mesh("Sleeper%d_%d" % (k, j), "Cube", [-0.95 + 0.1 * j, 0.0015, tz], [0.03, 0.002, 0.16],
+                         [0.36, 0.26, 0.18, 1]) for j in range(20)]
+            out += [mesh("Track%d_%d" % (k, j), "Cube", [0, 0.004, tz + dz], [1.96, 0.006, 0.01], [0.6, 0.6, 0.62, 1])
+                    for j, dz in enumerate((-0.05, 0.05))]
+        out.append(house("Shed0", (0.8, 1.2), (0.3, 0.2, 0.5), t["houses"][0], t["roof"]))
+        out.append(house("Shed1", (-0.8, 3.0), (0.3, 0.22, 0.5), t["houses"][1], t["roof"]))
+        out.append(house("Shed2", (0.8, 4.6), (0.3, 0.2, 0.45), t["houses"][2], t["roof"]))
+        out += [box("Barrel%d" % i, p, [0.06, 0.08, 0.06], [0.35, 0.45, 0.3, 1], layer=OBSTACLE)
+                for i, p in enumerate([[0.5, 0.04, 2.3], [0.58, 0.04, 2.34], [-0.55, 0.04, 3.85]])]
+    elif theme == "docks":
+        cols = t["houses"]
+        # The middle row splits the street into two lanes between z = 2.0 and 2.6.
+        out.append(container("MidA", 0.0, 2.3, cols[0], 0.6, stacked=True))
+        out += [container("Left%d" % i, -0.8, z, cols[(i + 1) % 4], 0.45, stacked=i % 2 == 0)
+                for i, z in enumerate([1.0, 2.4, 3.9, 5.4])]
+        out += [container("Right%d" % i, 0.8, z, cols[(i + 2) % 4], 0.45, stacked=i % 2 == 1)
+                for i, z in enumerate([1.7, 3.7, 4.6])]
+        out.append(container("MidB", 0.0, 4.1, cols[3], 0.4))
+        for k, hz in enumerate((1.85, 4.5)):
+            out += [mesh("Hazard%d_%d" % (k, j), "Cube", [-0.6 + 0.1 * j, 0.0012, hz], [0.05, 0.001, 0.05],
+                         [0.95, 0.8, 0.1, 1] if j % 2 == 0 else [0.12, 0.12, 0.12, 1], rotation=[0, 45, 0])
+                    for j in range(13)]
+        out += [mesh("Puddle%d" % i, "Cylinder", [x, 0.0012, z], [0.18, 0.0008, 0.12], [0.3, 0.4, 0.5, 1])
+                for i, (x, z) in enumerate([(0.35, 0.9), (-0.3, 3.4), (0.3, 5.1)])]
+        out += [box("Bollard%d" % i, [x, 0.03, 5.9], [0.04, 0.06, 0.04], [0.9, 0.75, 0.15, 1], layer=OBSTACLE)
+                for i, x in enumerate((-0.5, 0.5))]
+    elif theme == "block":
+        red = [0.62, 0.2, 0.22, 1]
+        out.append(house("House0", (-0.8, 1.0), (0.32, 0.24, 0.5), t["houses"][0], t["roof"]))
+        out.append(house("House1", (0.8, 2.1), (0.32, 0.26, 0.55), t["houses"][1], t["roof"]))
+        out.append(house("House2", (-0.8, 3.3), (0.32, 0.22, 0.5), t["houses"][2], t["roof"]))
+        out.append(house("House3", (0.8, 4.6), (0.32, 0.25, 0.5), t["houses"][3], t["roof"]))
+        # Barricades before the last two fights, passable at the middle or the side.
+        out += [box("BarricadeA%d" % i, [x, 0.04, 3.7], [0.45, 0.08, 0.05], red, layer=OBSTACLE)
+                for i, x in enumerate((-0.65, 0.65))]
+        out += [box("BarricadeB", [0.35, 0.04, 5.2], [0.9, 0.08, 0.05], red, layer=OBSTACLE)]
+        # The plaza of the rivals' boss: pillars around a dark red carpet.
+        out += [mesh("Tag%d" % i, "Cube", [x, 0.0012, z], [0.14, 0.001, 0.08], c, rotation=[0, r, 0])
+                for i, (x, z, r, c) in enumerate([(-0.3, 0.7, 20, [0.85, 0.3, 0.6, 1]), (0.35, 2.5, -15, [0.3, 0.8, 0.75, 1]),
+                                                   (-0.25, 3.95, 10, [0.95, 0.6, 0.2, 1]), (0.3, 5.0, -25, [0.6, 0.35, 0.9, 1])])]
+        out.append(mesh("Carpet", "Cube", [0, 0.0012, 6.1], [0.7, 0.001, 0.8], [0.45, 0.12, 0.16, 1]))
+        out += [box("Pillar%d" % i, [x, 0.09, z], [0.06, 0.18, 0.06], [0.7, 0.66, 0.6, 1], layer=OBSTACLE)
+                for i, (x, z) in enumerate([(-0.5, 5.6), (0.5, 5.6), (-0.5, 6.6), (0.5, 6.6)])]
+    return out
+
+
+def town(theme, end):
+    """Ground and houses around the walls, without colliders, so that the view never shows the
+    void: the camera sees about 0.6 behind and 1.5 ahead of the leader and, in a landscape
+    window, about 2 to each side."""
+    t = THEMES[theme]
+    mid = (end - 1.0) / 2
+    length = end + 1.0
+    out = [mesh("Outside", "Plane", [0, -0.002, mid], [0.8, 1, (length + 6) / 10], t["outside"])]
+    i = 0
+    for side in (-1, 1):
+        z = -1.4 + (0.35 if side > 0 else 0)
+        while z < end + 2.2:
+            w = 0.45 + 0.15 * ((i * 7) % 3)
+            d = 0.5 + 0.1 * ((i * 5) % 4)
+            h = 0.25 + 0.1 * ((i * 3) % 4)
+            x = side * (1.1 + w / 2 + 0.05 * (i % 2))
+            o = mesh("Town%d" % i, "Cube", [x, h / 2, z + d / 2], [w, h, d], t["houses"][i % 4])
+            o["children"] = [mesh("Roof", "Cube", [0, 0.5 + 0.02 / h, 0], [1.04, 0.04 / h, 1.04], t["roof"])]
+            out.append(o)
+            z += d + 0.08
+            i += 1
+    # Past the far wall: a row of houses across the street's end.
+    x = -2.6
+    while x < 2.6:
+        w = 0.5 + 0.1 * (i % 3)
+        h = 0.3 + 0.1 * (i % 4)
+        o = mesh("Town%d" % i, "Cube", [x + w / 2, h / 2, end + 0.45], [w, h, 0.6], t["houses"][i % 4])
+        o["children"] = [mesh("Roof", "Cube", [0, 0.5 + 0.02 / h, 0], [1.04, 0.04 / h, 1.04], t["roof"])]
+        out.append(o)
+        x += w + 0.06
+        i += 1
+    return {"name": "Town", "children": out}
+
+
+def street_level(n, spec):
+    end = spec["end"]
+    theme = spec.get("theme")
+    t = THEMES.get(theme, {})
+    street, walk, wall = t.get("street", STREET), t.get("walk", WALK), t.get("wall", WALL)
+    length = end + 1.0          # from z = -1
+    mid = (end - 1.0) / 2
+    ground = {"name": "Ground", "layer": GROUND, "transform": {"position": [0, -0.05, mid]},
+              "components": [{"type": "BoxCollider", "size": [2, 0.1, length]}], "children": [
+                  mesh("Street", "Plane", [0, 0.0501, 0], [0.13, 1, length / 10], street),
+                  mesh("WalkL", "Plane", [-0.83, 0.0502, 0], [0.034, 1, length / 10], walk),
+                  mesh("WalkR", "Plane", [0.83, 0.0502, 0], [0.034, 1, length / 10], walk)]}
+    stripes = [mesh("Stripe%d" % i, "Cube", [0, 0.0008, 0.6 + 0.45 * i], [0.012, 0.0015, 0.2],
+                    t.get("stripe", [0.9, 0.85, 0.5, 1]))
+               for i in range(int((end - 1.0) / 0.45))]
+    walls = [box("WallLeft", [-1.025, 0.05, mid], [0.05, 0.1, length + 0.1], wall, layer=OBSTACLE),
+             box("WallRight", [1.025, 0.05, mid], [0.05, 0.1, length + 0.1], wall, layer=OBSTACLE),
+             box("WallBack", [0, 0.05, -1.025], [2.1, 0.1, 0.05], wall, layer=OBSTACLE),
+             box("WallFront", [0, 0.05, end + 0.025], [2.1, 0.1, 0.05], wall, layer=OBSTACLE)]
+    if theme:
+        blocks = props(theme, end) + [town(theme, end)]
+    else:
+        blocks = side_houses(end, THEMES["street"]["houses"])
     areas = []
     for a, enemies in enumerate(spec["areas"]):
         counts = {}
@@ -130,8 +311,13 @@ def nav_bake():
         bake = json.load(f)
     kept = [e for e in bake["levels"] if not e["prefab"].startswith("Prefabs/Windows/Levels/")]
     for n, spec in LEVELS.items():
-        kept.append({"prefab": "Prefabs/Windows/Levels/Level_%d" % n, "graph": "Level_%d_graph" % n,
-                     "nodeSize": 0.025, "obstacles": ["Obstacle"]})
+        entry = {"prefab": "Prefabs/Windows/Levels/Level_%d" % n, "graph": "Level_%d_graph" % n,
+                 "nodeSize": 0.025, "obstacles": ["Obstacle"]}
+        if spec.get("theme"):
+            # Wide enough for the leader's capsule (radius 0.025), so that paths round the
+            # corners of fences and containers do not graze them.
+            entry["agentRadius"] = 0.03
+        kept.append(entry)
     with open(path, "w") as f:
         f.write('{\n  "levels": [\n')
         f.write(",\n".join("    " + json.dumps(e) for e in kept))

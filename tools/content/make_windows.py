@@ -61,6 +61,13 @@ def image(name=None, color=WHITE, sliced=False, raycast=False):
     return c
 
 
+def filled(name, color):
+    """A bar's fill: drawn left to right up to its amount, so an empty bar shows nothing."""
+    c = image(name, color)
+    c.update({"imageType": 3, "fillMethod": 0, "fillOrigin": 0, "fillAmount": 0})
+    return c
+
+
 def text(s, size=32, color=WHITE, bold=False, align=CENTER):
     return {"type": "Text", "text": s, "fontSize": size, "color": list(color), "bold": bold, "alignment": align}
 
@@ -114,8 +121,8 @@ def upgrade_item():
                             "_StateSprites": STATE_SPRITES}],
             "children": [
                 icon("Icon", "icon_upgrade_bag", (-176, 0), 66),
-                label("Name", "Upgrade", 24, (-48, 14), (180, 30), DARK, bold=True, align=LEFT),
-                label("Value", "+0", 24, (-48, -16), (180, 30), GREEN_TEXT, bold=True, align=LEFT),
+                label("Name", "Upgrade", 22, (-30, 14), (216, 30), DARK, bold=True, align=LEFT),
+                label("Value", "+0", 24, (-30, -16), (216, 30), GREEN_TEXT, bold=True, align=LEFT),
                 label("Hint", "UPGRADE", 17, (148, 29), (136, 20), bold=True),
                 buy]}
 
@@ -156,7 +163,7 @@ def loading_view():
     bar = node("Bar", rt(size=(400, 44), pos=(0, -250)), [
         image("bar_frame", sliced=True),
         {"type": "ProgressBar", "_Filler": {"ref": "Bar/Fill"}, "_Padding": [6, 6]}], [
-        node("Fill", rt(size=(388, 32)), [image("bar_fill", sliced=True)])])
+        node("Fill", rt(**STRETCH), [image("bar_fill", GOLD, sliced=True)])])
     return {"name": "LoadingView", "transform": rt(**STRETCH),
             "components": [{"type": "CanvasGroup"}, {"type": "LoadingView", "_PB": {"ref": "Bar", "component": "ProgressBar"}}],
             "children": [
@@ -196,7 +203,7 @@ def home_view():
         node("Bar", rt(size=(236, 36), pos=(26, 0)), [
             image("bar_frame", sliced=True),
             {"type": "ProgressBar", "_Filler": {"ref": "CashCase/Bar/Fill"}, "_Padding": [5, 5]}], [
-            node("Fill", rt(size=(226, 26)), [image("bar_fill", sliced=True)]),
+            node("Fill", rt(size=(-18, -14), **STRETCH), [filled("white", [0.35, 0.85, 0.35, 1])]),
             label("Num", "0/50", 22, (0, 0), (230, 32), WHITE, bold=True)]),
         icon("Icon", "icon_cash_case", (-122, 2), 58)])
     back = button("BtnBackToHQ", (58, -58), (88, 88), "btn_green", [
@@ -210,8 +217,8 @@ def home_view():
     gear["components"].append({"type": "SettingBtn"})
     hint = node("HintPanel", rt(amin=(0.5, 0), size=(470, 150), pos=(0, 330)), [
         image("panel_frame", [1, 1, 1, 0.85], sliced=True), {"type": "CanvasGroup", "alpha": 0}], [
-        label("Text", "Drag anywhere (or use WASD) to lead your crew.\nBeat the rivals and grab their cash,\n"
-                      "then sell it at the green building.", 22, (0, 0), (440, 130), WHITE)])
+        label("Text", "Drag anywhere or use WASD to lead your crew.\nBeat the rivals and grab their cash,\n"
+                      "then sell it at the green building.", 21, (0, 0), (450, 130), WHITE)])
     full = {"prefab": "Prefabs/WindowItems/FloatingText", "name": "FullHint"}
     return {"name": "HomeView", "transform": rt(**STRETCH),
             "components": [{"type": "CanvasGroup"}, {
@@ -263,13 +270,13 @@ def hq_arsenal_view():
     slots = []
     for i, x in enumerate((-150, -60, 30)):
         slots.append(node("Slot%d" % i, rt(size=(80, 96), pos=(x, 0)), [], [
-            node("Icon", rt(size=(60, 60), pos=(0, 14)), [image("btn_plus_purple")]),
-            label("Num", "No Weapons", 15, (0, -34), (88, 22), DARK, bold=True)]))
+            node("Icon", rt(size=(56, 56), pos=(0, 16)), [image("btn_plus_purple")]),
+            label("Num", "No Weapons", 13, (0, -24), (92, 20), DARK, bold=True)]))
     crew = node("Crew", rt(size=(436, 150), pos=(0, 178)), [image("white", ROW_BG)], [
-        label("Label", "Your crew carries", 20, (-60, 56), (300, 26), DARK, bold=True, align=LEFT),
-        node("Slots", rt(size=(300, 96), pos=(-50, -4)), [], slots),
-        label("Damage", "Damage +0", 20, (-60, -58), (200, 26), [0.75, 0.2, 0.15, 1], bold=True, align=LEFT),
-        label("Loot", "+0 / Loot", 20, (90, -58), (160, 26), GREEN_TEXT, bold=True, align=LEFT),
+        label("Label", "Your crew carries", 20, (-48, 56), (300, 26), DARK, bold=True, align=LEFT),
+        node("Slots", rt(size=(300, 96), pos=(-30, 0)), [], slots),
+        label("Damage", "Damage +0", 20, (-98, -60), (200, 26), [0.75, 0.2, 0.15, 1], bold=True, align=LEFT),
+        label("Loot", "+0 / Loot", 20, (52, -60), (160, 26), GREEN_TEXT, bold=True, align=LEFT),
         button("BtnSwap", (158, 8), (120, 96), "btn_green", [
             icon("Icon", "icon_upgrade_attack", (0, 14), 48),
             label("Label", "ARM", 22, (0, -28), (110, 28), bold=True)])])
@@ -418,6 +425,22 @@ def on_layer(obj, layer):
     return obj
 
 
+def knuckles_display(hand_model):
+    """The hand-held knuckles are one band on the fist; shown alone they read as a coin, so the
+    reward shows four rings on a grip in the same brass."""
+    brass = copy.deepcopy(hand_model["children"][0]["components"])
+    parts = []
+    for k, x in enumerate((-0.0135, -0.0045, 0.0045, 0.0135)):
+        parts.append({"name": "Ring%d" % k, "transform": {"position": [x, 0.004, 0], "rotation": [90, 0, 0],
+                                                           "scale": [0.0085, 0.002, 0.0085]},
+                      "components": copy.deepcopy(brass)})
+    grip = copy.deepcopy(brass)
+    grip[0]["primitive"] = "Capsule"
+    parts.append({"name": "Grip", "transform": {"position": [0, -0.004, 0.001], "rotation": [0, 0, 90],
+                                                "scale": [0.008, 0.018, 0.006]}, "components": grip})
+    return {"name": "Knuckles", "children": parts}
+
+
 def weapon_display_rt():
     """A camera that sees only the rig layer, looking at one weapon model per weapon id, far
     below the street so that nothing of the level stands in its view."""
@@ -425,9 +448,11 @@ def weapon_display_rt():
     for i, name in enumerate(("Knuckles", "Knife", "Pistol")):
         with open(os.path.join(ROOT, "Prefabs", "Game", "Weapons", name + ".json")) as f:
             model = on_layer(json.load(f), RT_LAYER)
+        if name == "Knuckles":
+            model = on_layer(knuckles_display(model), RT_LAYER)
         model["name"] = name
         model["active"] = False
-        model["transform"] = {"position": [0, 0, 0], "rotation": [20, 30 if i != 1 else -40, 0 if i != 1 else -35],
+        model["transform"] = {"position": [0, 0, 0], "rotation": [10 if i == 0 else 20, 20 if i == 0 else (30 if i != 1 else -40), 0 if i != 1 else -35],
                               "scale": [6, 6, 6]}
         models.append(model)
     spin = {"name": "Slot", "layer": RT_LAYER, "transform": {"position": [0, -20, 0.5]}, "children": models}
@@ -457,6 +482,7 @@ def main_scene():
         {"name": "GameManager", "components": [
             {"type": "Timer", "_Interval": 1, "_Delay": 0, "_RepeatCount": 0, "_AutoStart": False, "_AutoDestory": False},
             {"type": "GameManager", "_Timer": {"ref": ".", "component": "Timer"}}]},
+        {"name": "DebugConsole", "components": [{"type": "DebugController"}]},
     ]}
 
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,4 +128,32 @@ TEST(CommandLineTest, NoSoundCardIsOneLineOfTheGamesOwn) {
     for (std::size_t at = 0; (at = r.output.find("without sound", at)) != std::string::npos; ++at) ++soundLines;
     EXPECT_LE(soundLines, 1u) << r.output;
     std::filesystem::remove_all(data);
+}
+
+// Progress is saved as it happens: a data folder that cannot hold it stops the game at start
+// with a message naming it, instead of a run that saves nothing.
+TEST(CommandLineTest, UnusableDataFolderIsAClearErrorAtStart) {
+    const std::string dir = TempDir();
+    const std::string file = dir + "/not-a-folder";
+    FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    std::vector<std::pair<std::string, std::string>> cases = {{file, "it is not a folder"}};
+    // Permissions bind everyone but root.
+    const std::string locked = dir + "/locked";
+    if (geteuid() != 0) {
+        std::filesystem::create_directories(locked);
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        cases.emplace_back(locked, "needs to read and write it");
+    }
+    for (const auto& [folder, why] : cases) {
+        const GameRun r = RunGame("--headless --frames 5 --data-dir '" + folder + "'");
+        EXPECT_EQ(r.exitCode, 1) << folder << "\n" << r.output;
+        EXPECT_EQ(r.FirstLine().rfind("The data folder " + folder + " cannot be used", 0), 0u) << r.output;
+        EXPECT_NE(r.output.find(why), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("--data-dir"), std::string::npos) << r.output;
+    }
+    std::error_code ec;
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(dir);
 }

@@ -354,6 +354,8 @@ std::vector<mpz_class> EdgeIntegers() {
     const mpz_class two63 = mpz_class(1) << 63, two64 = mpz_class(1) << 64, two127 = mpz_class(1) << 127;
     std::vector<mpz_class> magnitudes = {
         0, 1, 7, 9, 10, 105, 1000,
+        // One-word sums: bit lengths where the product with a power of ten reaches 2^126.
+        (mpz_class(1) << 62) - 1, mpz_class(1) << 62, (mpz_class(1) << 29) - 1, mpz_class(1) << 29,
         two63 - 1, two63, two63 + 1, two64 - 1, two64, two64 + 1,
         Pow10(19) - 1, Pow10(19), Pow10(38) - 1, Pow10(38),
         mpz_class(1) << 126, two127 - 1, two127, two127 + 1, (mpz_class(1) << 128) - 1, mpz_class(1) << 128,

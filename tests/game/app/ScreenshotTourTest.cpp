@@ -1,0 +1,84 @@
+// Pictures of the game a person looks at: the loading screen, the HUD, a fight and every shop
+// window, drawn by the real renderer into a window and played with the keys. Runs only when
+// STREETCREW_SCREENSHOTS names a folder and a display is there, e.g. (one line)
+//     STREETCREW_SCREENSHOTS=/tmp/shots xvfb-run -a -s "-screen 0 1280x1024x24"
+//     ./build/debug/test_game_app --gtest_filter='ScreenshotTour*'
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Exceptions.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "game/core/MessageBus.h"
+#include "game/core/Messages.h"
+#include "game/screens/HomeView.h"
+#include "game/ui/UILayer.h"
+#include "game/ui/WindowID.h"
+#include "tests/game/app/GameFixture.h"
+
+namespace {
+
+using Runtime::WindowID;
+
+class ScreenshotTour : public gametest::GameFixture {
+protected:
+    void SetUp() override {
+        const char* dir = std::getenv("STREETCREW_SCREENSHOTS");
+        if (dir == nullptr || std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "set STREETCREW_SCREENSHOTS and run under a display";
+        try {
+            engine::Display::Initialize(engine::DisplayMode::Windowed, 540, 960, "Street Crew screenshots");
+        } catch (const engine::InvalidOperationException& e) {
+            GTEST_SKIP() << "no window: " << e.what();
+        }
+        folder = dir;
+        std::filesystem::create_directories(folder);
+        GameFixture::SetUp();
+    }
+    void TearDown() override {
+        if (folder.empty()) return;
+        GameFixture::TearDown();
+        engine::Display::Shutdown();
+    }
+    void Shoot(const std::string& name) {
+        engine::Renderer::CaptureScreenshot((folder / (name + ".png")).string());
+        Step(1);
+    }
+    void Visit(const std::string& building) {
+        ASSERT_TRUE(WalkTo({0, 0, -0.1f}, 0.05f));
+        ASSERT_TRUE(WalkTo(InLevel("Headquarters/" + building + "/Area")->position(), 0.04f));
+        RunFor(0.6f);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(ScreenshotTour, LoadingHudFightAndShops) {
+    RunFor(0.8f);
+    Shoot("1_loading");
+    RunFor(2.5f);
+    Shoot("2_hud");
+    Data::DBCollection::CommonDataCollection::SetCoins(Modules::Patterns::BigNumber(120.0));
+    Modules::Patterns::MessageBus::Instance().Publish(Messages::CurrencyChange{});
+    Modules::Patterns::MessageBus::Instance().Publish(Messages::CashPickUp{Modules::Patterns::BigNumber(30.0)});
+    RunFor(0.5f);
+    Shoot("2_hud_case");
+    Visit("UpgradeBuilding");
+    Shoot("3_upgrade");
+    Visit("BarBuilding");
+    Shoot("4_bar");
+    Visit("ArsenalBuilding");
+    Shoot("5_arsenal");
+    ASSERT_TRUE(WalkTo({0, 0, 0.2f}, 0.05f));
+    ASSERT_TRUE(WalkTo(InLevel("Areas/Area1")->GetChild(0)->position() + engine::Vector3(0, 0, -0.3f), 0.05f));
+    RunFor(1.2f);
+    Shoot("6_fight");
+    ASSERT_TRUE(Press(UI()->GetOpenedWindowComponent<Runtime::HomeView>(WindowID::HomeView)->_BtnGM.get()));
+    RunFor(0.5f);
+    Shoot("7_gm");
+    UI()->CloseWindow(WindowID::GMView);
+    Level()->SetIsClear(true);
+    PlaceLeader(InLevel("Portal")->position());
+    RunFor(1.5f);
+    Shoot("8_level_complete");
+}
+
+}  // namespace
