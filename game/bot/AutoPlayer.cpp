@@ -115,6 +115,7 @@ std::string Progress::Line() const {
     for (size_t i = 0; i < stock.size(); ++i) out << (i ? "," : "") << stock[i].first << ":" << stock[i].second;
     out << " carried=";
     for (size_t i = 0; i < carried.size(); ++i) out << (i ? "," : "") << carried[i].first << ":" << carried[i].second;
+    out << " capacity=" << capacity;
     return out.str();
 }
 
@@ -133,6 +134,10 @@ Progress Progress::Read() {
         p.stock.emplace_back(id, arms.GetArmsData(id).Count);
         p.carried.emplace_back(id, arms.GetHomieArmsData(id).Count);
     }
+    auto& upgrades = Data::Manager::UpgradeDataManager::Instance();
+    using Data::Manager::UpgradeDataManager;
+    p.capacity = static_cast<int>(std::floor(upgrades.GetItemBonusValue(
+        UpgradeDataManager::MEMBER_CAPACITY_ID, upgrades.GetUpgradeData(UpgradeDataManager::MEMBER_CAPACITY_ID).Level)));
     return p;
 }
 
@@ -298,6 +303,7 @@ void AutoPlayer::StartLevel() {
     lastSample = -1;
     lastCoins = Data::DBCollection::CommonDataCollection::Coins().ToDecimal().ToString();
     Sample();
+    std::cout << "level " << r.level << " starts: " << Progress::Read().Line() << std::endl;
 }
 
 void AutoPlayer::Sample() {
@@ -459,6 +465,8 @@ void AutoPlayer::Think() {
     if (!leader || !hud || ui->IsWindowOpened(WindowID::LoadingView)) return;
     if (!playing) {
         playing = true;
+        // What this run starts from: after a crash, exactly what was saved before it.
+        std::cout << "autoplay: resuming from " << Progress::Read().Line() << std::endl;
         if (Data::DBCollection::CommonDataCollection::GameLv() > levelsWanted) {
             finished = true;
             return;

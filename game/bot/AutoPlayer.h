@@ -33,6 +33,7 @@ struct Progress {
     std::vector<std::pair<int, int>> upgrades;  // (upgrade id, level), in table order
     std::vector<std::pair<int, int>> stock;     // (weapon id, owned count), in table order
     std::vector<std::pair<int, int>> carried;   // (weapon id, carried count), in table order
+    int capacity = 0;  // members the crew-size upgrade makes room for (follows from the upgrades)
     // One line, stable across runs: "level=2 coins=95 members=3 bar=0 upgrades=1001:0,... ..."
     std::string Line() const;
     static Progress Read();
