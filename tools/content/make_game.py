@@ -42,7 +42,7 @@ HQ_GROUND = [0.5, 0.46, 0.4, 1]
 # others keep the plain houses. Level 1 is laid out with the first play-through.
 LEVELS = {
     # Three thugs, as the balancing notes ask: the two starting members clear it unharmed.
-    1: {"end": 4.2, "areas": [
+    1: {"end": 4.2, "theme": "street", "areas": [
         [(101, -0.12, 1.4, False, 0)],
         [(101, -0.2, 2.65, False, 0), (101, 0.25, 2.8, True, 1)]]},
     # Market row: stalls along both kerbs, two fights.
@@ -313,9 +313,10 @@ def nav_bake():
     for n, spec in LEVELS.items():
         entry = {"prefab": "Prefabs/Windows/Levels/Level_%d" % n, "graph": "Level_%d_graph" % n,
                  "nodeSize": 0.025, "obstacles": ["Obstacle"]}
-        if spec.get("theme"):
+        if spec.get("theme", "street") != "street":
             # Wide enough for the leader's capsule (radius 0.025), so that paths round the
-            # corners of fences and containers do not graze them.
+            # corners of fences and containers do not graze them. The plain street has only
+            # the side houses with wide gaps, and keeps the graph its play-through was tuned on.
             entry["agentRadius"] = 0.03
         kept.append(entry)
     with open(path, "w") as f:
