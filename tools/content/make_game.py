@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import box, mesh, enemy, GROUND, OBSTACLE  # noqa: E402
+from make_levels import box, mesh, enemy, sign, GROUND, OBSTACLE  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "..", "assets")
@@ -101,8 +101,19 @@ def headquarters():
         return {"prefab": "Prefabs/Game/Areas/" + prefab, "name": name,
                 "transform": {"position": [x, 0, z], "rotation": [0, yaw, 0]}}
     pad = mesh("Yard", "Plane", [0, 0.0004, -0.22], [0.1, 1, 0.07], HQ_GROUND)
+
+    def label(texture, x, z):
+        # Over the street edge of the building's front, above the heads of the crew, so that
+        # it stays on a portrait screen while the leader stands anywhere in headquarters (the
+        # back row, nearer the camera, a little further in).
+        o = sign(texture, [x, 0.2, z], 0.9)
+        o["name"] = texture + "Sign"
+        return o
+    signs = {"name": "Signs", "children": [
+        label("Bar", -0.21, 0.05), label("Upgrades", -0.13, -0.5),
+        label("Arsenal", 0.21, 0.05), label("Sale", 0.13, -0.5)]}
     return {"name": "Headquarters", "children": [
-        pad,
+        pad, signs,
         place("BarBuilding", "BarBuilding", -0.47, 0.05, 90),
         place("UpgradeBuilding", "UpgradeBuilding", -0.47, -0.5, 90),
         place("ArsenalBuilding", "ArsenalBuilding", 0.47, 0.05, -90),
