@@ -1,5 +1,5 @@
 # Thin wrapper: the two set-up commands of the README, and the benchmarks.
-.PHONY: play build test bench graphs atlases icons deps fuzz
+.PHONY: play build test bench report graphs atlases icons deps fuzz
 
 deps:
 	./scripts/install-deps
@@ -23,6 +23,15 @@ bench: deps
 	cmake --preset release -DSTREETCREW_BUILD_TESTS=ON
 	cmake --build --preset release
 	for b in build/release/bench_*; do $$b; done
+
+# The built-in player clears levels 1 to 5 from a fresh data folder and writes the balancing
+# report (plots and a table per level) to build/report.html. To see it as a person does:
+# ./scripts/install-deps report, then chromium --headless --screenshot=report.png build/report.html
+report: deps
+	cmake --preset release -DSTREETCREW_BUILD_TESTS=OFF
+	cmake --build --preset release --target streetcrew
+	rm -rf build/report-data
+	./build/release/streetcrew --headless --autoplay --levels 5 --data-dir build/report-data --report build/report.html
 
 # Re-bakes the path-finding graphs of the levels listed in assets/Resources/Config/NavBake.json.
 graphs: deps

@@ -43,6 +43,31 @@ std::optional<int> ParseFrames(const std::string& text, int& frames) {
     return std::nullopt;
 }
 
+// A crowd of more than this is refused rather than left to run out of memory.
+constexpr int kMaxMembers = 100000;
+
+std::optional<int> ParseMembers(const std::string& text, int& members) {
+    if (text.empty()) return std::nullopt;  // not given: the scene's own size
+    const char* end = text.data() + text.size();
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || value < 0 || value > kMaxMembers)
+        return Refuse("--members", "expected a whole number of crowd members from 0 to " + std::to_string(kMaxMembers) +
+                                       " (got '" + text + "')");
+    members = value;
+    return std::nullopt;
+}
+
+std::optional<int> ParseCount(const char* flag, const std::string& text, int& count) {
+    const char* end = text.data() + text.size();
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end || value < 0)
+        return Refuse(flag, "expected a whole number, 0 or more (got '" + text + "')");
+    count = value;
+    return std::nullopt;
+}
+
 std::optional<int> CheckPaths(const Options& o) {
     std::error_code ec;
     if (o.scene.empty())
@@ -51,6 +76,12 @@ std::optional<int> CheckPaths(const Options& o) {
     if (!o.assets.empty()) {
         if (!fs::exists(o.assets, ec)) return Refuse("--assets", "the folder '" + o.assets + "' does not exist");
         if (!fs::is_directory(o.assets, ec)) return Refuse("--assets", "'" + o.assets + "' is not a folder");
+    }
+    if (!o.report.empty()) {
+        if (fs::is_directory(o.report, ec)) return Refuse("--report", "'" + o.report + "' is a folder; give the path of an HTML file");
+        const fs::path parent = fs::path(o.report).parent_path();
+        if (!parent.empty() && !fs::is_directory(parent, ec))
+            return Refuse("--report", "the folder '" + parent.string() + "' does not exist");
     }
     if (!o.screenshot.empty()) {
         if (fs::is_directory(o.screenshot, ec))
@@ -72,6 +103,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"Street Crew: lead your crew through the streets.", "streetcrew"};
     cli.footer(kKeys);
     std::string frames = "0";
+    std::string members;
     cli.add_flag("--headless", o.headless, "Run without a window on a virtual clock");
     cli.add_option("--frames", frames,
                    "Quit after this many frames; 0 runs until the window is closed or Ctrl+C is pressed");
@@ -80,9 +112,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--assets", o.assets, "Folder holding Resources/ and Scenes/ (default: assets next to the executable)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/streetcrew)");
     cli.add_option("--scene", o.scene, "Scene file to start with, relative to the assets folder");
+    cli.add_option("--members", members,
+                   "Crowd size of the sandbox scene (--scene Scenes/Sandbox.scene.json), for trying large crowds");
     cli.add_flag("--debug-gui", o.debugGui, "Show the developer panels from the start (F1 toggles them, F2 beside the console)");
     cli.add_flag("--debug-console", o.debugConsole,
                  "Allow the debug console in a release build (debug builds always allow it; F1 toggles it)");
+    std::string levels = "5";
+    cli.add_flag("--autoplay", o.autoplay,
+                 "With --headless: the built-in player plays through touches on the screen, prints a line per level and "
+                 "exits non-zero on an error log or a level over 10 minutes of game time");
+    cli.add_option("--levels", levels, "With --autoplay: play on from the saved level until level N is cleared (0: start, report the saved progress, quit)");
+    cli.add_option("--report", o.report, "With --autoplay: write a balancing report (HTML with SVG plots) to this file");
     cli.set_version_flag("--version", "streetcrew " + engine::Application::version());
     try {
         cli.parse(argc, argv);
@@ -93,6 +133,22 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
     if (auto code = ParseFrames(frames, o.frames)) {
         result.exitCode = code;
+        return result;
+    }
+    if (auto code = ParseMembers(members, o.members)) {
+        result.exitCode = code;
+        return result;
+    }
+    if (auto code = ParseCount("--levels", levels, o.levels)) {
+        result.exitCode = code;
+        return result;
+    }
+    if (o.autoplay && !o.headless) {
+        result.exitCode = Refuse("--autoplay", "plays headless only; add --headless");
+        return result;
+    }
+    if (!o.autoplay && (!o.report.empty() || levels != "5")) {
+        result.exitCode = Refuse(o.report.empty() ? "--levels" : "--report", "needs --autoplay");
         return result;
     }
     result.exitCode = CheckPaths(o);

@@ -15,6 +15,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Gui.h"
+#include "game/crowd/CrowdSandbox.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/BalanceReport.h"
 #include "game/debug/DebugController.h"
 
 namespace {
@@ -38,6 +41,39 @@ void RunHeadlessUntilInterrupted(engine::HeadlessApp& app) {
     }
 }
 
+// --members sizes the crowd of a sandbox scene; elsewhere it would silently do nothing.
+void WarnUnusedMembers(const streetcrew::Options& o) {
+    if (o.members >= 0 && engine::Object::FindObjectOfType<Runtime::CrowdSandbox>() == nullptr)
+        engine::Log::Warning("--members applies to a crowd sandbox scene (such as Scenes/Sandbox.scene.json); '" +
+                             o.scene + "' has none, so it is ignored.");
+}
+// The built-in player on the virtual clock: it looks at each frame and touches the screen for
+// the next, until its levels are cleared or something goes wrong. Then the game quits as a
+// person's would, saving on the way out.
+int RunAutoplay(engine::HeadlessApp& app, const streetcrew::Options& o) {
+    Runtime::Bot::AutoPlayer bot(o.levels);
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    while (!bot.Finished() && !interrupted && !engine::Engine::quitRequested()) {
+        bot.Think();
+        app.Step();
+    }
+    engine::Engine::SendApplicationQuit();
+    std::cout << "autoplay: progress " << Runtime::Bot::Progress::Read().Line() << std::endl;
+    if (!o.report.empty()) {
+        if (!Runtime::Bot::WriteBalanceReport(o.report, bot.Levels()))
+            std::cerr << "autoplay: could not write the report to '" << o.report << "'\n";
+        else
+            std::cout << "autoplay: report written to " << o.report << std::endl;
+    }
+    if (!bot.Failure().empty()) {
+        std::cerr << "autoplay: " << bot.Failure() << "\n";
+        return 1;
+    }
+    if (interrupted) return 1;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +86,7 @@ int main(int argc, char** argv) {
     if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
     engine::Gui::SetVisible(o.debugGui);
     if (o.debugConsole) Runtime::DebugController::SetDebuggingPermitted(true);
+    if (o.members >= 0) Runtime::CrowdSandbox::SetMembersOverride(o.members);
 
     // Progress is saved as it happens, so a data folder that cannot hold it stops the game here
     // rather than letting it run and save nothing.
@@ -65,6 +102,8 @@ int main(int argc, char** argv) {
             if (!o.screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
             engine::HeadlessApp app;
             engine::SceneManager::LoadScene(o.scene);
+            WarnUnusedMembers(o);
+            if (o.autoplay) return RunAutoplay(app, o);
             if (o.frames > 0) app.RunFrames(o.frames);
             else RunHeadlessUntilInterrupted(app);
             engine::Engine::SendApplicationQuit();
@@ -76,6 +115,7 @@ int main(int argc, char** argv) {
         }
         engine::WindowedApp app;
         engine::SceneManager::LoadScene(o.scene);
+        WarnUnusedMembers(o);
         return app.Run(o.frames, o.screenshot);
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "start-up");

@@ -1,15 +1,17 @@
-// The crowd sandbox run headless with 50, 500 and 5,000 members: cost of a whole frame of game
-// logic (no rendering) and the resident memory.
+// The crowd sandbox run headless with 1,000, 5,000 and 10,000 members: the game logic of a
+// frame and the building of its draw list, apart, and the resident memory.
 //
 // BM_CrowdFollow: members stand in a formation around the leader and walk with him by the
 //   flocking rules while he walks up and down the street (the outer radius is widened so that
 //   distance alone sends nobody to path finding); the steady cost of the flock step.
-// BM_CrowdSandbox: the sandbox exactly as shipped, members spawned at the birth points; with
-//   thousands of members most stand beyond the outer radius and keep asking for paths, so this
-//   one includes path finding.
-// Both report the game logic of a frame (the frame less its render phase, which the headless
-// run spends building draw lists for the null backend) as their time, and the render phase
-// as the counter render_us.
+// BM_CrowdSandbox: the sandbox exactly as shipped, members born around the birth points; with
+//   thousands of members many stand beyond the outer radius and ask for paths, so this one
+//   includes path finding.
+// Both report the game logic of a frame (the frame less its render phase) as their time, and
+// the render phase as the counter render_us: on the headless null backend that is the building
+// of the draw list (the instanced batches), with nothing drawn.
+// BM_CrowdFollowRatio: the logic of the 5,000-member follow frame over the 1,000-member one
+//   (linear growth is 5) and the 10,000-member frame in milliseconds, from the runs above.
 // BM_NeighbourGrid / BM_NeighbourScan: the crowding-neighbour search alone, by grid and by a
 //   full scan of the flock.
 #include <benchmark/benchmark.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "engine/assets/Resources.h"
@@ -146,8 +149,15 @@ void Report(benchmark::State& state, Sandbox& s, const RenderClock& render, int 
     state.counters["peak_MB"] = PeakMB();
 }
 
-// Warms the crowd up for some frames, then times one frame per iteration.
-void RunCrowd(benchmark::State& state, Sandbox& s, int warmFrames) {
+// Mean logic seconds of the follow runs by member count, for the ratio.
+std::map<int, double>& FollowLogic() {
+    static std::map<int, double> seconds;
+    return seconds;
+}
+
+// Warms the crowd up for some frames, then times one frame per iteration; the mean logic
+// seconds of a frame.
+double RunCrowd(benchmark::State& state, Sandbox& s, int warmFrames) {
     int frame = 0;
     for (int i = 0; i < warmFrames; ++i) {
         s.Steer(frame++);
@@ -155,17 +165,29 @@ void RunCrowd(benchmark::State& state, Sandbox& s, int warmFrames) {
     }
     RenderClock render;
     int measured = 0;
+    double logic = 0;
     for (auto _ : state) {
         s.Steer(frame++);
-        state.SetIterationTime(TimedStep(s.app, render));
+        const double seconds = TimedStep(s.app, render);
+        state.SetIterationTime(seconds);
+        logic += seconds;
         ++measured;
     }
     Report(state, s, render, measured);
+    return measured > 0 ? logic / measured : 0;
 }
 
 void BM_CrowdFollow(benchmark::State& state) {
     Sandbox s(static_cast<int>(state.range(0)), true, 100);
-    RunCrowd(state, s, 45);
+    FollowLogic()[static_cast<int>(state.range(0))] = RunCrowd(state, s, 45);
+}
+
+void BM_CrowdFollowRatio(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(FollowLogic().size());
+    const auto& logic = FollowLogic();
+    auto at = [&](int n) { auto it = logic.find(n); return it == logic.end() ? 0.0 : it->second; };
+    state.counters["ratio_5000_1000"] = at(1000) > 0 ? at(5000) / at(1000) : 0;
+    state.counters["logic_10000_ms"] = at(10000) * 1e3;
 }
 
 void BM_CrowdSandbox(benchmark::State& state) {
@@ -213,8 +235,9 @@ void BM_NeighbourScan(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CrowdFollow)->Arg(50)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdSandbox)->Arg(50)->Arg(500)->Arg(5000)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFollow)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFollowRatio)->Iterations(1);
+BENCHMARK(BM_CrowdSandbox)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighbourGrid)->Arg(50)->Arg(500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighbourScan)->Arg(50)->Arg(500)->Arg(5000)->Complexity(benchmark::oNSquared)->Unit(benchmark::kMicrosecond);
 

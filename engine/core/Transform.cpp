@@ -19,6 +19,9 @@ Transform* Transform::root() const {
 }
 
 void Transform::RecomputeWorld() const {
+    // This one is clean from now on: its ancestors no longer have only dirty descendants. An
+    // ancestor with the mark has it on every transform between (they were marked together).
+    for (Transform* a = parent(); a && a->descendantsDirty_; a = a->parent()) a->descendantsDirty_ = false;
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (Transform* p = parent()) {
         world_ = p->localToWorldMatrix() * local;
@@ -49,7 +52,11 @@ void Transform::MarkWorldDirty() {
     worldDirty_ = true;
     ++changeStamp_;
     ++worldChangeCount_;
+    // Descendants marked since the last time any of them recomputed are dirty still, so a
+    // crowd member moved and turned several times a frame visits its body parts once.
+    if (descendantsDirty_) return;
     for (auto& child : gameObject()->children_) child->transform()->MarkWorldDirty();
+    descendantsDirty_ = true;
 }
 
 Vector3 Transform::position() const {

@@ -130,6 +130,8 @@ private:
     mutable Matrix4x4 world_ = Matrix4x4::identity();
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable bool worldDirty_ = true;
+    // Every descendant has been marked dirty since any of them last recomputed its world.
+    mutable bool descendantsDirty_ = false;
     std::uint64_t changeStamp_ = 1;
     static inline std::uint64_t worldChangeCount_ = 0;
     static inline std::uint64_t hierarchyChangeCount_ = 0;

@@ -42,6 +42,11 @@ public:
     virtual void BeginPass(TargetHandle target, const Viewport& viewport, const PassConstants& pass) = 0;
     virtual void Clear(bool color, bool depth, const std::array<float, 4>& rgba) = 0;
     virtual void Draw(const DrawItem& item) = 0;
+    // One draw call of `count` copies of the item, each with its own model matrix and albedo
+    // (the item's are unused). Instances may be null where needsDrawData() is false.
+    virtual void DrawInstanced(const DrawItem& item, const InstanceData* instances, std::size_t count) = 0;
+    // Whether draws need their matrices and colours; a backend that only counts draws does not.
+    virtual bool needsDrawData() const { return true; }
     virtual void EndPass() = 0;
 
     // Copies the resolved colour of a target (0 = screen) as RGBA8, rows top-down.

@@ -42,7 +42,7 @@ void Display::Initialize(DisplayMode mode, int width, int height, const std::str
         s.headless = true;
         return;
     }
-    auto window = std::make_unique<SdlWindow>(width, height, title);
+    auto window = std::make_unique<SdlWindow>(width, height, title, mode == DisplayMode::HiddenWindow);
     auto backend = std::make_unique<render::GLBackend>();
     backend->SetWindowPixels(window->width(), window->height());
     // SDL keeps the display awake by default; follow the game's sleep setting instead.

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-enum class DisplayMode { Windowed, Headless };
+// HiddenWindow: a real window and GL backend that never shows (benchmarks of drawing).
+enum class DisplayMode { Windowed, Headless, HiddenWindow };
 
 class Display {
 public:

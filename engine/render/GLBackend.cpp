@@ -4,7 +4,7 @@
 //   meshes          CreateMesh, UpdateMesh, DestroyMesh
 //   textures        CreateTexture, DestroyTexture
 //   targets         render targets (multisampled with a resolve texture) and the screen
-//   passes, drawing BeginPass, Clear, Draw, EndPass
+//   passes, drawing BeginPass, Clear, Draw, DrawInstanced, EndPass
 //   read-back       ReadPixels, Present
 #include "engine/render/GLBackend.h"
 
@@ -112,9 +112,10 @@ GLBackend::GLBackend() {
 
     const ShaderKind kinds[5] = {ShaderKind::Lit, ShaderKind::Unlit, ShaderKind::Transparent, ShaderKind::UI,
                                  ShaderKind::Particles};
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < 10; ++k) {
         auto p = std::make_unique<Program>();
-        p->id = Link(VertexShaderSource(), FragmentShaderSource(kinds[k]));
+        const bool instanced = k >= 5;
+        p->id = Link(VertexShaderSource(instanced), FragmentShaderSource(kinds[k % 5], instanced));
         p->model = glGetUniformLocation(p->id, "uModel");
         p->view = glGetUniformLocation(p->id, "uView");
         p->proj = glGetUniformLocation(p->id, "uProj");
@@ -138,6 +139,7 @@ GLBackend::GLBackend() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     screen_ = std::make_unique<GpuTarget>();
+    glGenBuffers(1, &instanceBuffer_);
 }
 
 GLBackend::~GLBackend() {
@@ -150,6 +152,7 @@ GLBackend::~GLBackend() {
     if (screen_) FreeTarget(*screen_);
     for (auto& [h, tex] : textures_) glDeleteTextures(1, &tex);
     glDeleteTextures(1, &whiteTexture_);
+    glDeleteBuffers(1, &instanceBuffer_);
     for (auto& p : programs_)
         if (p) glDeleteProgram(p->id);
 }
@@ -329,13 +332,14 @@ GLBackend::GpuTarget* GLBackend::FindTarget(TargetHandle target) {
     return it == targets_.end() ? nullptr : it->second.get();
 }
 
-const GLBackend::Program& GLBackend::ProgramFor(ShaderKind kind) const {
+const GLBackend::Program& GLBackend::ProgramFor(ShaderKind kind, bool instanced) const {
+    const int base = instanced ? 5 : 0;
     switch (kind) {
-        case ShaderKind::Unlit: return *programs_[1];
-        case ShaderKind::Transparent: return *programs_[2];
-        case ShaderKind::UI: return *programs_[3];
-        case ShaderKind::Particles: return *programs_[4];
-        default: return *programs_[0];
+        case ShaderKind::Unlit: return *programs_[base + 1];
+        case ShaderKind::Transparent: return *programs_[base + 2];
+        case ShaderKind::UI: return *programs_[base + 3];
+        case ShaderKind::Particles: return *programs_[base + 4];
+        default: return *programs_[base];
     }
 }
 
@@ -389,11 +393,11 @@ void GLBackend::Clear(bool color, bool depth, const std::array<float, 4>& rgba) 
     if (bits) glClear(bits);
 }
 
-void GLBackend::Draw(const DrawItem& item) {
-    if (!current_) return;
+GLBackend::GpuMesh* GLBackend::Prepare(const DrawItem& item, bool instanced) {
+    if (!current_) return nullptr;
     auto it = meshes_.find(item.mesh);
-    if (it == meshes_.end() || it->second->indexCount == 0) return;
-    const Program& p = ProgramFor(item.shader);
+    if (it == meshes_.end() || it->second->indexCount == 0) return nullptr;
+    const Program& p = ProgramFor(item.shader, instanced);
     glUseProgram(p.id);
     if (item.shader == ShaderKind::UI) {
         glEnable(GL_BLEND);
@@ -412,12 +416,14 @@ void GLBackend::Draw(const DrawItem& item) {
     }
     if (item.cullBack) glEnable(GL_CULL_FACE);
     else glDisable(GL_CULL_FACE);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.data());
+    if (!instanced) {
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.data());
+        auto nm = NormalMatrix(item.model);
+        glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm.data());
+        glUniform4fv(p.albedo, 1, item.albedo.data());
+    }
     glUniformMatrix4fv(p.view, 1, GL_FALSE, pass_.view.data());
     glUniformMatrix4fv(p.proj, 1, GL_FALSE, pass_.projection.data());
-    auto nm = NormalMatrix(item.model);
-    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm.data());
-    glUniform4fv(p.albedo, 1, item.albedo.data());
     glUniform4fv(p.rim, 1, item.rim.data());
     glUniform1f(p.rimPower, item.rimPower);
     glUniform3fv(p.cameraPos, 1, pass_.cameraPosition.data());
@@ -445,14 +451,77 @@ void GLBackend::Draw(const DrawItem& item) {
     const Viewport& clip = item.scissor ? item.scissorRect : passViewport_;
     glScissor(clip.x, clip.y, std::max(0, clip.width), std::max(0, clip.height));
     if (!it->second->hasColors) glVertexAttrib4f(3, 1, 1, 1, 1);
-    const GLsizei total = it->second->indexCount;
-    const GLsizei first = std::min<GLsizei>(static_cast<GLsizei>(item.firstIndex), total);
-    const GLsizei count = item.indexCount > 0 ? std::min<GLsizei>(static_cast<GLsizei>(item.indexCount), total - first)
-                                              : total - first;
-    glBindVertexArray(it->second->vao);
+    return it->second.get();
+}
+
+namespace {
+// The index range of an item within its mesh.
+void IndexRange(const DrawItem& item, GLsizei total, GLsizei& first, GLsizei& count) {
+    first = std::min<GLsizei>(static_cast<GLsizei>(item.firstIndex), total);
+    count = item.indexCount > 0 ? std::min<GLsizei>(static_cast<GLsizei>(item.indexCount), total - first) : total - first;
+}
+}  // namespace
+
+void GLBackend::Draw(const DrawItem& item) {
+    GpuMesh* mesh = Prepare(item, false);
+    if (!mesh) return;
+    GLsizei first = 0, count = 0;
+    IndexRange(item, mesh->indexCount, first, count);
+    glBindVertexArray(mesh->vao);
     if (count > 0)
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(uint32_t)));
+    glBindVertexArray(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    ++drawCalls_;
+}
+
+void GLBackend::DrawInstanced(const DrawItem& item, const InstanceData* instances, std::size_t count) {
+    if (count == 0 || instances == nullptr) return;
+    // Only the opaque programs have an instanced form; anything else draws copy by copy.
+    if (item.shader != ShaderKind::Lit && item.shader != ShaderKind::Unlit) {
+        DrawItem one = item;
+        for (std::size_t i = 0; i < count; ++i) {
+            one.model = instances[i].model;
+            one.albedo = instances[i].albedo;
+            Draw(one);
+        }
+        return;
+    }
+    GpuMesh* mesh = Prepare(item, true);
+    if (!mesh) return;
+    // Per instance: model matrix (16 floats), normal matrix (9), albedo (4).
+    constexpr std::size_t kFloats = 29;
+    instanceScratch_.resize(count * kFloats);
+    for (std::size_t i = 0; i < count; ++i) {
+        float* o = &instanceScratch_[i * kFloats];
+        std::memcpy(o, instances[i].model.data(), 16 * sizeof(float));
+        const auto nm = NormalMatrix(instances[i].model);
+        std::memcpy(o + 16, nm.data(), 9 * sizeof(float));
+        std::memcpy(o + 25, instances[i].albedo.data(), 4 * sizeof(float));
+    }
+    glBindVertexArray(mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // A fresh store each draw, so the driver need not wait for the last draw's copies.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)), instanceScratch_.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = static_cast<GLsizei>(kFloats * sizeof(float));
+    auto attribute = [&](GLuint location, GLint size, std::size_t offsetFloats) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetFloats * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c) attribute(4 + c, 4, c * 4);
+    for (GLuint c = 0; c < 3; ++c) attribute(8 + c, 3, 16 + c * 3);
+    attribute(11, 4, 25);
+    GLsizei first = 0, indices = 0;
+    IndexRange(item, mesh->indexCount, first, indices);
+    if (indices > 0)
+        glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(uint32_t)),
+                                static_cast<GLsizei>(count));
+    // The mesh's own draws read these locations from uniforms: the arrays go off again.
+    for (GLuint location = 4; location <= 11; ++location) glDisableVertexAttribArray(location);
     glBindVertexArray(0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     ++drawCalls_;

@@ -35,6 +35,7 @@ public:
     void BeginPass(TargetHandle target, const Viewport& viewport, const PassConstants& pass) override;
     void Clear(bool color, bool depth, const std::array<float, 4>& rgba) override;
     void Draw(const DrawItem& item) override;
+    void DrawInstanced(const DrawItem& item, const InstanceData* instances, std::size_t count) override;
     void EndPass() override;
     bool ReadPixels(TargetHandle target, int& width, int& height, std::vector<uint8_t>& rgba) override;
     void Present() override;
@@ -50,7 +51,10 @@ private:
     GpuTarget* FindTarget(TargetHandle target);
     void BuildTarget(GpuTarget& t);
     void FreeTarget(GpuTarget& t);
-    const Program& ProgramFor(ShaderKind kind) const;
+    const Program& ProgramFor(ShaderKind kind, bool instanced) const;
+    // Binds the program and state of a draw (its own matrices and colour unless instanced);
+    // the mesh to draw, or null when there is nothing to draw.
+    GpuMesh* Prepare(const DrawItem& item, bool instanced);
 
     std::string renderer_, vendor_, version_;
     int maxSamples_ = 1;
@@ -60,7 +64,9 @@ private:
     std::unordered_map<TextureHandle, unsigned> textures_;
     std::unordered_map<TargetHandle, std::unique_ptr<GpuTarget>> targets_;
     std::unique_ptr<GpuTarget> screen_;
-    std::unique_ptr<Program> programs_[5];
+    std::unique_ptr<Program> programs_[10];  // per shader kind, then their instanced forms
+    unsigned instanceBuffer_ = 0;
+    std::vector<float> instanceScratch_;
     std::vector<float> interleaved_;  // scratch of UpdateMesh, kept between calls
     Viewport passViewport_;
     unsigned whiteTexture_ = 0;

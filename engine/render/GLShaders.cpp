@@ -10,43 +10,63 @@ std::string ShaderHeader() {
 #endif
 }
 
-std::string VertexShaderSource() {
-    return ShaderHeader() + R"(
+std::string VertexShaderSource(bool instanced) {
+    return ShaderHeader() + (instanced ? "#define INSTANCED 1\n" : "") + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+#ifdef INSTANCED
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMat;
+layout(location = 11) in vec4 aAlbedo;
+flat out vec4 vAlbedo;
+#define MODEL aModel
+#define NORMAL_MAT aNormalMat
+#else
 uniform mat4 uModel;
+uniform mat3 uNormalMat;
+#define MODEL uModel
+#define NORMAL_MAT uNormalMat
+#endif
 uniform mat4 uView;
 uniform mat4 uProj;
-uniform mat3 uNormalMat;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = NORMAL_MAT * aNormal;
     vUv = aUv;
     vColor = aColor;
+#ifdef INSTANCED
+    vAlbedo = aAlbedo;
+#endif
     gl_Position = uProj * uView * world;
 }
 )";
 }
 
-std::string FragmentShaderSource(ShaderKind kind) {
-    std::string defines;
-    if (kind == ShaderKind::Unlit) defines = "#define UNLIT 1\n";
-    if (kind == ShaderKind::Transparent) defines = "#define TRANSPARENT 1\n";
-    if (kind == ShaderKind::UI) defines = "#define UNLIT 1\n#define ALPHA_CLIP 1\n";
-    if (kind == ShaderKind::Particles) defines = "#define UNLIT 1\n";
+std::string FragmentShaderSource(ShaderKind kind, bool instanced) {
+    std::string defines = instanced ? "#define INSTANCED 1\n" : "";
+    if (kind == ShaderKind::Unlit) defines += "#define UNLIT 1\n";
+    if (kind == ShaderKind::Transparent) defines += "#define TRANSPARENT 1\n";
+    if (kind == ShaderKind::UI) defines += "#define UNLIT 1\n#define ALPHA_CLIP 1\n";
+    if (kind == ShaderKind::Particles) defines += "#define UNLIT 1\n";
     return ShaderHeader() + defines + R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#ifdef INSTANCED
+flat in vec4 vAlbedo;
+#define ALBEDO vAlbedo
+#else
 uniform vec4 _AlbedoColor;
+#define ALBEDO _AlbedoColor
+#endif
 uniform vec4 _RimColor;
 uniform float _RimPower;
 uniform sampler2D _MainTex;
@@ -57,7 +77,7 @@ uniform vec3 uAmbient;
 uniform int uSpecular;
 out vec4 fragColor;
 void main() {
-    vec4 base = _AlbedoColor * texture(_MainTex, vUv) * vColor;
+    vec4 base = ALBEDO * texture(_MainTex, vUv) * vColor;
 #ifdef ALPHA_CLIP
     if (base.a < 0.004) discard;
 #endif

@@ -22,6 +22,23 @@ Material::Material(const std::string& shaderName) : shader_(Shader::Find(shaderN
 
 void Material::SetShader(const Shader* shader) {
     if (shader) shader_ = shader;
+    ++version_;
+}
+
+const Material::DrawState& Material::drawState() const {
+    if (drawVersion_ == version_) return draw_;
+    static const std::string kAlbedoColor = "_AlbedoColor", kColor = "_Color", kRimColor = "_RimColor",
+                             kRimPower = "_RimPower";
+    draw_.shader = shader_->kind();
+    draw_.queue = renderQueue();
+    if (auto it = colors_.find(kAlbedoColor); it != colors_.end()) draw_.albedo = it->second;
+    else if (auto c = colors_.find(kColor); c != colors_.end()) draw_.albedo = c->second;
+    else draw_.albedo = GetColor(kAlbedoColor);
+    draw_.rim = GetColor(kRimColor);
+    draw_.rimPower = HasProperty(kRimPower) ? GetFloat(kRimPower) : 3.0f;
+    draw_.mainTexture = mainTexture().get();
+    drawVersion_ = version_;
+    return draw_;
 }
 
 bool Material::HasProperty(const std::string& n) const {
@@ -68,6 +85,7 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
     for (const auto& [k, v] : other.ints_) ints_[k] = v;
     textures_ = other.textures_;
     renderQueue_ = other.renderQueue_;
+    ++version_;
 }
 
 std::shared_ptr<Material> Material::FromJson(const std::string& file, const std::string& text) {

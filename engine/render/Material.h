@@ -2,6 +2,7 @@
 // A shader and the named properties it is drawn with: colours, floats, ints and textures.
 // A property never set reads as the shader's default (or black / 0 / none when the shader
 // does not know it).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,18 +31,33 @@ public:
 
     // Shader's queue unless set; -1 resets to the shader's.
     int renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue(); }
-    void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    void SetRenderQueue(int queue) {
+        renderQueue_ = queue;
+        ++version_;
+    }
 
     bool HasProperty(const std::string& name) const;
 
     Color GetColor(const std::string& name) const;
-    void SetColor(const std::string& name, const Color& value) { colors_[name] = value; }
+    void SetColor(const std::string& name, const Color& value) {
+        colors_[name] = value;
+        ++version_;
+    }
     float GetFloat(const std::string& name) const;
-    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    void SetFloat(const std::string& name, float value) {
+        floats_[name] = value;
+        ++version_;
+    }
     int GetInt(const std::string& name) const;
-    void SetInt(const std::string& name, int value) { ints_[name] = value; }
+    void SetInt(const std::string& name, int value) {
+        ints_[name] = value;
+        ++version_;
+    }
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
-    void SetTexture(const std::string& name, std::shared_ptr<Texture> value) { textures_[name] = std::move(value); }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> value) {
+        textures_[name] = std::move(value);
+        ++version_;
+    }
 
     // The main colour: "_AlbedoColor".
     Color color() const { return GetColor("_AlbedoColor"); }
@@ -61,8 +77,23 @@ public:
     const std::map<std::string, int>& ints() const { return ints_; }
     const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
 
+    // What the renderer draws with, read from the properties once per change of them (a crowd's
+    // thousands of draws share a few materials).
+    struct DrawState {
+        render::ShaderKind shader = render::ShaderKind::Lit;
+        int queue = 2000;
+        Color albedo{1, 1, 1, 1};
+        Color rim{0, 0, 0, 0};
+        float rimPower = 3.0f;
+        Texture* mainTexture = nullptr;
+    };
+    const DrawState& drawState() const;
+
 private:
     const Shader* shader_;
+    std::uint64_t version_ = 0;
+    mutable std::uint64_t drawVersion_ = ~std::uint64_t{0};
+    mutable DrawState draw_;
     int renderQueue_ = -1;
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;

@@ -18,7 +18,7 @@ std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
     static std::map<PrimitiveType, std::shared_ptr<Mesh>> cache;
     auto& slot = cache[type];
     if (!slot) {
-        static const char* names[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
+        static const char* names[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad", "LowSphere", "LowCapsule"};
         slot = FromData(render::Primitives::Create(type), names[static_cast<int>(type)]);
     }
     return slot;
@@ -27,7 +27,8 @@ std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
 std::shared_ptr<Mesh> Mesh::GetPrimitive(const std::string& name) {
     static const std::pair<const char*, PrimitiveType> names[] = {
         {"Sphere", PrimitiveType::Sphere}, {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder},
-        {"Cube", PrimitiveType::Cube},     {"Plane", PrimitiveType::Plane},     {"Quad", PrimitiveType::Quad}};
+        {"Cube", PrimitiveType::Cube},     {"Plane", PrimitiveType::Plane},     {"Quad", PrimitiveType::Quad},
+        {"LowSphere", PrimitiveType::LowSphere}, {"LowCapsule", PrimitiveType::LowCapsule}};
     for (const auto& [n, t] : names)
         if (name == n) return GetPrimitive(t);
     return nullptr;

@@ -22,6 +22,11 @@ public:
 
     // The mesh to draw: the set mesh, else the named primitive, else null.
     std::shared_ptr<Mesh> mesh();
+    // The same without taking a share of it (the renderer asks every frame for every object).
+    Mesh* meshPointer() {
+        if (!sharedMesh && !primitive.empty()) mesh();
+        return sharedMesh.get();
+    }
 };
 
 }  // namespace engine

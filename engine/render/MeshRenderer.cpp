@@ -4,6 +4,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 
 ENGINE_REGISTER_COMPONENT(engine::MeshRenderer)
@@ -32,14 +33,26 @@ std::vector<MeshRenderer*> MeshRenderer::allRenderers() {
 }
 
 void MeshRenderer::CollectRenderers(std::vector<MeshRenderer*>& out) {
-    out.clear();
-    for (MeshRenderer* r : Live())
-        if (r->isActiveAndEnabled() && !r->IsDestroyed()) out.push_back(r);
+    // The live list itself is kept in creation order: an object enables its parts in another
+    // order than it made them, and sorting a copy would sort a crowd's renderers every frame.
+    auto& live = Live();
     auto byId = [](const MeshRenderer* a, const MeshRenderer* b) { return a->GetInstanceID() < b->GetInstanceID(); };
-    if (!std::is_sorted(out.begin(), out.end(), byId)) std::sort(out.begin(), out.end(), byId);
+    if (!std::is_sorted(live.begin(), live.end(), byId)) std::sort(live.begin(), live.end(), byId);
+    out.clear();
+    for (MeshRenderer* r : live)
+        if (r->isActiveAndEnabled() && !r->IsDestroyed()) out.push_back(r);
 }
 
 MeshFilter* MeshRenderer::meshFilter() const { return GetComponent<MeshFilter>(); }
+
+MeshFilter* MeshRenderer::cachedMeshFilter() const {
+    const std::uint64_t stamp = Transform::hierarchyChangeCount() + 1;
+    if (filterStamp_ != stamp) {
+        filter_ = GetComponent<MeshFilter>();
+        filterStamp_ = stamp;
+    }
+    return filter_;
+}
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));

@@ -2,6 +2,7 @@
 // Draws the MeshFilter's mesh of its object with each of its materials. Materials are shared
 // assets until `material()`/`materials()` is read: that gives the renderer its own copies
 // (named "<name> (Instance)"), as effects that tint one character must not tint them all.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,12 @@ public:
     void SetMaterials(std::vector<std::shared_ptr<Material>> m);
 
     MeshFilter* meshFilter() const;
+    // The same, remembered until an object anywhere gains or loses a component.
+    MeshFilter* cachedMeshFilter() const;
+    // The remembered filter as it stands, possibly stale (only to fetch memory ahead).
+    const MeshFilter* peekMeshFilter() const { return filter_; }
+    // The renderer's draw batch of the first material last frame, tried first this frame.
+    int& drawBatchSlot() { return batchSlot_; }
 
 protected:
     void OnEnable() override;
@@ -50,6 +57,9 @@ protected:
 
 private:
     std::shared_ptr<Material> Instance(std::size_t slot);
+    mutable MeshFilter* filter_ = nullptr;
+    mutable std::uint64_t filterStamp_ = 0;
+    int batchSlot_ = -1;
     // Materials this renderer made for itself (by identity).
     std::vector<const Material*> owned_;
 };

@@ -29,6 +29,10 @@ public:
     void BeginPass(TargetHandle target, const Viewport& viewport, const PassConstants& pass) override;
     void Clear(bool color, bool depth, const std::array<float, 4>& rgba) override;
     void Draw(const DrawItem& item) override;
+    void DrawInstanced(const DrawItem& item, const InstanceData*, std::size_t count) override {
+        if (count > 0) Draw(item);
+    }
+    bool needsDrawData() const override { return false; }
     void EndPass() override { current_ = nullptr; }
     bool ReadPixels(TargetHandle target, int& width, int& height, std::vector<uint8_t>& rgba) override;
     void Present() override {}

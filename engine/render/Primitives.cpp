@@ -183,6 +183,8 @@ MeshData Primitives::Create(PrimitiveType type) {
         case PrimitiveType::Cylinder: return Cylinder();
         case PrimitiveType::Plane: return Plane();
         case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::LowSphere: return Sphere(8, 4);
+        case PrimitiveType::LowCapsule: return Capsule(8, 2);
         case PrimitiveType::Cube: break;
     }
     return Cube();

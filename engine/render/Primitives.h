@@ -6,7 +6,9 @@
 
 namespace engine::render {
 
-enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+// LowSphere and LowCapsule: coarse forms for bodies drawn by the thousand at a few pixels' size
+// (a crowd under a software renderer spends its frame on triangles).
+enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad, LowSphere, LowCapsule };
 
 class Primitives {
 public:

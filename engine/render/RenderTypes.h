@@ -88,4 +88,10 @@ struct DrawItem {
     Viewport scissorRect;
 };
 
+// One copy of an instanced draw: where it stands and its colour (in place of the item's).
+struct InstanceData {
+    Mat4 model = IdentityMat4();
+    std::array<float, 4> albedo{1, 1, 1, 1};
+};
+
 }  // namespace engine::render

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +30,8 @@ render::Mat4 ToMat4(const Matrix4x4& m) {
 
 std::array<float, 4> ToArray(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// A draw of one renderer's material on its own: transparent ones (sorted by depth) and every
+// draw while instancing is off.
 struct Pending {
     render::DrawItem item;
     int queue;
@@ -37,32 +41,108 @@ struct Pending {
     Renderer::DrawRecord record;
 };
 
+// The opaque draws of one mesh with one material: one instanced draw call. Batches outlive the
+// frame, so a steady crowd finds its batch by the slot its renderer remembers, without a lookup.
+struct Batch {
+    const Material* material = nullptr;
+    render::MeshHandle mesh = 0;
+    int sortingOrder = 0;
+    int pass = -1;  // the camera pass that last filled it
+    render::DrawItem item;
+    int queue = 0;
+    int order = 0;
+    std::size_t count = 0;
+    std::vector<render::InstanceData> instances;
+    std::vector<Renderer::DrawRecord> records;
+};
+
+struct BatchKey {
+    const Material* material;
+    render::MeshHandle mesh;
+    int sortingOrder;
+    bool operator==(const BatchKey&) const = default;
+};
+struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+        std::size_t h = std::hash<const void*>()(k.material);
+        h ^= (static_cast<std::size_t>(k.mesh) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+        h ^= (static_cast<std::size_t>(static_cast<unsigned>(k.sortingOrder)) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+        return h;
+    }
+};
+
+// One entry of a camera's draw order: a batch or a single draw.
+struct Unit {
+    int queue;
+    int sortingOrder;
+    float depth;
+    int order;
+    int index;  // >= 0: a batch; < 0: single -1 - index
+};
+
 struct State {
     std::string pendingScreenshot;
     std::vector<Renderer::DrawRecord> draws;
     int drawCalls = 0;
+    bool recordDraws = false;
+    bool instancing = true;
+    int passSerial = 0;
+    std::size_t batchesUsed = 0;  // most batches any pass of the last frame used
     // Scratch kept between frames, so a steady scene draws without allocating.
     std::vector<Camera*> cameras, cameraOrder;
     std::vector<MeshRenderer*> renderers;
     std::vector<Pending> items;
-    std::vector<std::uint32_t> drawOrder;
+    std::vector<Batch> batches;
+    std::unordered_map<BatchKey, int, BatchKeyHash> batchIndex;
+    std::vector<int> passBatches;
+    std::vector<Unit> units;
 };
 State& S() {
     static State& s = *new State;
     return s;
 }
 
-// Property names built once: every draw asks for them.
-const std::string kAlbedoColor = "_AlbedoColor", kColor = "_Color", kRimColor = "_RimColor", kRimPower = "_RimPower";
+void FillItem(render::DrawItem& item, render::MeshHandle mesh, const Material::DrawState& d) {
+    item = render::DrawItem{};
+    item.mesh = mesh;
+    item.shader = d.shader;
+    item.albedo = ToArray(d.albedo);
+    item.rim = ToArray(d.rim);
+    item.rimPower = d.rimPower;
+    if (d.mainTexture) item.texture = d.mainTexture->handle();
+}
 
-Color Albedo(const Material& m) {
-    const auto& colors = m.colors();
-    if (auto it = colors.find(kAlbedoColor); it != colors.end()) return it->second;
-    if (auto it = colors.find(kColor); it != colors.end()) return it->second;
-    return m.GetColor(kAlbedoColor);
+// The batch for the key, made ready for this pass (`slot` is the caller's guess, -1 for none).
+Batch& BatchFor(const BatchKey& key, int& slot, const Material::DrawState& d, int& order) {
+    State& s = S();
+    if (slot < 0 || slot >= static_cast<int>(s.batches.size()) || s.batches[static_cast<std::size_t>(slot)].material != key.material ||
+        s.batches[static_cast<std::size_t>(slot)].mesh != key.mesh || s.batches[static_cast<std::size_t>(slot)].sortingOrder != key.sortingOrder) {
+        auto [it, fresh] = s.batchIndex.try_emplace(key, static_cast<int>(s.batches.size()));
+        if (fresh) {
+            s.batches.emplace_back();
+            Batch& b = s.batches.back();
+            b.material = key.material;
+            b.mesh = key.mesh;
+            b.sortingOrder = key.sortingOrder;
+        }
+        slot = it->second;
+    }
+    Batch& b = s.batches[static_cast<std::size_t>(slot)];
+    if (b.pass != s.passSerial) {
+        b.pass = s.passSerial;
+        b.count = 0;
+        b.instances.clear();
+        b.records.clear();
+        b.order = order++;
+        b.queue = d.queue;
+        FillItem(b.item, key.mesh, d);
+        s.passBatches.push_back(slot);
+    }
+    return b;
 }
 
 void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
+    State& s = S();
     render::TargetHandle target = 0;
     if (cam.targetTexture) target = cam.targetTexture->target();
     const Rect pr = cam.pixelRect();
@@ -93,55 +173,100 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
         case CameraClearFlags::Nothing: break;
     }
 
-    std::vector<Pending>& items = S().items;
+    // A backend that only counts draws needs no matrices or colours, and nobody reads records
+    // nobody asked for.
+    const bool full = backend.needsDrawData() || s.recordDraws;
+    const int cameraId = cam.GetInstanceID();
+    ++s.passSerial;
+    s.passBatches.clear();
+    std::vector<Pending>& items = s.items;
     items.clear();
     int order = 0;
-    MeshRenderer::CollectRenderers(S().renderers);
-    for (MeshRenderer* r : S().renderers) {
+    // A crowd's renderers, objects and filters lie all over the heap: what the loop reads of
+    // the renderers ahead is fetched while it works on this one (two steps: the renderer, then
+    // what it points to).
+    const std::vector<MeshRenderer*>& renderers = s.renderers;
+    const std::size_t n = renderers.size();
+    constexpr std::size_t kNear = 6, kFar = 12;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kFar < n) __builtin_prefetch(renderers[k + kFar]);
+        if (k + kNear < n) {
+            const MeshRenderer* ahead = renderers[k + kNear];
+            __builtin_prefetch(ahead->gameObject());
+            __builtin_prefetch(ahead->peekMeshFilter());
+            if (!ahead->sharedMaterials.empty()) __builtin_prefetch(ahead->sharedMaterials.data());
+        }
+        MeshRenderer* r = renderers[k];
         if (!cam.SeesLayer(r->gameObject()->GetLayer())) continue;
-        MeshFilter* mf = r->meshFilter();
+        MeshFilter* mf = r->cachedMeshFilter();
         if (!mf) continue;
-        auto mesh = mf->mesh();
+        Mesh* mesh = mf->meshPointer();
         if (!mesh || mesh->vertexCount() == 0) continue;
-        const Matrix4x4& model = r->transform()->localToWorldMatrix();
-        const Vector3 viewPos = view.MultiplyPoint3x4(model.GetPosition());
         const render::MeshHandle handle = mesh->handle();
+        const Matrix4x4* model = nullptr;
         for (std::size_t i = 0; i < r->sharedMaterials.size(); ++i) {
-            const auto& mat = r->sharedMaterials[i];
+            const Material* mat = r->sharedMaterials[i].get();
             if (!mat) continue;
+            const Material::DrawState& d = mat->drawState();
+            const bool instanced = s.instancing && d.queue < 2500 &&
+                                   (d.shader == render::ShaderKind::Lit || d.shader == render::ShaderKind::Unlit);
+            if (instanced) {
+                int none = -1;
+                int& slot = i == 0 ? r->drawBatchSlot() : none;
+                Batch& b = BatchFor({mat, handle, r->sortingOrder}, slot, d, order);
+                ++b.count;
+                if (!full) continue;
+                if (!model) model = &r->transform()->localToWorldMatrix();
+                b.instances.push_back({ToMat4(*model), b.item.albedo});
+                if (s.recordDraws) b.records.push_back({cameraId, r->GetInstanceID(), static_cast<int>(i)});
+                continue;
+            }
+            if (!model) model = &r->transform()->localToWorldMatrix();
             Pending p;
-            p.item.mesh = handle;
-            p.item.model = ToMat4(model);
-            p.item.shader = mat->shader()->kind();
-            p.item.albedo = ToArray(Albedo(*mat));
-            p.item.rim = ToArray(mat->GetColor(kRimColor));
-            p.item.rimPower = mat->HasProperty(kRimPower) ? mat->GetFloat(kRimPower) : 3.0f;
-            if (auto tex = mat->mainTexture()) p.item.texture = tex->handle();
-            p.queue = mat->renderQueue();
+            FillItem(p.item, handle, d);
+            p.item.model = ToMat4(*model);
+            p.queue = d.queue;
             p.sortingOrder = r->sortingOrder;
-            p.depth = -viewPos.z;
+            p.depth = -view.MultiplyPoint3x4(model->GetPosition()).z;
             p.order = order++;
-            p.record = {cam.GetInstanceID(), r->GetInstanceID(), static_cast<int>(i)};
+            p.record = {cameraId, r->GetInstanceID(), static_cast<int>(i)};
             items.push_back(p);
         }
     }
-    // Opaque queues draw in submission order; transparent ones (2500 and up) far to near.
-    // Sorts indices: a pending draw is large, and most frames are nearly in order already.
-    std::vector<std::uint32_t>& drawOrder = S().drawOrder;
-    drawOrder.resize(items.size());
-    for (std::uint32_t k = 0; k < drawOrder.size(); ++k) drawOrder[k] = k;
-    auto before = [&](std::uint32_t ia, std::uint32_t ib) {
-        const Pending& a = items[ia];
-        const Pending& b = items[ib];
+    s.batchesUsed = std::max(s.batchesUsed, s.passBatches.size());
+
+    // Opaque queues draw in submission order (a batch where its first member came); transparent
+    // ones (2500 and up) far to near.
+    std::vector<Unit>& units = s.units;
+    units.clear();
+    for (int b : s.passBatches) {
+        const Batch& batch = s.batches[static_cast<std::size_t>(b)];
+        units.push_back({batch.queue, batch.sortingOrder, 0.0f, batch.order, b});
+    }
+    for (std::size_t k = 0; k < items.size(); ++k)
+        units.push_back({items[k].queue, items[k].sortingOrder, items[k].depth, items[k].order, -1 - static_cast<int>(k)});
+    auto before = [](const Unit& a, const Unit& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.queue >= 2500 && a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     };
-    if (!std::is_sorted(drawOrder.begin(), drawOrder.end(), before)) std::sort(drawOrder.begin(), drawOrder.end(), before);
-    for (std::uint32_t k : drawOrder) {
-        backend.Draw(items[k].item);
-        S().draws.push_back(items[k].record);
+    if (!std::is_sorted(units.begin(), units.end(), before)) std::sort(units.begin(), units.end(), before);
+    for (const Unit& u : units) {
+        if (u.index < 0) {
+            const Pending& p = items[static_cast<std::size_t>(-1 - u.index)];
+            backend.Draw(p.item);
+            if (s.recordDraws) s.draws.push_back(p.record);
+            continue;
+        }
+        Batch& b = s.batches[static_cast<std::size_t>(u.index)];
+        if (b.count == 1 && full) {
+            b.item.model = b.instances[0].model;
+            backend.Draw(b.item);
+        } else {
+            backend.DrawInstanced(b.item, full ? b.instances.data() : nullptr, b.count);
+        }
+        if (s.recordDraws) s.draws.insert(s.draws.end(), b.records.begin(), b.records.end());
     }
     // Particles over the scene, depth tested against it.
     ParticleRenderer::DrawCamera(cam, backend, cameraIndex);
@@ -162,6 +287,13 @@ void Renderer::RenderFrame() {
     backend.Clear(true, true, {0, 0, 0, 1});
     backend.EndPass();
     // Render textures first, so a screen camera in the same frame can show their content.
+    // Batches no pass has used for a while (a crowd that shrank, materials let go) are dropped.
+    if (s.batches.size() > 2 * s.batchesUsed + 256) {
+        s.batches.clear();
+        s.batchIndex.clear();
+    }
+    s.batchesUsed = 0;
+    MeshRenderer::CollectRenderers(s.renderers);
     Camera::CollectCameras(s.cameras);
     s.cameraOrder.clear();
     for (Camera* cam : s.cameras)
@@ -200,5 +332,10 @@ bool Renderer::WriteScreenshotNow(const std::string& path) {
 const std::vector<Renderer::DrawRecord>& Renderer::lastFrameDraws() { return S().draws; }
 
 int Renderer::lastFrameDrawCalls() { return S().drawCalls; }
+
+void Renderer::SetRecordDraws(bool on) { S().recordDraws = on; }
+bool Renderer::recordDraws() { return S().recordDraws; }
+void Renderer::SetInstancing(bool on) { S().instancing = on; }
+bool Renderer::instancing() { return S().instancing; }
 
 }  // namespace engine

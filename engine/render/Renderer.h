@@ -24,13 +24,23 @@ public:
     static bool WriteScreenshotNow(const std::string& path);
     static bool screenshotPending();
 
-    // What the last RenderFrame drew, for tests and the debug console.
+    // Opaque draws of one mesh with one material go out as one instanced draw call (on by
+    // default; off draws every object on its own, the same picture).
+    static void SetInstancing(bool on);
+    static bool instancing();
+    // Whether lastFrameDraws is kept: one record per object and material drawn, which a crowd
+    // would pay for every frame, so only tests ask for it.
+    static void SetRecordDraws(bool on);
+    static bool recordDraws();
+
+    // What the last RenderFrame drew (while records are kept), for tests.
     struct DrawRecord {
         int cameraId;
         int rendererId;
         int materialIndex;
     };
     static const std::vector<DrawRecord>& lastFrameDraws();
+    // Draw calls of the last RenderFrame (an instanced batch counts once), for the debug console.
     static int lastFrameDrawCalls();
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 class SdlWindow final : public Window {
 public:
     // Throws InvalidOperationException when no window or GL 3.3 context can be made.
-    SdlWindow(int width, int height, const std::string& title);
+    SdlWindow(int width, int height, const std::string& title, bool hidden = false);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -47,7 +47,7 @@ void CrowdSandbox::Start() {
             for (int i = 0; i < points->childCount(); ++i) flock->_BirthPoints.push_back(points->GetChild(i));
         }
     }
-    flock->AddBoidsUntil(_Members);
+    flock->AddBoidsUntil(membersOverride_ >= 0 ? membersOverride_ : _Members);
 }
 
 }  // namespace Runtime

@@ -24,8 +24,15 @@ public:
     // The level object whose "BirthPoints" children become the flock's spawn anchors.
     std::string _LevelName = "SandboxLevel";
 
+    // A crowd size that replaces `_Members` of every sandbox from now on (the command line's
+    // --members); below 0, each keeps its own.
+    static void SetMembersOverride(int members) { membersOverride_ = members; }
+
     void Awake() override;
     void Start() override;
+
+private:
+    static inline int membersOverride_ = -1;
 };
 
 }  // namespace Runtime

@@ -62,6 +62,12 @@ TEST(CommandLineTest, RefusalsAreOneClearLineAndNonZero) {
         {"--headless --assets /nonexistent", 2, "--assets: the folder '/nonexistent' does not exist"},
         {"--headless --scene ''", 2,
          "--scene: empty; give a scene file relative to the assets folder, such as Scenes/Main.scene.json"},
+        {"--autoplay", 2, "--autoplay: plays headless only; add --headless"},
+        {"--headless --autoplay --levels two", 2, "--levels: expected a whole number, 0 or more (got 'two')"},
+        {"--headless --levels 3", 2, "--levels: needs --autoplay"},
+        {"--headless --report r.html", 2, "--report: needs --autoplay"},
+        {"--headless --autoplay --report '" + dir + "'", 2,
+         "--report: '" + dir + "' is a folder; give the path of an HTML file"},
         {"--version", 0, "streetcrew 0.1.0"},
     };
     for (const Case& c : cases) {

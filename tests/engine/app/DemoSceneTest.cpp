@@ -23,7 +23,9 @@ TEST(DemoScene, LoadsMovesWithWasdAndPlaysSounds) {
     Application::SetDataPath(std::string(STREETCREW_SOURCE_DIR) + "/assets");
     HeadlessApp app;
     SceneManager::LoadScene("Scenes/Demo.scene.json");
+    Renderer::SetRecordDraws(true);
     app.Step();
+    Renderer::SetRecordDraws(false);
 
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_EQ(Renderer::lastFrameDraws().size(), 6u);  // the ground and five shapes

@@ -21,7 +21,7 @@ const std::map<std::string, int> kLayers = {
     {"engine/app", 7},        {"game/numbers", 10},    {"game/core", 11},      {"game/network", 12},
     {"game/platform", 13},    {"game/persistence", 14}, {"game/data", 15},     {"game/ui", 16},
     {"game/crowd", 17},       {"game/economy", 18},    {"game/combat", 19},    {"game/screens", 20},
-    {"game/debug", 21},       {"game/app", 22},
+    {"game/debug", 21},       {"game/app", 22},       {"game/bot", 23},
 };
 
 int LayerOf(const std::string& folder) {

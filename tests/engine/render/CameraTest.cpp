@@ -20,8 +20,12 @@ class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Display::Initialize(DisplayMode::Headless);
+        Renderer::SetRecordDraws(true);
     }
-    void TearDown() override { Display::Shutdown(); }
+    void TearDown() override {
+        Renderer::SetRecordDraws(false);
+        Display::Shutdown();
+    }
 
     Camera* MakeCamera(const std::string& name, float depth, int mask = -1) {
         GameObject* go = GameObject::Create(name);

@@ -176,6 +176,64 @@ TEST_F(GLRender, CameraRendersAKnownSceneIntoARenderTexture) {
     EXPECT_GT(edge.g - edge.r, face.g - face.r + 30) << "rim term missing at the silhouette (r " << edge.r << ", g " << edge.g << ")";
 }
 
+TEST_F(GLRender, InstancedDrawsMatchIndividualDraws) {
+    if (!NeedDisplay("GLRender.InstancedDrawsMatchIndividualDraws")) {
+        if (!HaveXvfb()) GTEST_SKIP() << "no display and no xvfb-run: GL pixel checks skipped";
+        return;
+    }
+    ASSERT_TRUE(ok_) << "no GL window under a display";
+    auto rt = std::make_shared<RenderTexture>(96, 96, 24, 1);
+    MakeCamera(rt);
+    // A small crowd: two meshes and three lit materials with a rim, turned and squashed apart,
+    // so any mix-up of matrices, normals or colours between copies shows.
+    const Color colors[3] = {Color(0.9f, 0.2f, 0.2f, 1), Color(0.2f, 0.8f, 0.3f, 1), Color(0.9f, 0.8f, 0.2f, 1)};
+    std::shared_ptr<Material> materials[3];
+    for (int k = 0; k < 3; ++k) {
+        materials[k] = std::make_shared<Material>("Standard");
+        materials[k]->SetColor("_AlbedoColor", colors[k]);
+        materials[k]->SetColor("_RimColor", Color(0.9f, 0.85f, 0.7f, 0.35f));
+    }
+    int count = 0;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 8; ++col, ++count) {
+            MeshRenderer* r = Make(count % 2 ? "Capsule" : "Sphere", "Standard", Color::white(),
+                                   Vector3(-1.4f + col * 0.4f, -1.0f + row * 0.4f, 0), Vector3(0.22f, 0.3f, 0.18f));
+            r->SetSharedMaterial(materials[count % 3]);
+            r->transform()->SetRotation(Quaternion::Euler(count * 17.0f, count * 31.0f, count * 7.0f));
+        }
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(30, 20, 0));
+    sun->AddComponent<Light>()->color = Color(1, 1, 1, 1);
+
+    auto draw = [&](bool instancing, std::vector<uint8_t>& px) {
+        Renderer::SetInstancing(instancing);
+        {
+            IGNORE_SYSTEM_LEAKS;
+            app.Step();
+        }
+        const int calls = Renderer::lastFrameDrawCalls();
+        Renderer::SetInstancing(true);
+        EXPECT_TRUE(rt->ReadPixels(px));
+        return calls;
+    };
+    std::vector<uint8_t> instanced, single;
+    // Two meshes by three materials (the screen's clear draws nothing).
+    EXPECT_EQ(draw(true, instanced), 6);
+    EXPECT_EQ(draw(false, single), count);
+    ASSERT_EQ(instanced.size(), single.size());
+    int differing = 0, covered = 0;
+    for (std::size_t i = 0; i < single.size(); i += 4) {
+        if (single[i + 2] < 250 || single[i] > 5) ++covered;
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(instanced[i + c]) - int(single[i + c])) > 1) {
+                ++differing;
+                break;
+            }
+    }
+    EXPECT_GT(covered, 1000) << "the crowd is not in view";
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(GLRender, AppWritesAScreenshotOfTheDemoScene) {
     if (std::getenv("STREETCREW_GL_CHILD")) GTEST_SKIP() << "run from the parent only";
     if (!HaveXvfb()) GTEST_SKIP() << "no xvfb-run: the windowed screenshot check is skipped";

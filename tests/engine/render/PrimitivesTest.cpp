@@ -34,6 +34,7 @@ TEST(Primitives, SizesWindingAndNormals) {
         {PrimitiveType::Cube, "Cube", {0.5f, 0.5f, 0.5f}},       {PrimitiveType::Sphere, "Sphere", {0.5f, 0.5f, 0.5f}},
         {PrimitiveType::Capsule, "Capsule", {0.5f, 1, 0.5f}},     {PrimitiveType::Cylinder, "Cylinder", {0.5f, 1, 0.5f}},
         {PrimitiveType::Plane, "Plane", {5, 0, 5}},               {PrimitiveType::Quad, "Quad", {0.5f, 0.5f, 0}},
+        {PrimitiveType::LowSphere, "LowSphere", {0.5f, 0.5f, 0.5f}}, {PrimitiveType::LowCapsule, "LowCapsule", {0.5f, 1, 0.5f}},
     };
     for (const Case& c : cases) {
         const MeshData m = Primitives::Create(c.type);
