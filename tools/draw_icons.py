@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the game's UI icons and frames as loose PNGs under assets/AtlasSources/<Atlas>/,
-with each folder's atlas.json (the borders of the sliced frames). `make icons` runs it and
+with each folder's atlas.json (the borders of the sliced frames), and the faces of the
+buildings' signs under assets/Resources/Textures/Signs/. `make icons` runs it and
 then packs the atlases; the PNGs are committed, so only a change of look needs it.
 
 Flat, bold shapes with a dark outline, drawn at four times the size and scaled down for smooth
@@ -18,6 +19,7 @@ except ImportError:  # pragma: no cover
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SOURCES = os.path.join(ROOT, "assets", "AtlasSources")
+SIGN_FOLDER = os.path.join(ROOT, "assets", "Resources", "Textures", "Signs")
 FONT = os.path.join(ROOT, "assets", "Resources", "Fonts", "DejaVuSans-Bold.ttf")
 SS = 4  # supersampling factor
 
@@ -293,6 +295,40 @@ MENU = {
 }
 
 
+# The signs over the buildings and the portal: a board in the role's colour (the building's
+# awning) with its name in white. About the size they are drawn at on a 540 x 960 screen, so
+# that the texture needs no mipmaps; opaque to the edge, as the sign's shader blends nothing.
+SIGNS = {
+    "Bar": ("BAR", (205, 70, 55, 255), (130, 40, 30, 255)),
+    "Upgrades": ("UPGRADES", (70, 120, 220, 255), (35, 70, 150, 255)),
+    "Arsenal": ("ARSENAL", (85, 85, 95, 255), (40, 40, 48, 255)),
+    "Sale": ("SELL CASH", (60, 170, 75, 255), (30, 105, 45, 255)),
+    "Exit": ("EXIT", (150, 80, 220, 255), (90, 45, 150, 255)),
+}
+SIGN_SIZE = (256, 80)
+
+
+def sign(text, fill, shade):
+    w, h = SIGN_SIZE
+    c = Canvas(w, h)
+    c.d.rectangle(c.box(0, 0, w, h), fill=INK)
+    c.rrect(4, 4, w - 4, h - 4, 10, shade, outline=None)
+    c.rrect(4, 4, w - 4, h - 10, 10, fill, outline=None)
+    # Short names keep one letter height; long ones shrink to fit between the edges.
+    size = 46
+    while size > 20 and ImageFont.truetype(FONT, size).getlength(text) + 8 > w - 32:
+        size -= 1
+    c.text(w / 2, h / 2 - 3, text, size, fill=WHITE, outline=INK, stroke=4)
+    return c.image()
+
+
+def write_signs():
+    os.makedirs(SIGN_FOLDER, exist_ok=True)
+    for name, (text, fill, shade) in sorted(SIGNS.items()):
+        sign(text, fill, shade).save(os.path.join(SIGN_FOLDER, name + ".png"), optimize=True)
+    print(f"{SIGN_FOLDER}: {len(SIGNS)} signs")
+
+
 def write_folder(name, sprites):
     folder = os.path.join(SOURCES, name)
     os.makedirs(folder, exist_ok=True)
@@ -316,6 +352,7 @@ def main():
     common.update(COMMON_FRAMES)
     write_folder("CommonAtlas", common)
     write_folder("MenuAtlas", MENU)
+    write_signs()
 
 
 if __name__ == "__main__":

@@ -120,6 +120,10 @@ std::shared_ptr<Material> Material::FromJson(const std::string& file, const std:
                 else if (key == "floats") FieldIO<float>::Read(m->floats_[p.key()], *p, ctx, pp);
                 else FieldIO<int>::Read(m->ints_[p.key()], *p, ctx, pp);
             }
+        } else if (key == "textures") {
+            if (!it->is_object()) ctx.Fail(path, "expected an object of named textures");
+            for (auto p = it->begin(); p != it->end(); ++p)
+                FieldIO<std::shared_ptr<Texture>>::Read(m->textures_[p.key()], *p, ctx, path + "/" + p.key());
         } else {
             ctx.Fail(path, "unknown field \"" + key + "\"");
         }
@@ -129,7 +133,8 @@ std::shared_ptr<Material> Material::FromJson(const std::string& file, const std:
 
 namespace {
 // Resources::Load<Material>("Materials/Homie") reads Materials/Homie.json:
-// {"shader": "Standard", "colors": {"_AlbedoColor": [1, 0.5, 0, 1]}, "floats": {...}, "ints": {...}}
+// {"shader": "Standard", "colors": {"_AlbedoColor": [1, 0.5, 0, 1]}, "floats": {...}, "ints": {...},
+//  "textures": {"_MainTex": {"asset": "Textures/Signs/Bar"}}}
 const bool materialLoader = [] {
     Resources::RegisterLoader<Material>([](const std::string& path) -> std::shared_ptr<Material> {
         auto file = Resources::FindFile(path, {".mat.json", ".json"});

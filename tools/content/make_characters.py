@@ -48,13 +48,30 @@ def pivot(name, position, children):
     return {"name": name, "transform": {"position": position}, "children": children}
 
 
+# The knuckles' four rings across the front of the fist: (x of each ring), its diameter and
+# thickness. The row is wider than the fist (0.011), so that the rings stay apart at phone size.
+KNUCKLE_XS = (-0.0069, -0.0023, 0.0023, 0.0069)
+KNUCKLE_RING, KNUCKLE_THICK = 0.0048, 0.0016
+
+
+def knuckles(brass, hole):
+    """Four brass rings in a row on a grip bar, faces forward (+z): seen from above while the
+    arm is raised to punch. A dark core through each ring is its hole, seen from both faces,
+    so that the row reads as rings and not as one disc."""
+    rings = [part("Ring%d" % k, "Cylinder", [x, -0.004, 0.004], [KNUCKLE_RING, KNUCKLE_THICK / 2, KNUCKLE_RING],
+                  brass, rotation=[90, 0, 0]) for k, x in enumerate(KNUCKLE_XS)]
+    holes = [part("Hole%d" % k, "Cylinder", [x, -0.004, 0.004], [KNUCKLE_RING * 0.45, KNUCKLE_THICK * 0.55, KNUCKLE_RING * 0.45],
+                  hole, rotation=[90, 0, 0]) for k, x in enumerate(KNUCKLE_XS)]
+    bar = part("Grip", "Capsule", [0, -0.0005, 0.003], [0.0035, 0.0078, 0.003], brass, rotation=[0, 0, 90])
+    return rings + holes + [bar]
+
+
 def weapon_prefabs():
     """Knuckles, knife and pistol, held in the right hand along the arm (-y), so that the blade
     or barrel points forward when the arm is raised."""
     gold, steel, dark, grip = [0.95, 0.78, 0.25, 1], [0.82, 0.85, 0.9, 1], [0.12, 0.12, 0.14, 1], [0.3, 0.2, 0.12, 1]
     return {
-        "Knuckles": {"name": "Knuckles", "children": [
-            part("Band", "Cylinder", [0, -0.002, 0.004], [0.013, 0.002, 0.013], gold, rotation=[90, 0, 0])]},
+        "Knuckles": {"name": "Knuckles", "children": knuckles(gold, dark)},
         "Knife": {"name": "Knife", "children": [
             part("Handle", "Cube", [0, -0.002, 0], [0.004, 0.008, 0.004], grip),
             part("Blade", "Cube", [0, -0.016, 0], [0.0015, 0.022, 0.005], steel)]},
@@ -64,7 +81,8 @@ def weapon_prefabs():
     }
 
 
-WEAPON_PARTS = {"Knuckles": ["Band"], "Knife": ["Handle", "Blade"], "Pistol": ["Barrel", "Grip"]}
+WEAPON_PARTS = {"Knuckles": ["Ring%d" % k for k in range(4)] + ["Hole%d" % k for k in range(4)] + ["Grip"],
+                "Knife": ["Handle", "Blade"], "Pistol": ["Barrel", "Grip"]}
 
 
 def hit_particles():

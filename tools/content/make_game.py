@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import box, mesh, enemy, GROUND, OBSTACLE  # noqa: E402
+from make_levels import box, mesh, enemy, sign, GROUND, OBSTACLE  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "..", "assets")
@@ -42,7 +42,7 @@ HQ_GROUND = [0.5, 0.46, 0.4, 1]
 # others keep the plain houses. Level 1 is laid out with the first play-through.
 LEVELS = {
     # Three thugs, as the balancing notes ask: the two starting members clear it unharmed.
-    1: {"end": 4.2, "areas": [
+    1: {"end": 4.2, "theme": "street", "areas": [
         [(101, -0.12, 1.4, False, 0)],
         [(101, -0.2, 2.65, False, 0), (101, 0.25, 2.8, True, 1)]]},
     # Market row: stalls along both kerbs, two fights.
@@ -101,8 +101,19 @@ def headquarters():
         return {"prefab": "Prefabs/Game/Areas/" + prefab, "name": name,
                 "transform": {"position": [x, 0, z], "rotation": [0, yaw, 0]}}
     pad = mesh("Yard", "Plane", [0, 0.0004, -0.22], [0.1, 1, 0.07], HQ_GROUND)
+
+    def label(texture, x, z):
+        # Over the street edge of the building's front, above the heads of the crew, so that
+        # it stays on a portrait screen while the leader stands anywhere in headquarters (the
+        # back row, nearer the camera, a little further in).
+        o = sign(texture, [x, 0.2, z], 0.9)
+        o["name"] = texture + "Sign"
+        return o
+    signs = {"name": "Signs", "children": [
+        label("Bar", -0.21, 0.05), label("Upgrades", -0.13, -0.5),
+        label("Arsenal", 0.21, 0.05), label("Sale", 0.13, -0.5)]}
     return {"name": "Headquarters", "children": [
-        pad,
+        pad, signs,
         place("BarBuilding", "BarBuilding", -0.47, 0.05, 90),
         place("UpgradeBuilding", "UpgradeBuilding", -0.47, -0.5, 90),
         place("ArsenalBuilding", "ArsenalBuilding", 0.47, 0.05, -90),
@@ -313,9 +324,10 @@ def nav_bake():
     for n, spec in LEVELS.items():
         entry = {"prefab": "Prefabs/Windows/Levels/Level_%d" % n, "graph": "Level_%d_graph" % n,
                  "nodeSize": 0.025, "obstacles": ["Obstacle"]}
-        if spec.get("theme"):
+        if spec.get("theme", "street") != "street":
             # Wide enough for the leader's capsule (radius 0.025), so that paths round the
-            # corners of fences and containers do not graze them.
+            # corners of fences and containers do not graze them. The plain street has only
+            # the side houses with wide gaps, and keeps the graph its play-through was tuned on.
             entry["agentRadius"] = 0.03
         kept.append(entry)
     with open(path, "w") as f:

@@ -36,6 +36,30 @@ def mesh(name, primitive, position, scale, color, rotation=None, rim=None):
         {"type": "FlatColor", "_Color": color, **({"_RimColor": rim} if rim else {})}]}
 
 
+# Signs, by their texture under Textures/Signs/. Their faces are drawn by
+# tools/draw_icons.py; the board behind is a dark frame a little larger than the face.
+SIGNS = ("Bar", "Upgrades", "Arsenal", "Sale", "Exit")
+SIGN_W, SIGN_H = 0.2, 0.0625    # the face's texture is 256 x 80
+# The game camera looks down at 50 degrees: a sign turned up by as much faces it squarely.
+SIGN_TILT = 50
+
+
+def sign_material(name):
+    return {"shader": "Unlit", "colors": {"_AlbedoColor": [1, 1, 1, 1]},
+            "textures": {"_MainTex": {"asset": "Textures/Signs/" + name}}}
+
+
+def sign(name, position, scale=1.0, yaw=0):
+    """A readable name board facing the game camera: its parent's yaw is undone by `yaw`."""
+    w, h = SIGN_W * scale, SIGN_H * scale
+    face = {"name": "Face", "transform": {"position": [0, 0, -0.0012], "scale": [w, h, 1]}, "components": [
+        {"type": "MeshFilter", "primitive": "Quad"},
+        {"type": "MeshRenderer", "materials": [{"asset": "Materials/Game/Signs/" + name}]}]}
+    board = mesh("Board", "Cube", [0, 0, 0.002], [w + 0.008, h + 0.008, 0.004], [0.12, 0.11, 0.16, 1])
+    return {"name": "Sign", "transform": {"position": list(position), "rotation": [SIGN_TILT, yaw, 0]},
+            "children": [face, board]}
+
+
 def area(action, size=(0.16, 0.1, 0.16), extra=None):
     """The trigger in front of a building (local +z), on the building layer."""
     comp = {"type": "EnterEventArea", "_OpenWindow": action}
@@ -89,7 +113,7 @@ def portal():
     trigger = {"name": "Area", "layer": BUILDING, "transform": {"position": [0, 0.05, 0]}, "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [0.2, 0.1, 0.12]},
         {"type": "EnterEventArea", "_OpenWindow": PORTAL}]}
-    return {"name": "Portal", "children": posts + ring + [sparkle, trigger]}
+    return {"name": "Portal", "children": posts + ring + [sparkle, trigger, sign("Exit", [0, 0.3, 0], 0.8)]}
 
 
 def write(rel, obj):
@@ -165,6 +189,8 @@ def main():
     write("Prefabs/Game/Areas/UpgradeBuilding", building("UpgradeBuilding", PROPERTY, [0.3, 0.5, 0.9, 1]))
     write("Prefabs/Game/Areas/ArsenalBuilding", building("ArsenalBuilding", WEAPON, [0.35, 0.35, 0.38, 1]))
     write("Prefabs/Game/Areas/Portal", portal())
+    for name in SIGNS:
+        write("Materials/Game/Signs/" + name, sign_material(name))
     write("Prefabs/Game/FightLevel", fight_level())
 
 

@@ -426,8 +426,8 @@ def on_layer(obj, layer):
 
 
 def knuckles_display(hand_model):
-    """The hand-held knuckles are one band on the fist; shown alone they read as a coin, so the
-    reward shows four rings on a grip in the same brass."""
+    """The reward's knuckles: four rings on a grip in the brass of the hand-held model, spread
+    wider than on the fist, where they must fit the hand, so that they fill the display."""
     brass = copy.deepcopy(hand_model["children"][0]["components"])
     parts = []
     for k, x in enumerate((-0.0135, -0.0045, 0.0045, 0.0135)):

@@ -111,6 +111,11 @@ TEST(Material, JsonAssetFormAndItsErrors) {
     ExpectColor(m->GetColor("_AlbedoColor"), 1, 0.5f, 0, 0.5f);
     EXPECT_FLOAT_EQ(m->GetFloat("_RimPower"), 4);
     EXPECT_EQ(m->GetInt("_StencilComp"), 3);
+    // A texture by its image resource: a sign's face is drawn from it.
+    auto signed_ = Material::FromJson("Materials/Sign.json",
+                                      R"({"shader": "Unlit", "textures": {"_MainTex": {"asset": "Atlas/CommonAtlas"}}})");
+    ASSERT_TRUE(signed_->mainTexture());
+    EXPECT_GT(signed_->mainTexture()->width(), 0);
 
     struct Case {
         const char* text;
@@ -120,6 +125,9 @@ TEST(Material, JsonAssetFormAndItsErrors) {
         {R"({"colors": {"_RimColor": "red"}})", "/colors/_RimColor"},
         {R"({"floats": {"_RimPower": "x"}})", "/floats/_RimPower"},
         {R"({"colour": {}})", "/colour"},
+        {R"({"textures": {"_MainTex": {"asset": "Nowhere/Missing"}}})", "/textures/_MainTex"},
+        {R"({"textures": {"_MainTex": "Atlas/CommonAtlas"}})", "/textures/_MainTex"},
+        {R"({"textures": 3})", "/textures"},
         {R"([1, 2])", "/"},
         {R"({"shader": )", "/"},
     };
