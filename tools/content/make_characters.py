@@ -188,9 +188,9 @@ ENEMIES = {
 }
 
 
-def enemy(enemy_id, spec):
-    model, paths = body(spec["shirt"], [0.78, 0.55, 0.38, 1], [0.12, 0.1, 0.12, 1], spec["gear"],
-                        held=spec["held"], scale=spec["scale"])
+def enemy(enemy_id, kind):
+    model, paths = body(kind["shirt"], [0.78, 0.55, 0.38, 1], [0.12, 0.1, 0.12, 1], kind["gear"],
+                        held=kind["held"], scale=kind["scale"])
     # The weapon of a rival is always in its hand.
     rig = model["children"][0]
     for c in rig["children"]:
@@ -203,7 +203,7 @@ def enemy(enemy_id, spec):
         "name": "Enemy_%d" % enemy_id, "layer": ENEMY,
         "components": [
             {"type": "EnemyController", "_AnimEnemy": {"ref": "Body/Rig"}, "_CanAttack": True, "_EnemyId": enemy_id,
-             "_AttackType": spec["attack"], "_CanMove": False, "_PatrolDir": 0, "_PatrolDis": 0.2,
+             "_AttackType": kind["attack"], "_CanMove": False, "_PatrolDir": 0, "_PatrolDis": 0.2,
              "_MoveSpeed": 0.06, "_RotationSpeed": 720, "_AttackRange": 0.12, "_HomieLayer": mask(HOMIE),
              "_Renderer": renderer_refs(paths), "_BaseMat": BASE_MAT},
             {"type": "SphereCollider", "center": [0, 0.02, 0], "radius": 0.02},
@@ -283,8 +283,8 @@ def main():
     for name, obj in weapon_prefabs().items():
         write("Prefabs/Game/Weapons/" + name, obj)
     write("Prefabs/Game/Homie", homie())
-    for enemy_id, spec in ENEMIES.items():
-        write("Prefabs/Game/Enemy_%d" % enemy_id, enemy(enemy_id, spec))
+    for enemy_id, kind in ENEMIES.items():
+        write("Prefabs/Game/Enemy_%d" % enemy_id, enemy(enemy_id, kind))
     write("Prefabs/Windows/Player", player())
 
 

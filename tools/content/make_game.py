@@ -272,9 +272,9 @@ def town(theme, end):
     return {"name": "Town", "children": out}
 
 
-def street_level(n, spec):
-    end = spec["end"]
-    theme = spec.get("theme")
+def street_level(n, row):
+    end = row["end"]
+    theme = row.get("theme")
     t = THEMES.get(theme, {})
     street, walk, wall = t.get("street", STREET), t.get("walk", WALK), t.get("wall", WALL)
     length = end + 1.0          # from z = -1
@@ -296,7 +296,7 @@ def street_level(n, spec):
     else:
         blocks = side_houses(end, THEMES["street"]["houses"])
     areas = []
-    for a, enemies in enumerate(spec["areas"]):
+    for a, enemies in enumerate(row["areas"]):
         counts = {}
         children = []
         for kind, x, ez, moving, axis in enemies:
@@ -321,10 +321,10 @@ def nav_bake():
     with open(path) as f:
         bake = json.load(f)
     kept = [e for e in bake["levels"] if not e["prefab"].startswith("Prefabs/Windows/Levels/")]
-    for n, spec in LEVELS.items():
+    for n, row in LEVELS.items():
         entry = {"prefab": "Prefabs/Windows/Levels/Level_%d" % n, "graph": "Level_%d_graph" % n,
                  "nodeSize": 0.025, "obstacles": ["Obstacle"]}
-        if spec.get("theme", "street") != "street":
+        if row.get("theme", "street") != "street":
             # Wide enough for the leader's capsule (radius 0.025), so that paths round the
             # corners of fences and containers do not graze them. The plain street has only
             # the side houses with wide gaps, and keeps the graph its play-through was tuned on.
@@ -337,8 +337,8 @@ def nav_bake():
 
 
 def main():
-    for n, spec in LEVELS.items():
-        write("Prefabs/Windows/Levels/Level_%d" % n, street_level(n, spec))
+    for n, row in LEVELS.items():
+        write("Prefabs/Windows/Levels/Level_%d" % n, street_level(n, row))
     nav_bake()
     import make_windows
     make_windows.main()
