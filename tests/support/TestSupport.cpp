@@ -54,4 +54,16 @@ DataPathGuard::~DataPathGuard() {
     engine::Resources::ClearCache();
 }
 
+void SaveFolderEnvironment::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "streetcrew-save-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder from " + pattern);
+    folder_ = pattern;
+    engine::Application::SetPersistentDataPath(folder_.string());
+}
+
+void SaveFolderEnvironment::TearDown() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+}
+
 }  // namespace testsupport

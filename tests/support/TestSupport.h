@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 
 namespace testsupport {
@@ -54,6 +56,17 @@ public:
     ~DataPathGuard();
     DataPathGuard(const DataPathGuard&) = delete;
     DataPathGuard& operator=(const DataPathGuard&) = delete;
+};
+
+// Points the save folder (Application::persistentDataPath) at a fresh temporary folder for a
+// whole test binary: register it with ::testing::AddGlobalTestEnvironment.
+class SaveFolderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::filesystem::path folder_;
 };
 
 }  // namespace testsupport

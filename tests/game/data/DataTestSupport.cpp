@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/platform/Application.h"
+#include "tests/support/TestSupport.h"
 #include "game/data/ArmsDataCollection.h"
 #include "game/data/AutoCsvReaderManager.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
@@ -23,21 +24,8 @@ std::filesystem::path UniqueTemp(const std::string& kind) {
            ("streetcrew_" + kind + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
 }
 
-class SaveFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        folder = UniqueTemp("save");
-        std::filesystem::create_directories(folder);
-        engine::Application::SetPersistentDataPath(folder.string());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-};
-
-[[maybe_unused]] ::testing::Environment* const saveFolder = ::testing::AddGlobalTestEnvironment(new SaveFolder);
+[[maybe_unused]] ::testing::Environment* const saveFolder =
+    ::testing::AddGlobalTestEnvironment(new testsupport::SaveFolderEnvironment);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "tests/support/TestSupport.h"
 #include "engine/tween/Tween.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
@@ -30,21 +31,8 @@ std::filesystem::path UniqueTemp(const std::string& kind) {
            ("streetcrew_cash_" + kind + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
 }
 
-class SaveFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        folder = UniqueTemp("save");
-        std::filesystem::create_directories(folder);
-        engine::Application::SetPersistentDataPath(folder.string());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::filesystem::path folder;
-};
-
-[[maybe_unused]] ::testing::Environment* const saveFolder = ::testing::AddGlobalTestEnvironment(new SaveFolder);
+[[maybe_unused]] ::testing::Environment* const saveFolder =
+    ::testing::AddGlobalTestEnvironment(new testsupport::SaveFolderEnvironment);
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
