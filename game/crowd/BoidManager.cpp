@@ -205,11 +205,17 @@ void BoidManager::UpdateNeighbours(size_t index) {
         }
         const float within = squaredLimit;
         const int self = static_cast<int>(index);
+        const float cx = center.x, cy = center.y, cz = center.z;
+        const Vector3* points = gridPoints.data();
+        Vector3* out = riskScratch.data();
         size_t found = 0;
         for (const int j : candidates) {
-            const Vector3 p = gridPoints[static_cast<size_t>(j)];
-            const float dx = p.x - center.x, dy = p.y - center.y, dz = p.z - center.z;
-            riskScratch[found] = p;
+            const Vector3& p = points[static_cast<size_t>(j)];
+            const float x = p.x, y = p.y, z = p.z;
+            const float dx = x - cx, dy = y - cy, dz = z - cz;
+            out[found].x = x;
+            out[found].y = y;
+            out[found].z = z;
             found += static_cast<size_t>((dx * dx + dy * dy + dz * dz <= within) & (j != self));
         }
         risks.assign(riskScratch.begin(), riskScratch.begin() + static_cast<std::ptrdiff_t>(found));
