@@ -25,7 +25,7 @@ struct OpenBatches {
     std::vector<Kept> kept;
 };
 
-OpenBatches& Open() {
+OpenBatches& Batches() {
     static OpenBatches open;
     return open;
 }
@@ -34,7 +34,7 @@ OpenBatches& Open() {
 
 SaveBatch::SaveBatch() {
     store_ = std::make_unique<engine::PrefsStore::Batch>(engine::PlayerPrefs::Store());
-    OpenBatches& open = Open();
+    OpenBatches& open = Batches();
     outermost_ = open.depth == 0;
     if (outermost_) open.kept.clear();
     ++open.depth;
@@ -47,7 +47,7 @@ SaveBatch::~SaveBatch() {
         return;
     }
     done_ = true;
-    --Open().depth;
+    --Batches().depth;
     store_.reset();  // dooms the outer batch
 }
 
@@ -56,7 +56,7 @@ void SaveBatch::Commit() {
     if (!outermost_) {
         store_->Commit();
         done_ = true;
-        --Open().depth;
+        --Batches().depth;
         store_.reset();
         return;
     }
@@ -68,15 +68,15 @@ void SaveBatch::Commit() {
     }
     done_ = true;
     store_.reset();
-    OpenBatches& open = Open();
+    OpenBatches& open = Batches();
     open.depth = 0;
     open.kept.clear();
 }
 
-bool SaveBatch::IsOpen() { return Open().depth > 0; }
+bool SaveBatch::IsOpen() { return Batches().depth > 0; }
 
 void SaveBatch::Remember(PersistentCollection& collection) {
-    OpenBatches& open = Open();
+    OpenBatches& open = Batches();
     if (open.depth == 0) return;
     for (const Kept& k : open.kept)
         if (k.collection == &collection) return;
@@ -87,7 +87,7 @@ void SaveBatch::Remember(PersistentCollection& collection) {
 void SaveBatch::Undo() {
     done_ = true;
     store_.reset();  // rolls the store back, in memory too
-    OpenBatches& open = Open();
+    OpenBatches& open = Batches();
     std::vector<Kept> kept = std::move(open.kept);
     open.kept.clear();
     open.depth = 0;
