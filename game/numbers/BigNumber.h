@@ -249,9 +249,10 @@ private:
         if (static_cast<int64_t>(xh ^ yh) < 0) return false;
         // x * 10^k + y on words: the product and the sum fit, so the low 128 bits are the result.
         const Int128::u128 p = Int128::kPow10[static_cast<std::size_t>(k)];
-        const Int128::u128 r = static_cast<Int128::u128>(xl) * Int128::Low(p) + Int128::Join(yl, yh);
-        const uint64_t rh = Int128::High(r) + xl * Int128::High(p) + xh * Int128::Low(p);
-        out = Words{Int128::Low(r), rh, ch + static_cast<int32_t>(k), static_cast<uint8_t>(lh + k), h.digits};
+        uint64_t rl, rh;
+        Int128::MultiplyAdd(xl, Int128::Low(p), yl, yh, rl, rh);
+        rh += xl * Int128::High(p) + xh * Int128::Low(p);
+        out = Words{rl, rh, ch + static_cast<int32_t>(k), static_cast<uint8_t>(lh + k), h.digits};
         return true;
     }
     // Same results as Multiply and Divide; a temporary left operand lends its storage.
