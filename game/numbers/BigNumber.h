@@ -141,7 +141,8 @@ public:
     // floor(log10(|value|)), that is 3 * digits + floor(log10(|mantissa|)); 0 for a zero, which
     // has no order of magnitude.
     int64_t Exponent10() const {
-        if (number.length_ != BigDecimal::kUnknownLength) return 3 * static_cast<int64_t>(digits) + number.length_ - 1 - number.count_;
+        if (number.length_ != BigDecimal::kUnknownLength)
+            return 3 * static_cast<int64_t>(digits) + number.length_ - 1 - number.count_;
         if (number.IsInline()) {
             uint64_t lo = number.rep_.w[0], hi = number.rep_.w[1];
             if ((lo | hi) == 0) return 0;
