@@ -196,8 +196,8 @@ private:
         return number.SignBranchless() * (static_cast<int64_t>(digits) + (int64_t{1} << 32));
     }
 
-    // The smaller group count aligns to the larger: its mantissa gains 3 decimals a group. Two
-    // inline mantissas whose aligned sum stays inline and in range never leave this function.
+    // A number far smaller than the other one adds to it by one product (SumToLarger); any
+    // other sum aligns the two.
     static BigNumber AddOrSubtract(const BigNumber& a, const BigNumber& b, bool subtract) {
         Words s;
         if (a.digits > b.digits) [[likely]] {
@@ -207,6 +207,8 @@ private:
         }
         return AddOrSubtractAligned(a, b, subtract);
     }
+    // The smaller group count aligns to the larger: its mantissa gains 3 decimals a group. Two
+    // inline mantissas whose aligned sum stays inline and in range never leave this function.
     static BigNumber AddOrSubtractAligned(const BigNumber& a, const BigNumber& b, bool subtract) {
         const int64_t shift = 3 * (static_cast<int64_t>(a.digits) - b.digits);
         const int64_t extraA = shift < 0 ? -shift : 0, extraB = shift > 0 ? shift : 0;
