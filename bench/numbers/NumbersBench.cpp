@@ -181,6 +181,10 @@ void PrintChecks() {
     std::printf("W1 total: %s (expected 1208745425417187.5: %s)\n", exact.ToString().c_str(),
                 BigDecimal::Compare(exact, BigDecimal::Parse("1208745425417187.5")) == 0 ? "exact" : "MISMATCH");
     std::printf("W2 checksum: %lld (expected 6000000)\n", static_cast<long long>(W2Run()));
+    const BigDecimal sum = (BigNumber::Parse("1.5f") + BigNumber::Parse("7")).ToDecimal();
+    const bool sumExact = BigDecimal::Compare(sum, BigDecimal::Parse("1500000000000000000000000000007")) == 0;
+    std::printf("W2 sum: %s (expected 1500000000000000000000000000007: %s)\n", sum.ToString().c_str(),
+                sumExact ? "exact" : "MISMATCH");
     const BigNumber y = W3Run();
     std::string significant;
     for (const char c : y.number.ToString())

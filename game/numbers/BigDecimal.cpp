@@ -334,7 +334,7 @@ struct BigDecimal::Impl {
             r.SetWords(Int128::Low(v), Int128::High(v));
         } else {
             IntegerPool::MoveHeader(&r.rep_.z, z);
-            r.big_ = true;
+            r.MarkBig();
         }
         r.count_ = count;
         return r;
@@ -345,7 +345,7 @@ struct BigDecimal::Impl {
     static BigDecimal NewBig() {
         BigDecimal r;
         IntegerPool::Acquire(&r.rep_.z);
-        r.big_ = true;
+        r.MarkBig();
         return r;
     }
     static void Settle(BigDecimal& r, int32_t count) {
@@ -582,7 +582,7 @@ struct BigDecimal::Impl {
             else viewA.emplace(Small(a));
             na = viewA->get();
         }
-        r.big_ = true;
+        r.MarkBig();
         mpz_srcptr num = na;
         if (e > 0) {
             mpz_class scratch;
@@ -743,7 +743,7 @@ void BigDecimal::Release() noexcept { IntegerPool::Release(&rep_.z); }
 
 void BigDecimal::CopyBigFrom(const BigDecimal& other) {
     IntegerPool::Acquire(&rep_.z);
-    big_ = true;
+    MarkBig();
     mpz_set(&rep_.z, &other.rep_.z);
 }
 
@@ -754,7 +754,7 @@ BigDecimal& BigDecimal::AssignBig(const BigDecimal& other) {
             mpz_set(&rep_.z, &other.rep_.z);
         } else {
             IntegerPool::Acquire(&rep_.z);
-            big_ = true;
+            MarkBig();
             mpz_set(&rep_.z, &other.rep_.z);
         }
     } else {
@@ -763,6 +763,7 @@ BigDecimal& BigDecimal::AssignBig(const BigDecimal& other) {
             big_ = false;
         }
         SetWords(other.rep_.w[0], other.rep_.w[1]);
+        length_ = other.length_;
     }
     count_ = other.count_;
     return *this;

@@ -5,7 +5,10 @@
 //
 // Integers that fit in 128 bits are held inline so that everyday money sums never allocate;
 // larger ones live in a GMP integer. The two forms never overlap: an integer that fits inline is
-// always held inline, so equality and hashing can look at the form first.
+// always held inline, so equality and hashing can look at the form first. An inline value may
+// also carry the number of decimal digits of its integer, known where it costs nothing or where
+// a value is normalised, so that sums of numbers far apart in size and orders of magnitude need
+// no digit count of their own.
 #include <any>
 #include <bit>
 #include <concepts>
@@ -74,8 +77,12 @@ public:
 
     // Copies and moves of the inline form are a few word moves; only the GMP form calls out.
     BigDecimal(const BigDecimal& other) : rep_(), count_(other.count_), big_(false) {
-        if (other.big_) CopyBigFrom(other);
-        else SetWords(other.rep_.w[0], other.rep_.w[1]);
+        if (other.big_) {
+            CopyBigFrom(other);
+        } else {
+            SetWords(other.rep_.w[0], other.rep_.w[1]);
+            length_ = other.length_;
+        }
     }
     // Word by word, or field by field for the GMP header: a single wider copy would wait for
     // the narrower stores that usually just wrote the value.
@@ -86,6 +93,7 @@ public:
     BigDecimal& operator=(const BigDecimal& other) {
         if (!other.big_ && !big_) {
             SetWords(other.rep_.w[0], other.rep_.w[1]);
+            length_ = other.length_;
             count_ = other.count_;
             return *this;
         }
@@ -251,10 +259,23 @@ private:
     void TakeRep(const BigDecimal& other) noexcept {
         if (big_) IntegerPool::MoveHeader(&rep_.z, &other.rep_.z);
         else SetWords(other.rep_.w[0], other.rep_.w[1]);
+        length_ = other.length_;
     }
+    // A new inline integer, its digit count not known.
     void SetWords(uint64_t lowWord, uint64_t highWord) noexcept {
         rep_.w[0] = lowWord;
         rep_.w[1] = highWord;
+        length_ = kUnknownLength;
+    }
+    // Switches to the GMP form, whose digit count is never kept.
+    void MarkBig() noexcept {
+        big_ = true;
+        length_ = kUnknownLength;
+    }
+    // Records the digit count of a non-zero inline integer; nothing for zero or the GMP form.
+    void NoteLength() noexcept {
+        if (big_ || length_ != kUnknownLength || (rep_.w[0] | rep_.w[1]) == 0) return;
+        length_ = static_cast<uint8_t>(Int128::FloorLog10Words(rep_.w[0], rep_.w[1]) + 1);
     }
     // After a move out of the GMP form: a plain zero that owns nothing.
     void ResetToZero() noexcept {
@@ -377,6 +398,11 @@ private:
     Rep rep_;
     int32_t count_;
     bool big_;
+    // Decimal digits of the inline integer's magnitude (1 to 39), or kUnknownLength when not
+    // known, for zero and for the GMP form: any other length means an inline value. Beyond every
+    // real length, so that a bound on lengths also turns unknown ones away.
+    static constexpr uint8_t kUnknownLength = 0xFF;
+    uint8_t length_ = kUnknownLength;
 };
 
 inline constexpr BigDecimal BigDecimal::Zero{0, 0, 0};

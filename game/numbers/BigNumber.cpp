@@ -77,8 +77,9 @@ BigNumber::BigNumber(BigDecimal&& n, int32_t d) : number(std::move(n)), digits(d
 BigNumber::BigNumber(std::string_view raw) : BigNumber(Parse(raw)) {}
 
 void BigNumber::Normalise() {
-    if (number.Sign() == 0 || (digits >= 0 && number.InNormalRange())) return;
-    NormaliseSlow();
+    if (number.Sign() == 0) return;
+    if (digits < 0 || !number.InNormalRange()) NormaliseSlow();
+    number.NoteLength();
 }
 
 void BigNumber::NormaliseSlow() {

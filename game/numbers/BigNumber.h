@@ -141,6 +141,8 @@ public:
     // floor(log10(|value|)), that is 3 * digits + floor(log10(|mantissa|)); 0 for a zero, which
     // has no order of magnitude.
     int64_t Exponent10() const {
+        if (number.length_ != BigDecimal::kUnknownLength)
+            return 3 * static_cast<int64_t>(digits) + number.length_ - 1 - number.count_;
         if (number.IsInline()) {
             uint64_t lo = number.rep_.w[0], hi = number.rep_.w[1];
             if ((lo | hi) == 0) return 0;
@@ -194,9 +196,20 @@ private:
         return number.SignBranchless() * (static_cast<int64_t>(digits) + (int64_t{1} << 32));
     }
 
+    // A number far smaller than the other one adds to it by one product (SumToLarger); any
+    // other sum aligns the two.
+    static BigNumber AddOrSubtract(const BigNumber& a, const BigNumber& b, bool subtract) {
+        Words s;
+        if (a.digits > b.digits) [[likely]] {
+            if (SumToLarger(a, b, false, subtract, s)) return BigNumber(s);
+        } else if (a.digits < b.digits) {
+            if (SumToLarger(b, a, subtract, false, s)) return BigNumber(s);
+        }
+        return AddOrSubtractAligned(a, b, subtract);
+    }
     // The smaller group count aligns to the larger: its mantissa gains 3 decimals a group. Two
     // inline mantissas whose aligned sum stays inline and in range never leave this function.
-    static BigNumber AddOrSubtract(const BigNumber& a, const BigNumber& b, bool subtract) {
+    static BigNumber AddOrSubtractAligned(const BigNumber& a, const BigNumber& b, bool subtract) {
         const int64_t shift = 3 * (static_cast<int64_t>(a.digits) - b.digits);
         const int64_t extraA = shift < 0 ? -shift : 0, extraB = shift > 0 ? shift : 0;
         BigNumber r;  // the one object returned, so that it is built in the caller's place
@@ -207,6 +220,43 @@ private:
             return r;
         r.NormaliseSlow();
         return r;
+    }
+    // An inline result by its parts.
+    struct Words {
+        uint64_t low, high;
+        int32_t count;
+        uint8_t length;
+        int32_t digits;
+    };
+    explicit BigNumber(const Words& s) noexcept : number(s.low, s.high, s.count), digits(s.digits) {
+        number.length_ = s.length;
+    }
+    // h (+/-) l for inline values whose digit counts are known, h of more groups than l, when l
+    // lies below one unit of h's last digit once aligned and the two have the same sign (after
+    // the negations): h's integer times 10^k plus l's, with no carry into a new digit, so the
+    // digit count is h's plus k, and the result is normalised when h is. False for any other
+    // shape, which the aligned sum then takes.
+    static bool SumToLarger(const BigNumber& h, const BigNumber& l, bool negateH, bool negateL, Words& out) noexcept {
+        const int lh = h.number.length_, ll = l.number.length_;
+        const int32_t ch = h.number.count_;
+        // h's integer is scaled by 10^k to l's decimals.
+        const int64_t k = 3 * (static_cast<int64_t>(h.digits) - l.digits) + l.number.count_ - ch;
+        // |l| < 10^ll <= 10^k, and the sum stays below 10^(lh + k) <= 10^38 (inline). An unknown
+        // length is beyond 38 and fails here.
+        if (k < ll || k + lh > 38) return false;
+        // h normalised: 1 <= mantissa < 1000 and a group count of at least 0.
+        if (static_cast<uint32_t>(lh - 1 - ch) >= 3 || h.digits < 0) return false;
+        uint64_t xl = h.number.rep_.w[0], xh = h.number.rep_.w[1], yl = l.number.rep_.w[0], yh = l.number.rep_.w[1];
+        Int128::ApplySign(xl, xh, negateH);
+        Int128::ApplySign(yl, yh, negateL);
+        if (static_cast<int64_t>(xh ^ yh) < 0) return false;
+        // x * 10^k + y on words: the product and the sum fit, so the low 128 bits are the result.
+        const Int128::u128 p = Int128::kPow10[static_cast<std::size_t>(k)];
+        uint64_t rl, rh;
+        Int128::MultiplyAdd(xl, Int128::Low(p), yl, yh, rl, rh);
+        rh += xl * Int128::High(p) + xh * Int128::Low(p);
+        out = Words{rl, rh, ch + static_cast<int32_t>(k), static_cast<uint8_t>(lh + k), h.digits};
+        return true;
     }
     // Same results as Multiply and Divide; a temporary left operand lends its storage.
     static BigNumber MultiplyReusing(BigNumber&& a, const BigNumber& b);

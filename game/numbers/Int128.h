@@ -145,6 +145,24 @@ __attribute__((always_inline)) inline bool AddWords(uint64_t xl, uint64_t xh, ui
     return o1 == o2;
 }
 
+// (lo, hi) = a * b + (cl, ch) modulo 2^128. GCC takes the 128-bit product and sum through the
+// stack; on x86-64 the three instructions are written out.
+__attribute__((always_inline)) inline void MultiplyAdd(uint64_t a, uint64_t b, uint64_t cl, uint64_t ch, uint64_t& lo,
+                                                        uint64_t& hi) {
+#if defined(__x86_64__)
+    // rax and rdx are written before cl and ch are read: no input may share them.
+    asm("mulq %[b]\n\taddq %[cl], %%rax\n\tadcq %[ch], %%rdx"
+        : "+&a"(a), "=&d"(hi)
+        : [b] "rm"(b), [cl] "rm"(cl), [ch] "rm"(ch)
+        : "cc");
+    lo = a;
+#else
+    const u128 r = static_cast<u128>(a) * b + Join(cl, ch);
+    lo = Low(r);
+    hi = High(r);
+#endif
+}
+
 // floor(log10(|v|)) of a non-zero two's complement value given as words.
 __attribute__((always_inline)) inline int FloorLog10Words(uint64_t lo, uint64_t hi) {
     TakeMagnitude(lo, hi);

@@ -119,3 +119,24 @@ TEST(Int128, OrdersOfMagnitudeAndTrailingZeros) {
         EXPECT_EQ(ToMpz(Low(m), High(m)), c.trimmed) << c.m.get_str();
     }
 }
+
+TEST(Int128, MultiplyAddWrapsAt128Bits) {
+    // Carries out of the low word, into the top bit and out of 128 bits; every pair of the edge
+    // words as factors, with the sum taken from the same edges.
+    const uint64_t words[] = {0, 1, 7, 10, uint64_t{1} << 63, 0xCCCCCCCCCCCCCCCDull, ~uint64_t{0} - 1, ~uint64_t{0}};
+    const mpz_class wrap = mpz_class(1) << 128;
+    for (const uint64_t a : words) {
+        for (const uint64_t b : words) {
+            for (const uint64_t cl : {uint64_t{0}, uint64_t{1}, ~uint64_t{0}}) {
+                for (const uint64_t ch : {uint64_t{0}, uint64_t{1} << 63, ~uint64_t{0}}) {
+                    uint64_t lo, hi;
+                    MultiplyAdd(a, b, cl, ch, lo, hi);
+                    const mpz_class want = (mpz_class(static_cast<unsigned long>(a)) * static_cast<unsigned long>(b) +
+                                            ToMpz(cl, ch) + wrap) % wrap;
+                    const mpz_class got = ToMpz(lo, hi) < 0 ? ToMpz(lo, hi) + wrap : ToMpz(lo, hi);
+                    EXPECT_EQ(got, want) << a << " * " << b << " + (" << cl << ", " << ch << ")";
+                }
+            }
+        }
+    }
+}

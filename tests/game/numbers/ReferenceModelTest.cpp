@@ -435,3 +435,80 @@ TEST(ReferenceModel, NumbersAtTheInlineEdgesMatchTheStepwiseAlgorithms) {
         ASSERT_TRUE(Same(y, ry)) << "step " << i;
     }
 }
+
+namespace {
+
+long Exponent10Of(const RefNumber& v) {
+    if (v.m.n == 0) return 0;
+    return 3 * v.d + static_cast<long>(mpz_class(abs(v.m.n)).get_str().size()) - 1 - v.m.c;
+}
+
+// a + b and a - b in both orders, their orders of magnitude, and a second sum on each result
+// (which carries the digit count of its integer into the next sum), against the model.
+void CheckSums(const BigNumber& a, const BigNumber& b) {
+    SCOPED_TRACE(a.number.ToString() + " g" + std::to_string(a.digits) + " , " + b.number.ToString() + " g" +
+                 std::to_string(b.digits));
+    const RefNumber ra = Of(a), rb = Of(b);
+    for (const bool subtract : {false, true}) {
+        const BigNumber ab = subtract ? a - b : a + b, ba = subtract ? b - a : b + a;
+        const RefNumber wab = AddN(ra, rb, subtract), wba = AddN(rb, ra, subtract);
+        ASSERT_TRUE(Same(ab, wab));
+        ASSERT_TRUE(Same(ba, wba));
+        EXPECT_EQ(ab.Exponent10(), Exponent10Of(wab));
+        EXPECT_EQ(ba.Exponent10(), Exponent10Of(wba));
+        EXPECT_TRUE(Same(ab + b, AddN(wab, rb, false)));
+        EXPECT_TRUE(Same(ab - a, AddN(wab, ra, true)));
+    }
+}
+
+}  // namespace
+
+TEST(ReferenceModel, SumsOfNumbersFarApartInSizeMatchTheStepwiseAlgorithms) {
+    // Larger mantissas by integer length (1, 2, 19, 20, 38 and 39 digits) at both ends of the
+    // mantissa range; smaller ones whose aligned integer reaches exactly below or up to one unit
+    // of the larger one's last digit; group gaps that put the sum at 10^38 and past it.
+    const std::vector<const char*> larger = {
+        "1", "999", "1.5", "999.9", "1.000000000000000000", "100.00000000000000007",
+        "1.0000000000000000000000000000000000001", "99.999999999999999999999999999999999999",
+        "170.141183460469231731687303715884105727",  // 2^127 - 1
+    };
+    const std::vector<const char*> smaller = {"1", "7", "999", "1.5", "0.001", "999.999", "12.345678901234567890123"};
+    for (const char* lt : larger) {
+        for (const char* st : smaller) {
+            for (int gap = 1; gap <= 14; ++gap) {
+                for (const int sign : {1, -1}) {
+                    const BigDecimal lm = BigDecimal::Parse(lt), sm = BigDecimal::Parse(st);
+                    const BigNumber big(lm, gap + 1);
+                    const BigNumber small(sign > 0 ? sm : BigDecimal::Negate(sm), 1);
+                    CheckSums(big, small);
+                    CheckSums(BigNumber(BigDecimal::Negate(lm), gap), BigNumber(sign > 0 ? sm : BigDecimal::Negate(sm), 0));
+                }
+            }
+        }
+    }
+    // Fields written directly: a mantissa out of range whose integer's digit count is known, and
+    // negative group counts.
+    BigNumber wide = BigNumber::Parse("999.5M");
+    wide.number = wide.number.MultiplyByTen();  // 9995, not normalised
+    CheckSums(wide, BigNumber::Parse("7"));
+    BigNumber below = BigNumber::Parse("1.5");
+    below.digits = -1;
+    BigNumber further = BigNumber::Parse("7");
+    further.digits = -3;
+    CheckSums(below, further);
+    // A mantissa replaced by assignment (copy and move, inline and GMP forms) leaves no digit
+    // count of the old integer behind.
+    BigNumber held = BigNumber::Parse("1.5f") + BigNumber::Parse("7");
+    const BigDecimal longer = BigDecimal::Parse("123.45678901234567890123456789012345678901");
+    for (const BigDecimal& next : {BigDecimal::Parse("12.5"), longer, BigDecimal::Parse("999.75"), BigDecimal(7)}) {
+        held.number = next;
+        CheckSums(held, BigNumber::Parse("3"));
+        held.number = BigDecimal(next);
+        CheckSums(held, BigNumber::Parse("3"));
+        held = held + BigNumber::Parse("1.25f");
+        CheckSums(held, BigNumber::Parse("3"));
+    }
+    // Zero on either side, and a zero sum.
+    CheckSums(BigNumber::Parse("1.5f"), BigNumber::Zero);
+    CheckSums(BigNumber::Parse("1.5f"), BigNumber::Parse("-1.5f"));
+}
