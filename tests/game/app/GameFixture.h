@@ -41,6 +41,7 @@
 #include "game/platform/LocalAnalyticsSdk.h"
 #include "game/ui/ResourcePool.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/GameSaves.h"
 #include "tests/support/TestSupport.h"
 
 namespace gametest {
@@ -69,9 +70,7 @@ protected:
     // nothing kept in memory from a run before, then the first scene.
     void Start() {
         engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
-        ReloadSaves();
-        Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber::Zero;
-        Data::Manager::PlayerDataManager::Instance().CashCaseSold = Modules::Patterns::BigNumber::Zero;
+        testsupport::ReadGameSavesBack();
         Modules::Utilities::AnalyticsSdk::Install(std::make_unique<Modules::Utilities::LocalAnalyticsSdk>());
         engine::Resources::ClearCache();
         Runtime::ResourcePool::Instance().Clear();
@@ -95,16 +94,6 @@ protected:
     void Restart() {
         Stop();
         Start();
-    }
-
-    static void ReloadSaves() {
-        using namespace Data::DBCollection;
-        CommonDataCollection::Data().LoadPersistent();
-        GeneralUpgradeDataCollection::Instance().LoadPersistent();
-        ArmsDataCollection::Instance().LoadPersistent();
-        HomieArmsDataCollection::Instance().LoadPersistent();
-        HQUpgradeDataCollection::Instance().LoadPersistent();
-        PlayerDataCollection::Instance().LoadPersistent();
     }
 
     void RunFor(float seconds) { app->RunFor(seconds, 1.0f / 45.0f); }

@@ -23,15 +23,9 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "game/data/ArmsDataCollection.h"
-#include "game/data/GeneralUpgradeDataCollection.h"
-#include "game/data/HQUpgradeDataCollection.h"
-#include "game/data/HomieArmsDataCollection.h"
-#include "game/data/PlayerDataCollection.h"
-#include "game/data/PlayerDataManager.h"
-#include "game/persistence/CommonDataCollection.h"
 #include "game/platform/TimeUtils.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/GameSaves.h"
 
 namespace screentest {
 
@@ -96,15 +90,7 @@ protected:
     static void ReadSavesBack() {
         engine::PlayerPrefs::Close();
         engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
-        using namespace Data::DBCollection;
-        CommonDataCollection::Data().LoadPersistent();
-        PlayerDataCollection::Instance().LoadPersistent();
-        HQUpgradeDataCollection::Instance().LoadPersistent();
-        GeneralUpgradeDataCollection::Instance().LoadPersistent();
-        ArmsDataCollection::Instance().LoadPersistent();
-        HomieArmsDataCollection::Instance().LoadPersistent();
-        Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber::Zero;
-        Data::Manager::PlayerDataManager::Instance().CashCaseSold = Modules::Patterns::BigNumber::Zero;
+        testsupport::ReadGameSavesBack();
     }
 
     // A new run from the first scene, past the loading window.
