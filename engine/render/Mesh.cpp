@@ -28,9 +28,9 @@ std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
         // The coarse bodies of a crowd have coarser forms still for when they are small on the
         // screen: a software renderer spends its frame on their triangles.
         if (type == PrimitiveType::LowSphere)
-            slot->SetLod(FromData(render::Primitives::Sphere(6, 3), "LowSphere (far)"), kCrowdLodPixels);
+            slot->SetLod(FromData(render::Primitives::Sphere(8, 3), "LowSphere (far)"), kCrowdLodPixels);
         if (type == PrimitiveType::LowCapsule)
-            slot->SetLod(FromData(render::Primitives::Capsule(6, 1), "LowCapsule (far)"), kCrowdLodPixels);
+            slot->SetLod(FromData(render::Primitives::Capsule(8, 1), "LowCapsule (far)"), kCrowdLodPixels);
     }
     return slot;
 }

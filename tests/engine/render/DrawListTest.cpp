@@ -12,6 +12,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 
 using namespace engine;
@@ -111,6 +112,38 @@ TEST_F(DrawListTest, ChangesAfterTheFirstFrameShowInTheNext) {
         c.change(r);
         Renderer::RenderFrame();
         EXPECT_EQ(MeshesOf(r), c.drawn) << c.what;
+        Engine::Reset();
+    }
+}
+
+TEST_F(DrawListTest, EachCameraCullsByItsOwnView) {
+    // Cameras ten behind the origin looking along +z; a unit cube at `at` (the screen is
+    // portrait, so its view is narrower than it is tall).
+    struct Case {
+        const char* what;
+        bool orthographic;
+        int textureWidth, textureHeight;  // 0: the screen
+        Vector3 at;
+        bool drawn;
+    } cases[] = {
+        {"screen: ahead", false, 0, 0, {0, 0, 0}, true},
+        {"screen: past the side of a portrait view", false, 0, 0, {8, 0, 0}, false},
+        {"screen: up where a portrait view reaches", false, 0, 0, {0, 5, 0}, true},
+        {"wide texture: to the side", false, 400, 100, {15, 0, 0}, true},
+        {"wide texture: above", false, 400, 100, {0, 7, 0}, false},
+        {"orthographic: inside its half height", true, 0, 0, {0, 4, 30}, true},
+        {"orthographic: above it", true, 0, 0, {0, 6, 30}, false},
+        {"orthographic into a wide texture: far to the side", true, 400, 100, {15, 0, 0}, true},
+        {"orthographic: behind it", true, 0, 0, {0, 0, -12}, false},
+    };
+    for (const Case& c : cases) {
+        Camera* cam = MakeCamera();
+        cam->orthographic = c.orthographic;
+        cam->orthographicSize = 5;
+        if (c.textureWidth > 0) cam->targetTexture = std::make_shared<RenderTexture>(c.textureWidth, c.textureHeight);
+        MeshRenderer* r = MakeRenderer("Body", c.at);
+        Renderer::RenderFrame();
+        EXPECT_EQ(MeshesOf(r).size(), c.drawn ? 1u : 0u) << c.what;
         Engine::Reset();
     }
 }
