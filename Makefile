@@ -31,7 +31,7 @@ report: deps
 	cmake --preset release -DSTREETCREW_BUILD_TESTS=OFF
 	cmake --build --preset release --target streetcrew
 	rm -rf build/report-data
-	./build/release/streetcrew --headless --autoplay --levels 5 --data-dir build/report-data --report build/report.html
+	./build/release/streetcrew --headless --autoplay --levels 5 --seed 1 --data-dir build/report-data --report build/report.html
 
 # Re-bakes the path-finding graphs of the levels listed in assets/Resources/Config/NavBake.json.
 graphs: deps

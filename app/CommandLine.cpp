@@ -123,6 +123,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                  "exits non-zero on an error log or a level over 10 minutes of game time");
     cli.add_option("--levels", levels, "With --autoplay: play on from the saved level until level N is cleared (0: start, report the saved progress, quit)");
     cli.add_option("--report", o.report, "With --autoplay: write a balancing report (HTML with SVG plots) to this file");
+    std::string seed;
+    cli.add_option("--seed", seed, "Seed the game's random numbers, so that a run (an autoplay run above all) repeats exactly");
     cli.set_version_flag("--version", "streetcrew " + engine::Application::version());
     try {
         cli.parse(argc, argv);
@@ -142,6 +144,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     if (auto code = ParseCount("--levels", levels, o.levels)) {
         result.exitCode = code;
         return result;
+    }
+    if (!seed.empty()) {
+        int value = 0;
+        if (auto code = ParseCount("--seed", seed, value)) {
+            result.exitCode = code;
+            return result;
+        }
+        o.seed = static_cast<unsigned>(value);
     }
     if (o.autoplay && !o.headless) {
         result.exitCode = Refuse("--autoplay", "plays headless only; add --headless");

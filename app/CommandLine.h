@@ -20,6 +20,7 @@ struct Options {
     bool autoplay = false;      // the built-in player plays, headless only
     int levels = 5;             // levels the built-in player clears before it stops
     std::string report;         // balancing report (HTML) the built-in player writes
+    std::optional<unsigned> seed;  // seeds the game's random numbers, so a run repeats
 };
 
 struct ParseResult {

@@ -19,6 +19,7 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/BalanceReport.h"
 #include "game/debug/DebugController.h"
+#include "game/platform/RandomUtils.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     engine::Gui::SetVisible(o.debugGui);
     if (o.debugConsole) Runtime::DebugController::SetDebuggingPermitted(true);
     if (o.members >= 0) Runtime::CrowdSandbox::SetMembersOverride(o.members);
+    if (o.seed) Modules::Utilities::RandomUtils::Seed(*o.seed);
 
     // Progress is saved as it happens, so a data folder that cannot hold it stops the game here
     // rather than letting it run and save nothing.

@@ -81,7 +81,7 @@ std::string Stamp() {
 PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::filesystem::absolute(file)) { Open(); }
 
 PrefsStore::~PrefsStore() {
-    if (inBatch_) {
+    if (batchDepth_ > 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     CloseDatabase();
@@ -394,7 +394,7 @@ void PrefsStore::Fail(const std::string& what, int code) const {
 }
 
 void PrefsStore::Remember(const std::string& name) {
-    if (!inBatch_ || undoAll_ || undo_.count(name) != 0) return;
+    if (batchDepth_ == 0 || undoAll_ || undo_.count(name) != 0) return;
     auto it = entries_.find(name);
     undo_[name] = it == entries_.end() ? std::nullopt : std::optional<Value>(it->second);
 }
@@ -443,7 +443,7 @@ void PrefsStore::DeleteAll() {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     int rc = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) Fail("to delete all entries", rc);
-    if (inBatch_ && !undoAll_) {
+    if (batchDepth_ > 0 && !undoAll_) {
         // Restoring the full copy covers everything touched earlier in the batch as well.
         std::unordered_map<std::string, Value> before = entries_;
         for (auto& [name, old] : undo_) {
@@ -456,46 +456,70 @@ void PrefsStore::DeleteAll() {
     entries_.clear();
 }
 
+bool PrefsStore::InBatch() const {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    return batchDepth_ > 0;
+}
+
 PrefsStore::Batch::Batch(PrefsStore& store) : store_(store) {
     store_.lock_.lock();
-    if (store_.inBatch_) {
-        store_.lock_.unlock();
-        throw InvalidOperationException("The preferences store " + store_.file_.string() +
-                                        " already has an open batch");
+    if (store_.batchDepth_ == 0) {
+        int rc = sqlite3_exec(store_.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            store_.lock_.unlock();
+            store_.Fail("to start a batch", rc);
+        }
+        store_.batchDoomed_ = false;
+        store_.undo_.clear();
+        store_.undoAll_.reset();
     }
-    int rc = sqlite3_exec(store_.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        store_.lock_.unlock();
-        store_.Fail("to start a batch", rc);
-    }
-    store_.inBatch_ = true;
-    store_.undo_.clear();
-    store_.undoAll_.reset();
+    depth_ = ++store_.batchDepth_;
 }
 
 void PrefsStore::Batch::Commit() {
     if (done_) return;
-    int rc = sqlite3_exec(store_.db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        // The destructor rolls back, in memory too.
-        store_.Fail("to commit a batch", rc);
+    if (depth_ != store_.batchDepth_) {
+        throw InvalidOperationException("The preferences store " + store_.file_.string() +
+                                        ": a batch cannot commit while a batch inside it is open");
     }
-    done_ = true;
-    store_.inBatch_ = false;
-    store_.undo_.clear();
-    store_.undoAll_.reset();
-    store_.lock_.unlock();
+    if (depth_ > 1) {
+        End(true);
+        return;
+    }
+    if (store_.batchDoomed_) {
+        End(false);
+        throw InvalidOperationException("The preferences store " + store_.file_.string() +
+                                        ": a batch inside this one ended without committing; nothing of it was written");
+    }
+    int rc = sqlite3_exec(store_.db_, "COMMIT", nullptr, nullptr, nullptr);
+    // On refusal the destructor rolls back, in memory too.
+    if (rc != SQLITE_OK) store_.Fail("to commit a batch", rc);
+    End(true);
 }
 
 PrefsStore::Batch::~Batch() {
-    if (done_) return;
-    sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (store_.undoAll_) store_.entries_ = std::move(*store_.undoAll_);
-    for (auto& [name, old] : store_.undo_) {
-        if (old) store_.entries_[name] = std::move(*old);
-        else store_.entries_.erase(name);
+    if (!done_) End(false);
+}
+
+void PrefsStore::Batch::End(bool commit) {
+    done_ = true;
+    --store_.batchDepth_;
+    if (depth_ > 1) {
+        // An inner batch: the outermost decides what reaches the disk.
+        if (!commit) store_.batchDoomed_ = true;
+        store_.lock_.unlock();
+        return;
     }
-    store_.inBatch_ = false;
+    if (!commit) {
+        sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (store_.undoAll_) store_.entries_ = std::move(*store_.undoAll_);
+        for (auto& [name, old] : store_.undo_) {
+            if (old) store_.entries_[name] = std::move(*old);
+            else store_.entries_.erase(name);
+        }
+    }
+    store_.batchDepth_ = 0;
+    store_.batchDoomed_ = false;
     store_.undo_.clear();
     store_.undoAll_.reset();
     store_.lock_.unlock();

@@ -65,6 +65,12 @@ public:
 
     // Groups writes into one transaction: after a crash either all of them are there or none.
     // Without Commit the batch rolls back, in memory too.
+    //
+    // Batches nest, as scopes do (an inner one ends before its outer one): a batch opened while
+    // another is open joins it, and only the outermost commits to disk. An inner batch that ends
+    // without Commit dooms the whole: its writes stay in place until the outermost ends, whose
+    // Commit then rolls everything back (in memory too) and throws InvalidOperationException.
+    // The outermost ending without Commit rolls back as a single batch does.
     class Batch {
     public:
         explicit Batch(PrefsStore& store);
@@ -74,9 +80,15 @@ public:
         Batch& operator=(const Batch&) = delete;
 
     private:
+        void End(bool commit);
+
         PrefsStore& store_;
+        int depth_ = 0;
         bool done_ = false;
     };
+
+    // Whether a batch is open (at any depth).
+    bool InBatch() const;
 
 private:
     enum class Identity { Ours, Fresh, Unmarked };
@@ -100,8 +112,10 @@ private:
     std::unordered_map<std::string, Value> entries_;
     mutable std::recursive_mutex lock_;
 
-    // Open batch: the values the touched entries had before it, to restore on roll-back.
-    bool inBatch_ = false;
+    // Open batches: how deep they nest, whether an inner one ended without Commit, and the
+    // values the touched entries had before the outermost, to restore on roll-back.
+    int batchDepth_ = 0;
+    bool batchDoomed_ = false;
     std::unordered_map<std::string, std::optional<Value>> undo_;
     std::optional<std::unordered_map<std::string, Value>> undoAll_;
 };

@@ -12,9 +12,11 @@
 #include "game/data/ArmsDataCollection.h"
 #include "game/data/ArmsDataManager.h"
 #include "game/data/AutoCsvReaderManager.h"
+#include "game/data/CurrencyDataManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/economy/HomeMoneyReceiver.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WindowID.h"
@@ -61,17 +63,26 @@ void EnterEventArea::InvokeLeaveCorrespondingEvent() {
 }
 
 void EnterEventArea::Sell() {
-    const BigNumber& cash = Data::Manager::PlayerDataManager::Instance().CashCaseAmount;
+    Data::Manager::PlayerDataManager& carried = Data::Manager::PlayerDataManager::Instance();
+    // What an earlier sale still carries out of the case is sold already.
+    const BigNumber cash = carried.CashCaseAmount - carried.CashCaseSold;
     Collecting3DEffectController* pieces = _Collecting3DEffectController.get();
-    if (!(cash > BigNumber::Zero) || pieces == nullptr || !pieces->JudgeIfAllStop()) return;
+    HomeMoneyReceiver* receiver = _Receiver.get();
+    if (!(cash > BigNumber::Zero) || pieces == nullptr || receiver == nullptr || !pieces->JudgeIfAllStop()) return;
     engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO();
     const engine::Vector3 at = player != nullptr ? player->transform()->position() : transform()->position();
     pieces->CollectItemAtPosition(kSalePieces, at);
-    if (HomeMoneyReceiver* receiver = _Receiver.get()) receiver->delta = BigNumber::Zero - cash / static_cast<double>(kSalePieces);
+    receiver->delta = BigNumber::Zero - cash / static_cast<double>(kSalePieces);
+    // The coins are the player's from now on, in one saved write: a kill while the pieces fly
+    // loses none of them. The pieces only carry the cash out of the case.
+    carried.CashCaseSold = carried.CashCaseSold + cash;
+    Data::Manager::CurrencyDataManager::Instance().CoinsChange(cash, false);
 }
 
 void EnterEventArea::ArmUnarmedMembers(int need) {
     if (need <= 0) return;
+    // Weapons move from the stock to the gang: the moves land on disk together.
+    Modules::Database::SaveBatch batch;
     std::vector<int32_t> ids = Data::AutoCSV::AutoCsvReaderManager::Instance().ArmsCSVAutoModelDic().Keys();
     std::reverse(ids.begin(), ids.end());
     auto& arms = Data::Manager::ArmsDataManager::Instance();
@@ -82,14 +93,16 @@ void EnterEventArea::ArmUnarmedMembers(int need) {
             if (need - entry.Count <= 0) {
                 arms.MountArms(id, need);
                 arms.ConsumeArms(id, need);
+                batch.Commit();
                 return;
             }
             arms.MountArms(id, entry.Count);
             arms.ConsumeArms(id, entry.Count);
             need -= entry.Count;
         }
-        if (need == 0) return;
+        if (need == 0) break;
     }
+    batch.Commit();
 }
 
 }  // namespace Runtime

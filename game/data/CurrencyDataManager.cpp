@@ -8,6 +8,7 @@
 #include "game/data/Currency.h"
 #include "game/data/NumberUtils.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "game/persistence/SaveBatch.h"
 
 namespace Data::Manager {
 
@@ -75,6 +76,21 @@ bool CurrencyDataManager::CoinsChange(const BigNumber& delta, bool isDeduction) 
     CommonDataCollection::SetCoins(total);
     Announce();
     return true;
+}
+
+bool CurrencyDataManager::Purchase(const BigNumber& price, const std::function<void()>& receive) {
+    bool paid = false;
+    try {
+        Modules::Database::SaveBatch batch;
+        paid = CoinsChange(price, true);
+        if (paid) receive();
+        batch.Commit();
+    } catch (...) {
+        // The batch has given the coins back: the screens show the total as it is again.
+        if (paid) Announce();
+        throw;
+    }
+    return paid;
 }
 
 bool CurrencyDataManager::GemsChange(int32_t delta, bool isDeduction) {

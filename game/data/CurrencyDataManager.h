@@ -3,6 +3,7 @@
 // new total and announcing it with CurrencyChange.
 #include <any>
 #include <cstdint>
+#include <functional>
 
 #include "game/core/Singleton.h"
 #include "game/numbers/BigNumber.h"
@@ -22,6 +23,13 @@ public:
     // change when they do not. Saves and publishes CurrencyChange on success.
     bool CoinsChange(const Modules::Patterns::BigNumber& delta, bool isDeduction);
     bool GemsChange(int32_t delta, bool isDeduction);
+
+    // A purchase: deducts `price` and, when the coins suffice, runs `receive`, which hands over
+    // what was bought. The deduction and every save `receive` makes land in the store together
+    // or not at all: after a kill the coins and the goods agree, and when `receive` throws the
+    // purchase is undone (coins included, announced again) and the error goes on to the caller.
+    // False and no change when the coins do not suffice.
+    bool Purchase(const Modules::Patterns::BigNumber& price, const std::function<void()>& receive);
 
 private:
     friend class Modules::Patterns::Singleton<CurrencyDataManager>;

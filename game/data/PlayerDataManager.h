@@ -12,6 +12,10 @@ class PlayerDataManager : public Modules::Patterns::Singleton<PlayerDataManager>
 public:
     // Cash collected into the case and not yet banked; zero at every launch, never stored.
     Modules::Patterns::BigNumber CashCaseAmount;
+    // The part of the case a sale has already turned into coins (saved when the sale starts)
+    // that is still on its way out of the case, piece by piece; never stored. The home screen
+    // shows the coins without it until the pieces land.
+    Modules::Patterns::BigNumber CashCaseSold;
 
     // (member hit points after the enemy's blow, enemy hit points after the member's), both
     // sides striking at once: homieHP - max(enemy attack, 0), enemyHP - max(gang attack, 0),

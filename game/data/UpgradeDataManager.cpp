@@ -46,8 +46,7 @@ GeneralUpgradeData UpgradeDataManager::UpgradeGeneralItemLv(int32_t itemId) {
 
 bool UpgradeDataManager::BuyGeneralItemLv(int32_t itemId) {
     const BigNumber price = GetItemCost(itemId, GetLevel(itemId));
-    if (!CurrencyDataManager::Instance().CoinsChange(price, true)) return false;
-    UpgradeGeneralItemLv(itemId);
+    if (!CurrencyDataManager::Instance().Purchase(price, [&] { UpgradeGeneralItemLv(itemId); })) return false;
     Modules::Patterns::MessageBus::Instance().Publish(Messages::GeneralItemUpgrade{itemId});
     return true;
 }

@@ -30,9 +30,9 @@ public:
     Modules::Patterns::BigNumber GetItemCost(int32_t itemId, int32_t level) const;
     // Raises the level by one and saves it.
     GeneralUpgradeData UpgradeGeneralItemLv(int32_t itemId);
-    // Buys the next level: pays GetItemCost at the current level first and, only when that
-    // succeeds, raises the level and publishes GeneralItemUpgrade. False when the coins do not
-    // suffice; nothing changes then.
+    // Buys the next level: pays GetItemCost at the current level and raises the level in one
+    // purchase (CurrencyDataManager::Purchase), then publishes GeneralItemUpgrade. False when
+    // the coins do not suffice; nothing changes then.
     bool BuyGeneralItemLv(int32_t itemId);
 
     // 50 x (bonus of 1002 + 1).

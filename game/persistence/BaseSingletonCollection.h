@@ -25,6 +25,7 @@ public:
 
     // Marks the change and synchronises once, after it.
     void Set(const T& model) override {
+        SaveBatch::Remember(*this);
         cacheSpace = model;
         updatedSinceLastCache = true;
         Sync();

@@ -42,6 +42,7 @@ void PersistentCollection::LoadPersistent() {
 }
 
 void PersistentCollection::SavePersistent() {
+    SaveBatch::Remember(*this);
     PersistenceManager& store = PersistenceManager::Instance();
     std::optional<std::string> text = SerializeCache();
     if (isFile_) {

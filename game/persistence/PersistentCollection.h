@@ -4,7 +4,8 @@
 //
 // Sync(): never loaded -> load; ForceSaved -> save; changed and more than CacheInterval seconds
 // of game time since the last load or save -> save; otherwise nothing. A mutation is Sync,
-// change, mark changed, Sync.
+// change, mark changed, Sync. Inside an open SaveBatch the writes of every collection go into
+// one store transaction (SaveBatch.h).
 //
 // A stored text (entry or save file, truncated ones included) that was read but cannot be
 // deciphered or parsed is copied aside first (a quarantine entry beside it), logged with the
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "game/persistence/RecordCodec.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/persistence/Storage.h"
 
 namespace Modules::Database {
@@ -56,6 +58,7 @@ protected:
 
     template <class Change>
     void Mutate(Change&& change) {
+        SaveBatch::Remember(*this);
         Sync();
         change();
         updatedSinceLastCache = true;
@@ -66,6 +69,9 @@ protected:
     bool updatedSinceLastCache = false;
 
 private:
+    // Keeps and gives back the content of a collection that an undone exchange touched.
+    friend class SaveBatch;
+
     std::string storageName_;
     bool isFile_;
     std::string quarantineEntry_;

@@ -33,6 +33,13 @@ int32_t RandomUtils::NextKey() {
     return std::uniform_int_distribution<int32_t>(0, std::numeric_limits<int32_t>::max() - 1)(GetState().randomizer);
 }
 
+void RandomUtils::Seed(uint32_t seed) {
+    State& s = GetState();
+    s.randomizer.seed(seed);
+    s.randomSeed = static_cast<int32_t>(seed);
+    engine::Random::InitState(seed);
+}
+
 void RandomUtils::Reset() { engine::Random::InitState(static_cast<std::uint32_t>(GetState().randomSeed)); }
 
 void RandomUtils::Shuffle() { Reset(); }

@@ -59,6 +59,9 @@ public:
 
     // The seed drawn once per run for Reset.
     static int32_t RandomSeed();
+    // Seeds the engine's generator, the private one and the run's seed from one number, so that
+    // a whole run repeats (the command line's --seed).
+    static void Seed(uint32_t seed);
 
 private:
     static int32_t NextKey();  // non-negative, from the private generator

@@ -15,6 +15,7 @@
 #include "game/data/Currency.h"
 #include "game/data/CurrencyDataManager.h"
 #include "game/data/HomieArmsDataCollection.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/screens/HQArmItem.h"
 #include "game/ui/ResourcePool.h"
 #include "game/ui/UIManager.h"
@@ -113,13 +114,17 @@ std::function<void()> HQArsenalView::OnBtnClick(int itemId, int count) {
     return [self, itemId, count] {
         const ArmsCSVAutoModel* row = AutoCsvReaderManager::Instance().ArmsCSVAutoModelDic().Find(itemId);
         if (row == nullptr || count <= 0) return;
-        if (!CurrencyDataManager::Instance().CoinsChange(row->unit_cost * static_cast<double>(count), true)) return;
-        ArmsDataManager::Instance().AddArms(itemId, count);
+        const BigNumber price = row->unit_cost * static_cast<double>(count);
+        if (!CurrencyDataManager::Instance().Purchase(price, [&] { ArmsDataManager::Instance().AddArms(itemId, count); }))
+            return;
         if (self) self->UpdateContent();
     };
 }
 
 void HQArsenalView::SwapArms(int members) {
+    // Weapons move between the stock and the gang: every move lands on disk together, so a kill
+    // can neither lose them on the way nor count them twice.
+    Modules::Database::SaveBatch batch;
     ArmsDataManager& arms = ArmsDataManager::Instance();
     int total = 0;
     for (const auto& a : HomieArmsDataCollection::Instance().GetAll()) total += a.Count;
@@ -145,6 +150,7 @@ void HQArsenalView::SwapArms(int members) {
             }
         }
     }
+    batch.Commit();
 }
 
 void HQArsenalView::OnSwapBtnClick() {

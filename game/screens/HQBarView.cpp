@@ -75,7 +75,7 @@ void HQBarView::OnBuildingUpgradeClick() {
     UpgradeItem* bar = Row(0);
     if (bar == nullptr || bar->BtnState() != 1) return;
     UpgradeDataManager& upgrades = UpgradeDataManager::Instance();
-    if (CurrencyDataManager::Instance().CoinsChange(std::get<2>(upgrades.GetHQBarInfo()), true)) upgrades.UpgradeHQBar();
+    CurrencyDataManager::Instance().Purchase(std::get<2>(upgrades.GetHQBarInfo()), [&] { upgrades.UpgradeHQBar(); });
     UpdateContent();
 }
 
@@ -83,8 +83,7 @@ void HQBarView::OnRecruitingClick() {
     UpgradeItem* recruit = Row(1);
     if (recruit == nullptr || recruit->BtnState() != 1) return;
     UpgradeDataManager& upgrades = UpgradeDataManager::Instance();
-    if (CurrencyDataManager::Instance().CoinsChange(upgrades.GetHQMemberInfo().second, true)) {
-        upgrades.RecruitHQMembers(1);
+    if (CurrencyDataManager::Instance().Purchase(upgrades.GetHQMemberInfo().second, [&] { upgrades.RecruitHQMembers(1); })) {
         if (engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO())
             if (auto* flock = player->GetComponent<BoidManager>()) flock->AddBoid();
     }

@@ -147,7 +147,9 @@ void HomeView::OnPlayerReady() {
 }
 
 void HomeView::UpdateCurrency() {
-    if (CashItemReceiver* coins = _CashNum.get()) coins->SetNumber(CommonDataCollection::Coins());
+    // Coins a sale has credited show up as its pieces land.
+    const BigNumber shown = CommonDataCollection::Coins() - PlayerDataManager::Instance().CashCaseSold;
+    if (CashItemReceiver* coins = _CashNum.get()) coins->SetNumber(shown.IsNegative() ? BigNumber::Zero : shown);
 }
 
 void HomeView::ShowCashCase(const BigNumber& capacity, float fill, const BigNumber& shown) {
@@ -186,7 +188,14 @@ void HomeView::PlayCashCaseAnim(const BigNumber& delta) {
     const float end = after < capacity ? ViewUtils::ToFloat(after / capacity) : 1.0f;
     amount = after;
     if (delta.IsNegative()) {
-        Data::Manager::CurrencyDataManager::Instance().CoinsChange(BigNumber::Zero - delta, false);
+        // Cash leaving the case becomes coins. What a sale credited when it started is only
+        // shown now; anything beyond it is credited here.
+        const BigNumber out = BigNumber::Zero - delta;
+        BigNumber& sold = PlayerDataManager::Instance().CashCaseSold;
+        const BigNumber shown = out < sold ? out : sold;
+        sold = sold - shown;
+        if (out > shown) Data::Manager::CurrencyDataManager::Instance().CoinsChange(out - shown, false);
+        else UpdateCurrency();
     } else if (end >= 1) {
         if (FloatingText* full = _FullHint.get()) full->PopUp(FULL_HINT, engine::Vector3(0, 300, 0), true);
     }

@@ -15,6 +15,7 @@
 #include "game/economy/CashItemReceiver.h"
 #include "game/economy/CollectingEffectController.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/screens/HomeView.h"
 #include "game/screens/ViewUtils.h"
 #include "game/screens/WeaponDisplayRT.h"
@@ -87,10 +88,16 @@ void LevelCompleteView::SwitchToNextLevel() {
 void LevelCompleteView::OnClaimBtnClick() {
     if (isRewardClaim) return;
     isRewardClaim = true;
-    SwitchToNextLevel();
-    SoundManager::Instance()->PlayEffect(Effects::CLAIM);
-    Data::Manager::CurrencyDataManager::Instance().CoinsChange(config.coins_base, false);
-    Data::Manager::ArmsDataManager::Instance().AddArms(config.weapon_id, config.weapon_num);
+    {
+        // The level advance and its rewards land on disk together: a kill never leaves the next
+        // level without the reward of the last one.
+        Modules::Database::SaveBatch batch;
+        SwitchToNextLevel();
+        SoundManager::Instance()->PlayEffect(Effects::CLAIM);
+        Data::Manager::CurrencyDataManager::Instance().CoinsChange(config.coins_base, false);
+        Data::Manager::ArmsDataManager::Instance().AddArms(config.weapon_id, config.weapon_num);
+        batch.Commit();
+    }
     if (CashItemReceiver* total = _TotalCoinsNum.get()) {
         total->SetDelta(config.coins_base / static_cast<double>(FLYING_COINS));
         if (CollectingEffectController* coins = _CoinsParticle.get()) {

@@ -5,6 +5,7 @@
 #include "engine/platform/Application.h"
 #include "game/data/UpgradeDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
@@ -18,11 +19,14 @@ using Data::DBCollection::CommonDataCollection;
 
 void LoadingView::PrepareNewUser() {
     if (!CommonDataCollection::IsNewUser()) return;
+    // One write: a kill can never leave a player who is no longer new but has no gang.
+    Modules::Database::SaveBatch batch;
     CommonDataCollection::SetInstallVersion(engine::Application::version());
     CommonDataCollection::SetIsNewUser(false);
     CommonDataCollection::SetGameLv(1);
     CommonDataCollection::SetPlayerLv(1);
     Data::Manager::UpgradeDataManager::Instance().RecruitHQMembers(STARTING_MEMBERS);
+    batch.Commit();
 }
 
 void LoadingView::Start() {

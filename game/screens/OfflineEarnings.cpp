@@ -5,6 +5,7 @@
 #include "game/data/UpgradeDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
 #include "game/persistence/CommonDataKey.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/platform/TimeUtils.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
@@ -56,12 +57,11 @@ bool OfflineEarnings::CheckOnStart() {
 
 bool OfflineEarnings::Collect(const Offer& offer) {
     if (CommonDataCollection::OfflineTimestamp() == 0) return false;
-    Modules::Database::BaseJsonCollection<>& saved = CommonDataCollection::Data();
-    // Nothing pending and the last write just now: the two changes below cannot be written one
-    // without the other by the deferred rule; the coin setter's save writes both.
-    saved.Save();
-    saved.SetValue<int64_t>(std::string(Data::DBCollection::CommonDataKey::OfflineTimestamp), 0);
+    // The earnings and the end of the offer land on disk together: never paid twice, never lost.
+    Modules::Database::SaveBatch batch;
+    CommonDataCollection::Data().SetValue<int64_t>(std::string(Data::DBCollection::CommonDataKey::OfflineTimestamp), 0);
     Data::Manager::CurrencyDataManager::Instance().CoinsChange(offer.amount, false);
+    batch.Commit();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "game/data/PlayerDataCollection.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/screens/HomeView.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/UILayer.h"
@@ -21,6 +22,8 @@ namespace Runtime {
 using Data::DBCollection::CommonDataCollection;
 
 void ProgressReset::ClearSavedProgress() {
+    // All of the reset or none of it: a kill never leaves half a save behind.
+    Modules::Database::SaveBatch batch;
     Data::DBCollection::PlayerDataCollection::Instance().Remove();
     Data::DBCollection::HQUpgradeDataCollection::Instance().Remove();
     Data::DBCollection::GeneralUpgradeDataCollection::Instance().ClearAll();
@@ -41,6 +44,7 @@ void ProgressReset::ClearSavedProgress() {
     if (!sound) CommonDataCollection::SetSoundOn(false);
     if (!vibration) CommonDataCollection::SetVibrationOn(false);
     CommonDataCollection::Data().Save();
+    batch.Commit();
 }
 
 void ProgressReset::RestartAsFirstRun() {
@@ -58,6 +62,7 @@ void ProgressReset::RestartAsFirstRun() {
     registry->SetCurPlayerGO(nullptr);
     SoundManager::Instance()->StopEffect();
     Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().CashCaseSold = Modules::Patterns::BigNumber::Zero;
     ClearSavedProgress();
     ui->OpenWindow(WindowID::LoadingView, UILayer::UI_TOP);
 }

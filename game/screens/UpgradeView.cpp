@@ -6,8 +6,6 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/core/MessageBus.h"
-#include "game/core/Messages.h"
 #include "game/data/AutoCsvReaderManager.h"
 #include "game/data/Currency.h"
 #include "game/data/CurrencyDataManager.h"
@@ -82,11 +80,7 @@ void UpgradeView::Fill(const GeneralUpgradeData& datum, UpgradeItem* view) {
 std::function<void()> UpgradeView::OnBtnClick(int itemId) {
     engine::Ref<UpgradeView> self = this;
     return [self, itemId] {
-        UpgradeDataManager& upgrades = UpgradeDataManager::Instance();
-        const int level = upgrades.GetUpgradeData(itemId).Level;
-        if (!CurrencyDataManager::Instance().CoinsChange(upgrades.GetItemCost(itemId, level), true)) return;
-        upgrades.UpgradeGeneralItemLv(itemId);
-        Modules::Patterns::MessageBus::Instance().Publish(Messages::GeneralItemUpgrade{itemId});
+        if (!UpgradeDataManager::Instance().BuyGeneralItemLv(itemId)) return;
         if (self) self->UpdateContent();
     };
 }

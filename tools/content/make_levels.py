@@ -153,6 +153,8 @@ def fight_level():
         ([-0.3, 0.04, 1.15], [0.12, 0.08, 0.12], [0.5, 0.45, 0.35, 1])])]
     hq_sale = {"prefab": "Prefabs/Game/Areas/SaleBuilding", "name": "SaleBuilding",
                "transform": {"position": [-0.62, 0, -0.55], "rotation": [0, 60, 0]}}
+    # Over the street side of the sale building's front, where the crew walks up to it.
+    sale_sign = dict(sign("Sale", [-0.42, 0.2, -0.42], 0.8), name="SaleSign")
     exit_portal = {"prefab": "Prefabs/Game/Areas/Portal", "name": "Portal", "transform": {"position": [0, 0, 3.6]}}
     births = {"name": "BirthPoints", "children": [
         {"name": "P%d" % i, "transform": {"position": p}} for i, p in enumerate(
@@ -179,7 +181,7 @@ def fight_level():
         {"type": "LevelController", "_AllArea": [
             {"ref": "Areas/Area%d" % i, "component": "AreaController"} for i in (1, 2, 3)],
          "_TransPortal": {"ref": "Portal"}}],
-        "children": [ground] + stripes + walls + blocks + [hq_sale, exit_portal, births, areas,
+        "children": [ground] + stripes + walls + blocks + [hq_sale, sale_sign, exit_portal, births, areas,
                                                           {"name": "DropMoneyParent"}]}
 
 

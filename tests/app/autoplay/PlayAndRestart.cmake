@@ -1,4 +1,5 @@
-# The built-in player clears levels 1 to LEVELS from a fresh data folder on the virtual clock;
+# The built-in player clears levels 1 to LEVELS from a fresh data folder on the virtual clock,
+# seeded so that every run plays the same;
 # then the game starts again on the same folder, and the saved progress it reads (level, coins,
 # members, bar, upgrades, weapons) must be exactly what the first run ended with.
 #   cmake -DAPP=<streetcrew> -DWORK=<scratch folder> -DLEVELS=<n> -P PlayAndRestart.cmake
@@ -13,7 +14,7 @@ file(MAKE_DIRECTORY "${WORK}/data")
 
 function(play levels out_var)
   execute_process(
-    COMMAND "${APP}" --headless --autoplay --levels ${levels} --data-dir "${WORK}/data" ${ARGN}
+    COMMAND "${APP}" --headless --autoplay --levels ${levels} --seed 1 --data-dir "${WORK}/data" ${ARGN}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 900)
   message("${out}")
   if(NOT rc EQUAL 0)

@@ -65,6 +65,7 @@ TEST(CommandLineTest, RefusalsAreOneClearLineAndNonZero) {
         {"--autoplay", 2, "--autoplay: plays headless only; add --headless"},
         {"--headless --autoplay --levels two", 2, "--levels: expected a whole number, 0 or more (got 'two')"},
         {"--headless --levels 3", 2, "--levels: needs --autoplay"},
+        {"--headless --seed -4", 2, "--seed: expected a whole number, 0 or more (got '-4')"},
         {"--headless --report r.html", 2, "--report: needs --autoplay"},
         {"--headless --autoplay --report '" + dir + "'", 2,
          "--report: '" + dir + "' is a folder; give the path of an HTML file"},

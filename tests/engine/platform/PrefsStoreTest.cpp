@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/core/Exceptions.h"
@@ -156,6 +157,103 @@ TEST_F(PrefsStoreTest, ABatchWithoutCommitLeavesNoTrace) {
     EXPECT_EQ(store.GetInt("a"), 1);
     EXPECT_EQ(store.GetInt("b"), 2);
     EXPECT_FALSE(store.HasKey("new"));
+}
+
+// A batch opened inside another joins it: only the outermost decides what reaches the disk,
+// and an inner one that ends without Commit takes the whole down with it.
+TEST_F(PrefsStoreTest, NestedBatchesCommitOnlyAsAWhole) {
+    struct Case {
+        const char* name;
+        bool innerCommits;
+        bool outerCommits;
+        bool written;
+        bool commitThrows;
+    };
+    const Case cases[] = {
+        {"both commit", true, true, true, false},
+        {"the outer ends without Commit", true, false, false, false},
+        {"the inner ends without Commit", false, true, false, true},
+        {"neither commits", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        bool threw = false;
+        {
+            engine::PrefsStore store(file);
+            store.SetInt("kept", 1);
+            {
+                engine::PrefsStore::Batch outer(store);
+                store.SetInt("kept", 2);
+                {
+                    engine::PrefsStore::Batch inner(store);
+                    EXPECT_TRUE(store.InBatch());
+                    store.SetString("inner", "in");
+                    store.DeleteKey("kept");
+                    if (c.innerCommits) inner.Commit();
+                }
+                // Nothing is undone before the outermost ends.
+                EXPECT_EQ(store.GetString("inner"), "in");
+                store.SetInt("outer", 3);
+                if (c.outerCommits) {
+                    try {
+                        outer.Commit();
+                    } catch (const engine::InvalidOperationException& e) {
+                        threw = true;
+                        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+                    }
+                }
+            }
+            EXPECT_FALSE(store.InBatch());
+            EXPECT_EQ(threw, c.commitThrows);
+            auto expectState = [&](engine::PrefsStore& s) {
+                EXPECT_EQ(s.GetString("inner"), c.written ? std::optional<std::string>("in") : std::nullopt);
+                EXPECT_EQ(s.GetInt("outer"), c.written ? std::optional<int32_t>(3) : std::nullopt);
+                EXPECT_EQ(s.GetInt("kept"), c.written ? std::nullopt : std::optional<int32_t>(1));
+            };
+            expectState(store);
+            // The store takes plain writes and new batches after any ending.
+            {
+                engine::PrefsStore::Batch again(store);
+                store.SetInt("later", 5);
+                again.Commit();
+            }
+        }
+        engine::PrefsStore reopened(file);
+        EXPECT_EQ(reopened.GetString("inner"), c.written ? std::optional<std::string>("in") : std::nullopt);
+        EXPECT_EQ(reopened.GetInt("outer"), c.written ? std::optional<int32_t>(3) : std::nullopt);
+        EXPECT_EQ(reopened.GetInt("kept"), c.written ? std::nullopt : std::optional<int32_t>(1));
+        EXPECT_EQ(reopened.GetInt("later"), 5);
+    }
+}
+
+// An exception thrown inside an inner batch undoes everything since the outermost opened,
+// whether it passes through the outer batch or is caught there.
+TEST_F(PrefsStoreTest, AnExceptionInsideANestedBatchUndoesTheWhole) {
+    engine::PrefsStore store(file);
+    store.SetString("coins", "100");
+    auto exchange = [&store] {
+        engine::PrefsStore::Batch inner(store);
+        store.SetString("item", "bought");
+        throw std::runtime_error("the goods cannot be handed over");
+    };
+    {
+        engine::PrefsStore::Batch outer(store);
+        store.SetString("coins", "80");
+        EXPECT_THROW(exchange(), std::runtime_error);
+        EXPECT_THROW(outer.Commit(), engine::InvalidOperationException);
+    }
+    EXPECT_EQ(store.GetString("coins"), "100");
+    EXPECT_FALSE(store.HasKey("item"));
+    try {
+        engine::PrefsStore::Batch outer(store);
+        store.SetString("coins", "80");
+        exchange();
+        outer.Commit();
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(store.GetString("coins"), "100");
+    EXPECT_FALSE(store.HasKey("item"));
 }
 
 TEST_F(PrefsStoreTest, AFileThatIsNotAStoreIsKeptAsideAndReported) {

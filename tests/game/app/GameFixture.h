@@ -71,6 +71,7 @@ protected:
         engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
         ReloadSaves();
         Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber::Zero;
+        Data::Manager::PlayerDataManager::Instance().CashCaseSold = Modules::Patterns::BigNumber::Zero;
         Modules::Utilities::AnalyticsSdk::Install(std::make_unique<Modules::Utilities::LocalAnalyticsSdk>());
         engine::Resources::ClearCache();
         Runtime::ResourcePool::Instance().Clear();

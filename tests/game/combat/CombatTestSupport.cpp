@@ -92,6 +92,7 @@ void ResetProgress() {
     PlayerDataCollection::Instance().Remove();
     CommonDataCollection::SetCoins(Modules::Patterns::BigNumber::Zero);
     Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().CashCaseSold = Modules::Patterns::BigNumber::Zero;
 }
 
 }  // namespace combattest

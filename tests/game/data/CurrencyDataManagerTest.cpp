@@ -1,15 +1,24 @@
 #include "game/data/CurrencyDataManager.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <any>
+#include <stdexcept>
 #include <string>
 
 #include "EconomyFixture.h"
 #include "engine/core/Exceptions.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/data/ArmsDataCollection.h"
+#include "game/data/ArmsDataManager.h"
 #include "game/data/Currency.h"
+#include "game/data/GeneralUpgradeDataCollection.h"
+#include "game/data/UpgradeDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
 
 using Data::Manager::CurrencyDataManager;
@@ -93,6 +102,78 @@ TEST_F(CurrencyData, AffordabilityByCurrencyAndValueType) {
     EXPECT_TRUE(currency.IsCurrencyEnough(Currency::Gems, 4.9f));
     EXPECT_FALSE(currency.IsCurrencyEnough(Currency::Keys, 3.0f));
     EXPECT_FALSE(currency.IsCurrencyEnough(-1, 0.0f));
+}
+
+// What cannot be handed over is not paid for: the coins come back, in memory and on disk, and
+// the screens hear of it.
+TEST_F(CurrencyData, APurchaseIsPaidAndReceivedWholeOrNotAtAll) {
+    CommonDataCollection::SetCoins(N("100"));
+    auto& arms = Data::Manager::ArmsDataManager::Instance();
+    bool received = false;
+    EXPECT_FALSE(currency.Purchase(N("101"), [&] { received = true; }));
+    EXPECT_FALSE(received);
+    EXPECT_EQ(published, 0);
+
+    EXPECT_THROW(currency.Purchase(N("30"),
+                                   [&] {
+                                       arms.AddArms(10001, 2);
+                                       throw std::runtime_error("the weapon cannot be stocked");
+                                   }),
+                 std::runtime_error);
+    EXPECT_EQ(published, 2) << "the deduction, then the coins given back";
+    EXPECT_EQ(CommonDataCollection::Coins().CompareTo(N("100")), 0);
+    EXPECT_EQ(arms.GetArmsData(10001).Count, 0);
+    CommonDataCollection::Instance().LoadPersistent();
+    Data::DBCollection::ArmsDataCollection::Instance().LoadPersistent();
+    EXPECT_EQ(CommonDataCollection::Coins().CompareTo(N("100")), 0);
+    EXPECT_EQ(arms.GetArmsData(10001).Count, 0);
+
+    EXPECT_TRUE(currency.Purchase(N("30"), [&] { arms.AddArms(10001, 2); }));
+    EXPECT_EQ(CommonDataCollection::Coins().CompareTo(N("70")), 0);
+    EXPECT_EQ(arms.GetArmsData(10001).Count, 2);
+}
+
+// The game is killed in the middle of buying an upgrade, right after the coins are written, or
+// just after the purchase; on the next start the coins and the level agree either way.
+TEST_F(CurrencyData, AKillDuringAPurchaseLeavesCoinsAndGoodsInAgreement) {
+    using Data::DBCollection::GeneralUpgradeDataCollection;
+    using Data::Manager::UpgradeDataManager;
+    CommonDataCollection::SetCoins(N("100"));
+    struct Case {
+        const char* name;
+        bool killAtTheCoinWrite;
+        const char* coins;
+        int level;
+    };
+    const Case cases[] = {
+        {"killed between paying and receiving", true, "100", 0},
+        {"killed after the purchase", false, "80", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PlayerPrefs::Close();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
+            CommonDataCollection::Instance().LoadPersistent();
+            GeneralUpgradeDataCollection::Instance().LoadPersistent();
+            if (c.killAtTheCoinWrite)
+                MessageBus::Instance().Subscribe<Messages::CurrencyChange>(
+                    &child, [](const Messages::CurrencyChange&, const std::string&) { raise(SIGKILL); });
+            UpgradeDataManager::Instance().BuyGeneralItemLv(UpgradeDataManager::BAG_CAPACITY_ID);
+            raise(SIGKILL);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        engine::PlayerPrefs::Open(engine::PlayerPrefs::DefaultFile());
+        CommonDataCollection::Instance().LoadPersistent();
+        GeneralUpgradeDataCollection::Instance().LoadPersistent();
+        EXPECT_EQ(CommonDataCollection::Coins().ToString(), c.coins);
+        EXPECT_EQ(UpgradeDataManager::Instance().GetUpgradeData(UpgradeDataManager::BAG_CAPACITY_ID).Level, c.level);
+    }
 }
 
 }  // namespace

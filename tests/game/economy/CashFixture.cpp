@@ -47,6 +47,7 @@ void ResetProgress() {
     HQUpgradeDataCollection::Instance().Remove();
     CommonDataCollection::SetCoins(BigNumber::Zero);
     Data::Manager::PlayerDataManager::Instance().CashCaseAmount = BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().CashCaseSold = BigNumber::Zero;
 }
 
 void Forget() {

@@ -104,6 +104,7 @@ protected:
         ArmsDataCollection::Instance().LoadPersistent();
         HomieArmsDataCollection::Instance().LoadPersistent();
         Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber::Zero;
+        Data::Manager::PlayerDataManager::Instance().CashCaseSold = Modules::Patterns::BigNumber::Zero;
     }
 
     // A new run from the first scene, past the loading window.
