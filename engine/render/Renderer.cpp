@@ -187,8 +187,9 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
 
     render::PassConstants pass;
     const Matrix4x4 view = cam.worldToCameraMatrix();
+    const Matrix4x4 projection = cam.projectionMatrix();
     pass.view = ToMat4(view);
-    pass.projection = ToMat4(cam.projectionMatrix());
+    pass.projection = ToMat4(projection);
     const Vector3 camPos = cam.transform()->position();
     pass.cameraPosition = {camPos.x, camPos.y, camPos.z};
     if (Light* light = Light::directional()) {
@@ -220,11 +221,14 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
     // The dense draw list, not the renderers: a crowd's objects lie all over the heap. Where
     // draws need their matrices, what the camera cannot see is left out and small bodies take
     // their coarser forms; a backend that only counts draws reads no transforms at all.
-    const Matrix4x4 projection = cam.projectionMatrix();
-    const Frustum frustum(projection * view);
+    const Matrix4x4 viewProjection = projection * view;
+    const Frustum frustum(viewProjection);
     // Pixels across per unit of radius at unit distance (orthographic: at every distance).
     const float pixelScale = projection(1, 1) * pr.height;
-    const Vector4 depthRow = (projection * view).GetRow(3);
+    // Clip w: the distance ahead for a perspective camera, 1 for an orthographic one.
+    const Vector4 wRow = viewProjection.GetRow(3);
+    // Minus the distance ahead along the camera's axis, for either kind.
+    const Vector4 zRow = view.GetRow(2);
     std::vector<DrawSlot>& slots = *s.slots;
     const std::size_t n = slots.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -243,12 +247,14 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
             const Vector3 worldCentre = model->MultiplyPoint3x4(centre);
             const float worldRadius = radius * MaxScale(*model);
             if (!frustum.Intersects(worldCentre, worldRadius)) continue;
-            depth = depthRow.x * worldCentre.x + depthRow.y * worldCentre.y + depthRow.z * worldCentre.z + depthRow.w;
-            if (Mesh* coarse = mesh->lod()) {
-                const float w = depth;
-                // A sphere reaching a perspective camera's plane is never small.
-                if ((cam.orthographic || w > worldRadius) && worldRadius * pixelScale < mesh->lodPixels() * w && coarse->vertexCount() > 0) mesh = coarse;
-            }
+            depth = -(zRow.x * worldCentre.x + zRow.y * worldCentre.y + zRow.z * worldCentre.z + zRow.w);
+            // Small on the screen: the coarser form (never for a sphere that reaches a
+            // perspective camera's plane).
+            const float w = wRow.x * worldCentre.x + wRow.y * worldCentre.y + wRow.z * worldCentre.z + wRow.w;
+            Mesh* coarse = mesh->lod();
+            if (coarse && coarse->vertexCount() > 0 && (cam.orthographic || w > worldRadius) &&
+                worldRadius * pixelScale < mesh->lodPixels() * w)
+                mesh = coarse;
         }
         const render::MeshHandle handle = mesh->handle();
         const int materials = slot.materialCount;
