@@ -173,10 +173,8 @@ void BoidManager::BuildGrid() {
 void BoidManager::UpdateNeighbours(Boid* boid) {
     for (size_t i = 0; i < boidsList.size(); ++i)
         if (boidsList[i].get() == boid) {
-            // Outside the frame's loop members may have moved since: read where they are.
-            if (gridTransforms.size() == boidsList.size())
-                for (size_t j = 0; j < gridTransforms.size(); ++j)
-                    if (gridTransforms[j]) gridPoints[j] = gridTransforms[j]->position();
+            // Outside the frame's loop members may have moved since: bucket them where they are.
+            BuildGrid();
             UpdateNeighbours(i);
             return;
         }
@@ -196,10 +194,31 @@ void BoidManager::UpdateNeighbours(size_t index) {
     // gridPoints holds where every member stands now: members keep their cells within the
     // frame's loop, and the heights it changes are written back as it goes (Update).
     const Vector3 center = gridPoints[index];
-    auto positionOf = [this](int j) { return gridPoints[static_cast<size_t>(j)]; };
     if (limit <= grid.cellSize()) {
-        grid.Query(center, limit, static_cast<int>(index), positionOf, neighbourScratch);
-        for (int j : neighbourScratch) risks.push_back(gridPoints[static_cast<size_t>(j)]);
+        // The candidates come in snapshot order; each is written and kept only when near, so
+        // the list ends up as a scan of the snapshot would fill it.
+        const std::span<const int> candidates = grid.Candidates(center);
+        if (riskScratch.size() < candidates.size()) riskScratch.resize(candidates.size());
+        if (limit != squaredFor) {
+            squaredFor = limit;
+            squaredLimit = BoidNeighbourGrid::SquaredLimit(limit);
+        }
+        const float within = squaredLimit;
+        const int self = static_cast<int>(index);
+        const float cx = center.x, cy = center.y, cz = center.z;
+        const Vector3* points = gridPoints.data();
+        Vector3* out = riskScratch.data();
+        size_t found = 0;
+        for (const int j : candidates) {
+            const Vector3& p = points[static_cast<size_t>(j)];
+            const float x = p.x, y = p.y, z = p.z;
+            const float dx = x - cx, dy = y - cy, dz = z - cz;
+            out[found].x = x;
+            out[found].y = y;
+            out[found].z = z;
+            found += static_cast<size_t>((dx * dx + dy * dy + dz * dz <= within) & (j != self));
+        }
+        risks.assign(riskScratch.begin(), riskScratch.begin() + static_cast<std::ptrdiff_t>(found));
         return;
     }
     // A member tuned apart from the flock, with a wider limit than the grid's cells.

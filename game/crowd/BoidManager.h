@@ -84,7 +84,9 @@ protected:
     BoidNeighbourGrid grid;
     std::vector<engine::Vector3> gridPoints;
     std::vector<engine::Transform*> gridTransforms;
-    std::vector<int> neighbourScratch;
+    std::vector<engine::Vector3> riskScratch;
+    // The squared form of the last avoidance limit seen (see BoidNeighbourGrid::SquaredLimit).
+    float squaredFor = 0, squaredLimit = -1;
 
     BirthPlacement placement;
     int placementFrame = -1;

@@ -110,6 +110,24 @@ TEST_F(BoidManagerTest, CrowdingListsMatchAFullScanAndNeverListTheMemberItself) 
               1);
 }
 
+TEST_F(BoidManagerTest, CrowdingListFilledBetweenFramesSeesWhereMembersStandNow) {
+    MakeFlock({{0, 0, 0}});
+    Boid* a = flock->AddBoid();
+    Boid* b = flock->AddBoid();
+    a->transform()->SetPosition({0, 0, 0});
+    b->transform()->SetPosition({1, 0, 0});
+    app.Step();
+    EXPECT_TRUE(a->OtherCollisionRisks.empty());
+    // Moved far from the cell it had in the frame: listed all the same.
+    b->transform()->SetPosition({0.01f, 0, 0});
+    flock->UpdateNeighbours(a);
+    ASSERT_EQ(a->OtherCollisionRisks.size(), 1u);
+    EXPECT_EQ(a->OtherCollisionRisks[0], Vector3(0.01f, 0, 0));
+    b->transform()->SetPosition({2, 0, 0});
+    flock->UpdateNeighbours(a);
+    EXPECT_TRUE(a->OtherCollisionRisks.empty());
+}
+
 TEST_F(BoidManagerTest, RemovedMembersWaitInThePoolAndAreReusedOldestFirst) {
     MakeGround();
     MakeGraph();
