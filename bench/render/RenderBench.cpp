@@ -3,7 +3,10 @@
 // showing it) and of its render phase (the counter render_us), and the draw calls of a frame.
 // It needs a display: run it under xvfb-run (software rendering) where there is none, for
 // example  xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/bench_render
-// BM_SandboxFrame/instanced:0 draws every object on its own, for comparison.
+// BM_SandboxFrame/instanced:0 draws every object on its own, for comparison. `warm` is the
+// frames run before the timed ones: 30 times the crowd while it spreads from its births, 900
+// once it has closed up round the leader (bodies pressed together, which a software
+// rasterizer with multisampling pays for on every covered pixel).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -65,7 +68,7 @@ void BM_SandboxFrame(benchmark::State& state) {
         engine::Random::InitState(42);
         Runtime::CrowdSandbox::SetMembersOverride(static_cast<int>(state.range(0)));
         engine::SceneManager::LoadScene("Scenes/Sandbox.scene.json");
-        app.RunFrames(30);  // births settle, shaders are compiled
+        app.RunFrames(static_cast<int>(state.range(2)));  // births settle, shaders are compiled
         RenderClock render;
         int frames = 0;
         for (auto _ : state) {
@@ -89,10 +92,11 @@ void BM_SandboxFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SandboxFrame)
-    ->ArgNames({"members", "instanced"})
-    ->Args({2000, 1})
-    ->Args({10000, 1})
-    ->Args({2000, 0})
+    ->ArgNames({"members", "instanced", "warm"})
+    ->Args({2000, 1, 30})
+    ->Args({10000, 1, 30})
+    ->Args({2000, 0, 30})
+    ->Args({2000, 1, 900})
     ->Iterations(120)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

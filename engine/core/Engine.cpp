@@ -449,6 +449,7 @@ void Engine::QueueStart(Behaviour* b) {
 void Engine::QueueDestroy(Object* obj, float delay) {
     if (!obj) return;
     if (delay <= 0) {
+        ++obj->destroyRequestCount_;
         if (auto* go = dynamic_cast<GameObject*>(obj))
             EngineAccess::MarkDestroyed(go);
         else if (!dynamic_cast<Transform*>(obj))

@@ -76,6 +76,8 @@ void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer must be in [0, 31].");
     if (layer_ == layer) return;
     layer_ = layer;
+    // Objects still being built are not drawn yet: only a live one's change counts.
+    if (activeInHierarchy_) ++layerChangeCount_;
     if (transform_) transform_->NotifyWatchers();  // colliders keep their layer in the world
 }
 

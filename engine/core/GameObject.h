@@ -24,6 +24,8 @@ public:
     Transform* transform() const { return transform_; }
     int GetLayer() const { return layer_; }
     void SetLayer(int layer);
+    // Rises whenever an object in the hierarchy changes layer (what a camera sees changes).
+    static std::uint64_t layerChangeCount() { return layerChangeCount_; }
     const std::string& tag() const { return tag_; }
     void SetTag(const std::string& tag) { tag_ = tag; }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
@@ -121,6 +123,7 @@ private:
 
     Transform* transform_ = nullptr;
     int layer_ = 0;
+    static inline std::uint64_t layerChangeCount_ = 0;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

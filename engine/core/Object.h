@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything in a scene: a unique instance id, a name, and a liveness handle that weak
 // references (Ref<T>) read, so a check for "none" is always safe after destruction.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     // True once Destroy has been called; the object is skipped by the frame loop from then on
     // and freed at the end of the frame (or when its delay has passed).
     bool IsDestroyed() const { return destroyRequested_; }
+    // Rises whenever Destroy marks objects, so a cache of live objects knows to look again
+    // before the marked ones are freed.
+    static std::uint64_t destroyRequestCount() { return destroyRequestCount_; }
 
     static void Destroy(Object* obj, float delay = 0.0f);
     // Frees at once, with OnDisable/OnDestroy; only for tools and tear-down.
@@ -48,6 +52,7 @@ private:
     friend struct EngineAccess;
     int instanceId_;
     bool destroyRequested_ = false;
+    static inline std::uint64_t destroyRequestCount_ = 0;
     std::shared_ptr<detail::Handle> handle_;
 };
 

@@ -43,6 +43,9 @@ struct GLBackend::Program {
 
 namespace {
 
+// Triangles a software rasterizer is handed at a time (see flushEarly_).
+constexpr std::size_t kFlushTriangles = 20000;
+
 GLuint Compile(GLenum type, const std::string& source) {
     GLuint s = glCreateShader(type);
     const char* text = source.c_str();
@@ -106,6 +109,8 @@ GLBackend::GLBackend() {
     renderer_ = GlString(GL_RENDERER);
     vendor_ = GlString(GL_VENDOR);
     version_ = GlString(GL_VERSION);
+    // Only where the rasterizer runs on the CPU: a tiling GPU would store and reload its tiles.
+    flushEarly_ = renderer_.find("llvmpipe") != std::string::npos || renderer_.find("softpipe") != std::string::npos;
     GLint samples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples_ = std::max(1, static_cast<int>(samples));
@@ -474,6 +479,15 @@ void GLBackend::Draw(const DrawItem& item) {
     glBindVertexArray(0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     ++drawCalls_;
+    Submitted(static_cast<std::size_t>(count) / 3);
+}
+
+void GLBackend::Submitted(std::size_t triangles) {
+    if (!flushEarly_) return;
+    unflushedTriangles_ += triangles;
+    if (unflushedTriangles_ < kFlushTriangles) return;
+    glFlush();
+    unflushedTriangles_ = 0;
 }
 
 void GLBackend::DrawInstanced(const DrawItem& item, const InstanceData* instances, std::size_t count) {
@@ -506,20 +520,29 @@ void GLBackend::DrawInstanced(const DrawItem& item, const InstanceData* instance
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)), instanceScratch_.data(),
                  GL_STREAM_DRAW);
     const GLsizei stride = static_cast<GLsizei>(kFloats * sizeof(float));
-    auto attribute = [&](GLuint location, GLint size, std::size_t offsetFloats) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetFloats * sizeof(float)));
-        glVertexAttribDivisor(location, 1);
-    };
-    for (GLuint c = 0; c < 4; ++c) attribute(4 + c, 4, c * 4);
-    for (GLuint c = 0; c < 3; ++c) attribute(8 + c, 3, 16 + c * 3);
-    attribute(11, 4, 25);
     GLsizei first = 0, indices = 0;
     IndexRange(item, mesh->indexCount, first, indices);
-    if (indices > 0)
+    // One call, or (for a software rasterizer) pieces of it with a flush between, each piece's
+    // copies read from its own offset of the buffer.
+    const std::size_t perInstance = static_cast<std::size_t>(indices) / 3;
+    const std::size_t piece =
+        flushEarly_ && perInstance > 0 ? std::max<std::size_t>(1, kFlushTriangles / perInstance) : count;
+    for (std::size_t done = 0; done < count && indices > 0; done += piece) {
+        const std::size_t n = std::min(piece, count - done);
+        auto attribute = [&](GLuint location, GLint size, std::size_t offsetFloats) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>((done * kFloats + offsetFloats) * sizeof(float)));
+            glVertexAttribDivisor(location, 1);
+        };
+        for (GLuint c = 0; c < 4; ++c) attribute(4 + c, 4, c * 4);
+        for (GLuint c = 0; c < 3; ++c) attribute(8 + c, 3, 16 + c * 3);
+        attribute(11, 4, 25);
         glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * sizeof(uint32_t)),
-                                static_cast<GLsizei>(count));
+                                static_cast<GLsizei>(n));
+        Submitted(perInstance * n);
+    }
     // The mesh's own draws read these locations from uniforms: the arrays go off again.
     for (GLuint location = 4; location <= 11; ++location) glDisableVertexAttribArray(location);
     glBindVertexArray(0);

@@ -67,6 +67,11 @@ private:
     std::unique_ptr<Program> programs_[10];  // per shader kind, then their instanced forms
     unsigned instanceBuffer_ = 0;
     std::vector<float> instanceScratch_;
+    // A software rasterizer bins the whole frame before its threads start on it: handing it
+    // what is there every so many triangles lets them shade while the rest is binned.
+    bool flushEarly_ = false;
+    std::size_t unflushedTriangles_ = 0;
+    void Submitted(std::size_t triangles);
     std::vector<float> interleaved_;  // scratch of UpdateMesh, kept between calls
     Viewport passViewport_;
     unsigned whiteTexture_ = 0;

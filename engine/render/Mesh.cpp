@@ -10,6 +10,11 @@
 
 namespace engine {
 
+namespace {
+// Across this many pixels and more a crowd body shows its facets: below it, the coarser form.
+constexpr float kCrowdLodPixels = 40.0f;
+}  // namespace
+
 Mesh::~Mesh() {
     if (handle_ && generation_ == Display::generation()) Display::backend().DestroyMesh(handle_);
 }
@@ -20,6 +25,12 @@ std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
     if (!slot) {
         static const char* names[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad", "LowSphere", "LowCapsule"};
         slot = FromData(render::Primitives::Create(type), names[static_cast<int>(type)]);
+        // The coarse bodies of a crowd have coarser forms still for when they are small on the
+        // screen: a software renderer spends its frame on their triangles.
+        if (type == PrimitiveType::LowSphere)
+            slot->SetLod(FromData(render::Primitives::Sphere(8, 3), "LowSphere (far)"), kCrowdLodPixels);
+        if (type == PrimitiveType::LowCapsule)
+            slot->SetLod(FromData(render::Primitives::Capsule(8, 1), "LowCapsule (far)"), kCrowdLodPixels);
     }
     return slot;
 }
@@ -67,6 +78,7 @@ void Mesh::SetVertices(const std::vector<Vector3>& v) {
     data_.positions.clear();
     for (const Vector3& p : v) data_.positions.insert(data_.positions.end(), {p.x, p.y, p.z});
     dirty_ = true;
+    sphereValid_ = false;
 }
 
 void Mesh::SetNormals(const std::vector<Vector3>& n) {
@@ -123,6 +135,23 @@ Vector3 Mesh::boundsMax() const {
         first = false;
     }
     return r;
+}
+
+void Mesh::BoundingSphere(Vector3& center, float& radius) const {
+    if (!sphereValid_) {
+        const Vector3 lo = boundsMin(), hi = boundsMax();
+        sphereCenter_ = (lo + hi) * 0.5f;
+        float r2 = 0;
+        for (std::size_t i = 0; i < data_.vertexCount(); ++i) {
+            const float dx = data_.positions[i * 3] - sphereCenter_.x, dy = data_.positions[i * 3 + 1] - sphereCenter_.y,
+                        dz = data_.positions[i * 3 + 2] - sphereCenter_.z;
+            r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
+        }
+        sphereRadius_ = std::sqrt(r2);
+        sphereValid_ = true;
+    }
+    center = sphereCenter_;
+    radius = sphereRadius_;
 }
 
 render::MeshHandle Mesh::handle() {

@@ -43,6 +43,18 @@ public:
     // Axis-aligned bounds in local space.
     Vector3 boundsMin() const;
     Vector3 boundsMax() const;
+    // A sphere round every vertex in local space (the middle of the bounds), kept until the
+    // vertices change; the renderer tests it against each camera's view.
+    void BoundingSphere(Vector3& center, float& radius) const;
+
+    // A coarser form of this mesh, drawn in its place where this one would cover fewer than
+    // `pixels` pixels across (its bounding sphere on the screen); null for none.
+    void SetLod(std::shared_ptr<Mesh> coarse, float pixels) {
+        lod_ = std::move(coarse);
+        lodPixels_ = lod_ ? pixels : 0.0f;
+    }
+    Mesh* lod() const { return lod_.get(); }
+    float lodPixels() const { return lodPixels_; }
 
     const render::MeshData& data() const { return data_; }
     render::MeshHandle handle();
@@ -52,6 +64,11 @@ private:
     render::MeshHandle handle_ = 0;
     uint64_t generation_ = 0;
     bool dirty_ = true;
+    mutable bool sphereValid_ = false;
+    mutable Vector3 sphereCenter_;
+    mutable float sphereRadius_ = 0.0f;
+    std::shared_ptr<Mesh> lod_;
+    float lodPixels_ = 0.0f;
 };
 
 }  // namespace engine

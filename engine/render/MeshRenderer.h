@@ -2,6 +2,8 @@
 // Draws the MeshFilter's mesh of its object with each of its materials. Materials are shared
 // assets until `material()`/`materials()` is read: that gives the renderer its own copies
 // (named "<name> (Instance)"), as effects that tint one character must not tint them all.
+// While live, a renderer keeps a slot in the draw list (engine/render/DrawList.h); its setters
+// mark the slot for reading again.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +14,7 @@
 namespace engine {
 
 class MeshFilter;
+struct DrawSlot;
 
 class MeshRenderer : public Behaviour {
 public:
@@ -20,21 +23,22 @@ public:
 
     // Enabled renderers of active objects, in creation order.
     static std::vector<MeshRenderer*> allRenderers();
-    // The same into a caller's buffer (the renderer keeps one between frames).
+    // The same into a caller's buffer.
     static void CollectRenderers(std::vector<MeshRenderer*>& out);
-
-    // Scene-set: the shared materials, one per pass over the mesh.
-    std::vector<std::shared_ptr<Material>> sharedMaterials;
-    int sortingOrder = 0;
 
     template <class V>
     void Reflect(V& v) {
-        v("materials", sharedMaterials);
-        v("sortingOrder", sortingOrder);
+        v("materials", sharedMaterials_);
+        v("sortingOrder", sortingOrder_);
     }
 
-    std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    // The shared materials, one per pass over the mesh.
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return sharedMaterials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+    std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> m);
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order);
 
     // This renderer's own copy of the first material (made on first use).
     std::shared_ptr<Material> material();
@@ -44,22 +48,28 @@ public:
     void SetMaterials(std::vector<std::shared_ptr<Material>> m);
 
     MeshFilter* meshFilter() const;
-    // The same, remembered until an object anywhere gains or loses a component.
-    MeshFilter* cachedMeshFilter() const;
-    // The remembered filter as it stands, possibly stale (only to fetch memory ahead).
-    const MeshFilter* peekMeshFilter() const { return filter_; }
-    // The renderer's draw batch of the first material last frame, tried first this frame.
-    int& drawBatchSlot() { return batchSlot_; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class DrawList;
+    friend class MeshFilter;
     std::shared_ptr<Material> Instance(std::size_t slot);
-    mutable MeshFilter* filter_ = nullptr;
-    mutable std::uint64_t filterStamp_ = 0;
-    int batchSlot_ = -1;
+    // The draw list reads its slot again before the next frame.
+    void Touch();
+    // Writes what the draw list keeps of this renderer into its slot.
+    void Fill(DrawSlot& slot);
+    void MeshChanged() { Touch(); }
+    void FilterGone(const MeshFilter* filter);
+    void Unlink();
+
+    std::vector<std::shared_ptr<Material>> sharedMaterials_;
+    int sortingOrder_ = 0;
+    int drawSlot_ = -1;
+    // The filter whose mesh the slot holds (it tells of changes and of its end).
+    MeshFilter* filter_ = nullptr;
     // Materials this renderer made for itself (by identity).
     std::vector<const Material*> owned_;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <unordered_map>
@@ -11,6 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -29,6 +32,14 @@ render::Mat4 ToMat4(const Matrix4x4& m) {
 }
 
 std::array<float, 4> ToArray(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The largest stretch of a matrix's axes: what a bounding sphere's radius grows by.
+float MaxScale(const Matrix4x4& m) {
+    const float x = m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2];
+    const float y = m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6];
+    const float z = m.m[8] * m.m[8] + m.m[9] * m.m[9] + m.m[10] * m.m[10];
+    return std::sqrt(std::max(x, std::max(y, z)));
+}
 
 // A draw of one renderer's material on its own: transparent ones (sorted by depth) and every
 // draw while instancing is off.
@@ -53,6 +64,7 @@ struct Batch {
     int order = 0;
     std::size_t count = 0;
     std::vector<render::InstanceData> instances;
+    std::vector<float> depths;  // of each instance, for drawing near to far
     std::vector<Renderer::DrawRecord> records;
 };
 
@@ -90,12 +102,15 @@ struct State {
     std::size_t batchesUsed = 0;  // most batches any pass of the last frame used
     // Scratch kept between frames, so a steady scene draws without allocating.
     std::vector<Camera*> cameras, cameraOrder;
-    std::vector<MeshRenderer*> renderers;
+    std::vector<DrawSlot>* slots = nullptr;
     std::vector<Pending> items;
     std::vector<Batch> batches;
     std::unordered_map<BatchKey, int, BatchKeyHash> batchIndex;
     std::vector<int> passBatches;
     std::vector<Unit> units;
+    std::vector<std::uint32_t> sortOrder;
+    std::vector<render::InstanceData> sortedInstances;
+    std::vector<Renderer::DrawRecord> sortedRecords;
 };
 State& S() {
     static State& s = *new State;
@@ -132,6 +147,7 @@ Batch& BatchFor(const BatchKey& key, int& slot, const Material::DrawState& d, in
         b.pass = s.passSerial;
         b.count = 0;
         b.instances.clear();
+        b.depths.clear();
         b.records.clear();
         b.order = order++;
         b.queue = d.queue;
@@ -139,6 +155,25 @@ Batch& BatchFor(const BatchKey& key, int& slot, const Material::DrawState& d, in
         s.passBatches.push_back(slot);
     }
     return b;
+}
+
+// A batch's copies from near to far: a near body hides what stands behind it before that is
+// shaded (a software renderer spends its frame on shading a dense crowd over and over).
+void SortNearToFar(Batch& b) {
+    State& s = S();
+    if (std::is_sorted(b.depths.begin(), b.depths.end())) return;
+    std::vector<std::uint32_t>& order = s.sortOrder;
+    order.resize(b.count);
+    for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t c) { return b.depths[a] < b.depths[c]; });
+    s.sortedInstances.resize(b.count);
+    for (std::size_t k = 0; k < order.size(); ++k) s.sortedInstances[k] = b.instances[order[k]];
+    b.instances.swap(s.sortedInstances);
+    if (!b.records.empty()) {
+        s.sortedRecords.resize(b.count);
+        for (std::size_t k = 0; k < order.size(); ++k) s.sortedRecords[k] = b.records[order[k]];
+        b.records.swap(s.sortedRecords);
+    }
 }
 
 void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
@@ -152,8 +187,9 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
 
     render::PassConstants pass;
     const Matrix4x4 view = cam.worldToCameraMatrix();
+    const Matrix4x4 projection = cam.projectionMatrix();
     pass.view = ToMat4(view);
-    pass.projection = ToMat4(cam.projectionMatrix());
+    pass.projection = ToMat4(projection);
     const Vector3 camPos = cam.transform()->position();
     pass.cameraPosition = {camPos.x, camPos.y, camPos.z};
     if (Light* light = Light::directional()) {
@@ -182,54 +218,73 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
     std::vector<Pending>& items = s.items;
     items.clear();
     int order = 0;
-    // A crowd's renderers, objects and filters lie all over the heap: what the loop reads of
-    // the renderers ahead is fetched while it works on this one (two steps: the renderer, then
-    // what it points to).
-    const std::vector<MeshRenderer*>& renderers = s.renderers;
-    const std::size_t n = renderers.size();
-    constexpr std::size_t kNear = 6, kFar = 12;
+    // The dense draw list, not the renderers: a crowd's objects lie all over the heap. Where
+    // draws need their matrices, what the camera cannot see is left out and small bodies take
+    // their coarser forms; a backend that only counts draws reads no transforms at all.
+    const Matrix4x4 viewProjection = projection * view;
+    const Frustum frustum(viewProjection);
+    // Pixels across per unit of radius at unit distance (orthographic: at every distance).
+    const float pixelScale = projection(1, 1) * pr.height;
+    // Clip w: the distance ahead for a perspective camera, 1 for an orthographic one.
+    const Vector4 wRow = viewProjection.GetRow(3);
+    // Minus the distance ahead along the camera's axis, for either kind.
+    const Vector4 zRow = view.GetRow(2);
+    std::vector<DrawSlot>& slots = *s.slots;
+    const std::size_t n = slots.size();
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + kFar < n) __builtin_prefetch(renderers[k + kFar]);
-        if (k + kNear < n) {
-            const MeshRenderer* ahead = renderers[k + kNear];
-            __builtin_prefetch(ahead->gameObject());
-            __builtin_prefetch(ahead->peekMeshFilter());
-            if (!ahead->sharedMaterials.empty()) __builtin_prefetch(ahead->sharedMaterials.data());
-        }
-        MeshRenderer* r = renderers[k];
-        if (!cam.SeesLayer(r->gameObject()->GetLayer())) continue;
-        MeshFilter* mf = r->cachedMeshFilter();
-        if (!mf) continue;
-        Mesh* mesh = mf->meshPointer();
-        if (!mesh || mesh->vertexCount() == 0) continue;
-        const render::MeshHandle handle = mesh->handle();
+        DrawSlot& slot = slots[k];
+        if (!slot.mesh || slot.destroyed || !cam.SeesLayer(slot.layer)) continue;
+        Mesh* mesh = slot.mesh;
+        if (mesh->vertexCount() == 0) continue;
         const Matrix4x4* model = nullptr;
-        for (std::size_t i = 0; i < r->sharedMaterials.size(); ++i) {
-            const Material* mat = r->sharedMaterials[i].get();
+        float depth = 0;
+        if (full) {
+            if (k + 8 < n && slots[k + 8].transform) __builtin_prefetch(slots[k + 8].transform);
+            model = &slot.transform->localToWorldMatrix();
+            Vector3 centre;
+            float radius = 0;
+            mesh->BoundingSphere(centre, radius);
+            const Vector3 worldCentre = model->MultiplyPoint3x4(centre);
+            const float worldRadius = radius * MaxScale(*model);
+            if (!frustum.Intersects(worldCentre, worldRadius)) continue;
+            depth = -(zRow.x * worldCentre.x + zRow.y * worldCentre.y + zRow.z * worldCentre.z + zRow.w);
+            // Small on the screen: the coarser form (never for a sphere that reaches a
+            // perspective camera's plane).
+            const float w = wRow.x * worldCentre.x + wRow.y * worldCentre.y + wRow.z * worldCentre.z + wRow.w;
+            Mesh* coarse = mesh->lod();
+            if (coarse && coarse->vertexCount() > 0 && (cam.orthographic || w > worldRadius) &&
+                worldRadius * pixelScale < mesh->lodPixels() * w)
+                mesh = coarse;
+        }
+        const render::MeshHandle handle = mesh->handle();
+        const int materials = slot.materialCount;
+        const std::vector<std::shared_ptr<Material>>* all = materials > 1 ? &slot.renderer->sharedMaterials() : nullptr;
+        for (int i = 0; i < materials; ++i) {
+            const Material* mat = i == 0 ? slot.material : (*all)[static_cast<std::size_t>(i)].get();
             if (!mat) continue;
             const Material::DrawState& d = mat->drawState();
             const bool instanced = s.instancing && d.queue < 2500 &&
                                    (d.shader == render::ShaderKind::Lit || d.shader == render::ShaderKind::Unlit);
             if (instanced) {
                 int none = -1;
-                int& slot = i == 0 ? r->drawBatchSlot() : none;
-                Batch& b = BatchFor({mat, handle, r->sortingOrder}, slot, d, order);
+                int& batchSlot = i == 0 ? slot.batch : none;
+                Batch& b = BatchFor({mat, handle, slot.sortingOrder}, batchSlot, d, order);
                 ++b.count;
                 if (!full) continue;
-                if (!model) model = &r->transform()->localToWorldMatrix();
                 b.instances.push_back({ToMat4(*model), b.item.albedo});
-                if (s.recordDraws) b.records.push_back({cameraId, r->GetInstanceID(), static_cast<int>(i)});
+                b.depths.push_back(depth);
+                if (s.recordDraws) b.records.push_back({cameraId, slot.id, i, mesh});
                 continue;
             }
-            if (!model) model = &r->transform()->localToWorldMatrix();
+            if (!model) model = &slot.transform->localToWorldMatrix();
             Pending p;
             FillItem(p.item, handle, d);
             p.item.model = ToMat4(*model);
             p.queue = d.queue;
-            p.sortingOrder = r->sortingOrder;
+            p.sortingOrder = slot.sortingOrder;
             p.depth = -view.MultiplyPoint3x4(model->GetPosition()).z;
             p.order = order++;
-            p.record = {cameraId, r->GetInstanceID(), static_cast<int>(i)};
+            p.record = {cameraId, slot.id, i, mesh};
             items.push_back(p);
         }
     }
@@ -260,6 +315,7 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
             continue;
         }
         Batch& b = s.batches[static_cast<std::size_t>(u.index)];
+        if (full && b.count > 1) SortNearToFar(b);
         if (b.count == 1 && full) {
             b.item.model = b.instances[0].model;
             backend.Draw(b.item);
@@ -293,7 +349,7 @@ void Renderer::RenderFrame() {
         s.batchIndex.clear();
     }
     s.batchesUsed = 0;
-    MeshRenderer::CollectRenderers(s.renderers);
+    s.slots = &DrawList::Prepare();
     Camera::CollectCameras(s.cameras);
     s.cameraOrder.clear();
     for (Camera* cam : s.cameras)

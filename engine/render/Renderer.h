@@ -1,7 +1,9 @@
 #pragma once
 // The forward renderer. Once per frame (render phase) it draws every enabled camera in depth
 // order: opaque materials first, then transparent ones from back to front, each renderer with
-// every material over its mesh, lit by the scene's directional light.
+// every material over its mesh, lit by the scene's directional light. It reads the dense draw
+// list (DrawList.h), not the renderers; what a camera cannot see is left out (a bounding sphere
+// against its view), and a mesh with a coarser form draws that where it is small on the screen.
 // The render phase runs RenderFrame first and FinishFrame (pending screenshot, then Present)
 // last, with the UI and the developer GUI between (engine/app/FramePhases.cpp).
 #include <string>
@@ -10,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class Mesh;
 class MeshRenderer;
 
 class Renderer {
@@ -38,6 +41,7 @@ public:
         int cameraId;
         int rendererId;
         int materialIndex;
+        const Mesh* mesh;  // a coarser form of the renderer's mesh where the body is small
     };
     static const std::vector<DrawRecord>& lastFrameDraws();
     // Draw calls of the last RenderFrame (an instanced batch counts once), for the debug console.

@@ -123,7 +123,7 @@ std::shared_ptr<engine::Material> HomieController::MaterialAt(int index) {
     for (const auto& ref : _Renderer) {
         engine::MeshRenderer* renderer = ref.get();
         if (renderer == nullptr) continue;
-        const size_t n = renderer->sharedMaterials.size();
+        const size_t n = renderer->sharedMaterials().size();
         if (slot < n) return renderer->materials()[slot];
         slot -= n;
     }

@@ -39,7 +39,7 @@ protected:
         GameObject* go = GameObject::Create(name);
         go->SetLayer(layer);
         go->transform()->SetPosition(pos);
-        go->AddComponent<MeshFilter>()->primitive = "Cube";
+        go->AddComponent<MeshFilter>()->SetPrimitive("Cube");
         auto* r = go->AddComponent<MeshRenderer>();
         r->SetSharedMaterial(std::make_shared<Material>(shader));
         return r;
@@ -96,9 +96,9 @@ TEST_F(CameraTest, DisabledRenderersInactiveObjectsAndMissingMeshesAreSkipped) {
     MakeRenderer("Off", 0, Vector3::zero())->SetEnabled(false);
     MakeRenderer("Hidden", 0, Vector3::zero())->gameObject()->SetActive(false);
     MeshRenderer* noMesh = MakeRenderer("NoMesh", 0, Vector3::zero());
-    noMesh->GetComponent<MeshFilter>()->primitive = "Teapot";
+    noMesh->GetComponent<MeshFilter>()->SetPrimitive("Teapot");
     MeshRenderer* noMat = MakeRenderer("NoMaterial", 0, Vector3::zero());
-    noMat->sharedMaterials.clear();
+    noMat->SetSharedMaterials({});
     app.Step();
     EXPECT_EQ(Draws(), (std::vector<std::pair<int, int>>{{cam->GetInstanceID(), shown->GetInstanceID()}}));
 }

@@ -103,7 +103,7 @@ protected:
         go->SetLayer(layer);
         go->transform()->SetPosition(pos);
         go->transform()->SetLocalScale(scale);
-        go->AddComponent<MeshFilter>()->primitive = primitive;
+        go->AddComponent<MeshFilter>()->SetPrimitive(primitive);
         auto* r = go->AddComponent<MeshRenderer>();
         auto m = std::make_shared<Material>(shader);
         m->SetColor("_AlbedoColor", albedo);
@@ -201,6 +201,21 @@ TEST_F(GLRender, InstancedDrawsMatchIndividualDraws) {
             r->SetSharedMaterial(materials[count % 3]);
             r->transform()->SetRotation(Quaternion::Euler(count * 17.0f, count * 31.0f, count * 7.0f));
         }
+    // Crowd bodies too small for their full form (a row further back, in their coarser
+    // form), one big enough for it, and some outside the view, which neither way draws.
+    int low = 0;
+    for (int col = 0; col < 8; ++col, ++low) {
+        MeshRenderer* r = Make(low % 2 ? "LowCapsule" : "LowSphere", "Standard", Color::white(),
+                               Vector3(-2.8f + col * 0.8f, 3.0f, 4), Vector3(0.2f, 0.25f, 0.2f));
+        r->SetSharedMaterial(materials[low % 3]);
+        r->transform()->SetRotation(Quaternion::Euler(low * 23.0f, low * 11.0f, 0));
+    }
+    Make("LowSphere", "Standard", Color::white(), Vector3(0.9f, 0.9f, -1), Vector3(1.2f, 1.2f, 1.2f))->SetSharedMaterial(materials[0]);
+    ++low;
+    for (float x : {-6.0f, 6.0f}) {
+        Make("LowSphere", "Standard", Color::white(), Vector3(x, 0, 0), Vector3(0.3f, 0.3f, 0.3f))->SetSharedMaterial(materials[1]);
+        Make("Sphere", "Standard", Color::white(), Vector3(0, x, 0), Vector3(0.3f, 0.3f, 0.3f))->SetSharedMaterial(materials[1]);
+    }
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::Euler(30, 20, 0));
     sun->AddComponent<Light>()->color = Color(1, 1, 1, 1);
@@ -217,9 +232,10 @@ TEST_F(GLRender, InstancedDrawsMatchIndividualDraws) {
         return calls;
     };
     std::vector<uint8_t> instanced, single;
-    // Two meshes by three materials (the screen's clear draws nothing).
-    EXPECT_EQ(draw(true, instanced), 6);
-    EXPECT_EQ(draw(false, single), count);
+    // Two meshes by three materials, the coarse forms of two more by three materials and one
+    // in its full form (the screen's clear draws nothing).
+    EXPECT_EQ(draw(true, instanced), 6 + 6 + 1);
+    EXPECT_EQ(draw(false, single), count + low);
     ASSERT_EQ(instanced.size(), single.size());
     int differing = 0, covered = 0;
     for (std::size_t i = 0; i < single.size(); i += 4) {

@@ -151,7 +151,7 @@ TEST(MeshRendererMaterials, InstanceIsMadeOnceAndLeavesTheSharedMaterial) {
     GameObject* b = GameObject::Create("B");
     auto* ra = a->AddComponent<MeshRenderer>();
     auto* rb = b->AddComponent<MeshRenderer>();
-    ra->sharedMaterials = {shared, shared};
+    ra->SetSharedMaterials({shared, shared});
     rb->SetSharedMaterial(shared);
 
     auto inst = ra->material();
@@ -159,7 +159,7 @@ TEST(MeshRendererMaterials, InstanceIsMadeOnceAndLeavesTheSharedMaterial) {
     EXPECT_EQ(inst->name, "Homie (Instance)");
     EXPECT_EQ(ra->material(), inst);           // made once
     EXPECT_EQ(ra->sharedMaterial(), inst);     // the renderer now uses its copy
-    EXPECT_EQ(ra->sharedMaterials[1], shared);  // other slots untouched until asked for
+    EXPECT_EQ(ra->sharedMaterials()[1], shared);  // other slots untouched until asked for
     inst->SetColor("_RimColor", Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(shared->GetColor("_RimColor").a, 0);
     EXPECT_EQ(rb->sharedMaterial(), shared);

@@ -153,7 +153,7 @@ protected:
     // A primitive part with its own renderer under `parent`.
     engine::MeshRenderer* MakePart(engine::GameObject* parent, const std::string& name) {
         auto* go = engine::GameObject::Create(name, parent->transform());
-        go->AddComponent<engine::MeshFilter>()->primitive = "Sphere";
+        go->AddComponent<engine::MeshFilter>()->SetPrimitive("Sphere");
         auto* r = go->AddComponent<engine::MeshRenderer>();
         r->SetSharedMaterial(baseMat);
         return r;
