@@ -71,14 +71,15 @@ std::optional<int> ParseCount(const char* flag, const std::string& text, int& co
 std::optional<int> CheckPaths(const Options& o) {
     std::error_code ec;
     if (o.scene.empty())
-        return Refuse("--scene", "empty; give a scene file relative to the assets folder, such as " +
-                                     std::string(kFirstScene));
+        return Refuse("--scene",
+                      "empty; give a scene file relative to the assets folder, such as " + std::string(kFirstScene));
     if (!o.assets.empty()) {
         if (!fs::exists(o.assets, ec)) return Refuse("--assets", "the folder '" + o.assets + "' does not exist");
         if (!fs::is_directory(o.assets, ec)) return Refuse("--assets", "'" + o.assets + "' is not a folder");
     }
     if (!o.report.empty()) {
-        if (fs::is_directory(o.report, ec)) return Refuse("--report", "'" + o.report + "' is a folder; give the path of an HTML file");
+        if (fs::is_directory(o.report, ec))
+            return Refuse("--report", "'" + o.report + "' is a folder; give the path of an HTML file");
         const fs::path parent = fs::path(o.report).parent_path();
         if (!parent.empty() && !fs::is_directory(parent, ec))
             return Refuse("--report", "the folder '" + parent.string() + "' does not exist");
@@ -88,8 +89,9 @@ std::optional<int> CheckPaths(const Options& o) {
             return Refuse("--screenshot", "'" + o.screenshot + "' is a folder; give the path of a PNG file to write");
         const fs::path parent = fs::path(o.screenshot).parent_path();
         if (!parent.empty() && !fs::is_directory(parent, ec))
-            return Refuse("--screenshot", "the folder '" + parent.string() + "' does not exist; screenshots are "
-                                          "written into existing folders only");
+            return Refuse("--screenshot", "the folder '" + parent.string() +
+                                              "' does not exist; screenshots are "
+                                              "written into existing folders only");
     }
     return std::nullopt;
 }
@@ -109,22 +111,29 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                    "Quit after this many frames; 0 runs until the window is closed or Ctrl+C is pressed");
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of frame N (with --frames N) to this file, in an existing folder");
-    cli.add_option("--assets", o.assets, "Folder holding Resources/ and Scenes/ (default: assets next to the executable)");
+    cli.add_option("--assets", o.assets,
+                   "Folder holding Resources/ and Scenes/ (default: assets next to the executable)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/streetcrew)");
     cli.add_option("--scene", o.scene, "Scene file to start with, relative to the assets folder");
     cli.add_option("--members", members,
                    "Crowd size of the sandbox scene (--scene Scenes/Sandbox.scene.json), for trying large crowds");
-    cli.add_flag("--debug-gui", o.debugGui, "Show the developer panels from the start (F1 toggles them, F2 beside the console)");
+    cli.add_flag("--debug-gui", o.debugGui,
+                 "Show the developer panels from the start (F1 toggles them, F2 beside the console)");
     cli.add_flag("--debug-console", o.debugConsole,
                  "Allow the debug console in a release build (debug builds always allow it; F1 toggles it)");
     std::string levels = "5";
-    cli.add_flag("--autoplay", o.autoplay,
-                 "With --headless: the built-in player plays through touches on the screen, prints a line per level and "
-                 "exits non-zero on an error log or a level over 10 minutes of game time");
-    cli.add_option("--levels", levels, "With --autoplay: play on from the saved level until level N is cleared (0: start, report the saved progress, quit)");
-    cli.add_option("--report", o.report, "With --autoplay: write a balancing report (HTML with SVG plots) to this file");
+    cli.add_flag(
+        "--autoplay", o.autoplay,
+        "With --headless: the built-in player plays through touches on the screen, prints a line per level and "
+        "exits non-zero on an error log or a level over 10 minutes of game time");
+    cli.add_option("--levels", levels,
+                   "With --autoplay: play on from the saved level until level N is cleared (0: start, report the saved "
+                   "progress, quit)");
+    cli.add_option("--report", o.report,
+                   "With --autoplay: write a balancing report (HTML with SVG plots) to this file");
     std::string seed;
-    cli.add_option("--seed", seed, "Seed the game's random numbers, so that a run (an autoplay run above all) repeats exactly");
+    cli.add_option("--seed", seed,
+                   "Seed the game's random numbers, so that a run (an autoplay run above all) repeats exactly");
     cli.set_version_flag("--version", "streetcrew " + engine::Application::version());
     try {
         cli.parse(argc, argv);

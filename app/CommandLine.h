@@ -16,10 +16,10 @@ struct Options {
     std::string scene;       // relative to the assets folder
     int members = -1;        // crowd size of the sandbox scene; -1: the scene's own
     bool debugGui = false;
-    bool debugConsole = false;  // allows the debug console in a release build
-    bool autoplay = false;      // the built-in player plays, headless only
-    int levels = 5;             // levels the built-in player clears before it stops
-    std::string report;         // balancing report (HTML) the built-in player writes
+    bool debugConsole = false;     // allows the debug console in a release build
+    bool autoplay = false;         // the built-in player plays, headless only
+    int levels = 5;                // levels the built-in player clears before it stops
+    std::string report;            // balancing report (HTML) the built-in player writes
     std::optional<unsigned> seed;  // seeds the game's random numbers, so a run repeats
 };
 

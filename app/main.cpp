@@ -15,9 +15,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Gui.h"
-#include "game/crowd/CrowdSandbox.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/BalanceReport.h"
+#include "game/crowd/CrowdSandbox.h"
 #include "game/debug/DebugController.h"
 #include "game/platform/RandomUtils.h"
 
@@ -106,8 +106,10 @@ int main(int argc, char** argv) {
             engine::SceneManager::LoadScene(o.scene);
             WarnUnusedMembers(o);
             if (o.autoplay) return RunAutoplay(app, o);
-            if (o.frames > 0) app.RunFrames(o.frames);
-            else RunHeadlessUntilInterrupted(app);
+            if (o.frames > 0)
+                app.RunFrames(o.frames);
+            else
+                RunHeadlessUntilInterrupted(app);
             engine::Engine::SendApplicationQuit();
             return 0;
         }

@@ -18,9 +18,9 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/nav/GraphBaker.h"
 #include "engine/physics/LayerMask.h"
@@ -59,7 +59,7 @@ bool IsCollider(const std::string& typeName) {
 }
 
 void Bake(const Job& job) {
-    HeadlessApp app;   // a fresh, empty world for each level
+    HeadlessApp app;  // a fresh, empty world for each level
     const std::shared_ptr<Prefab> prefab = Resources::Load<Prefab>(job.prefab);
     if (!prefab) throw ArgumentException("No prefab \"" + job.prefab + "\" under " + Resources::root());
     PlaceBuilt(BuildFromJson(prefab->json(), prefab->file(), "", IsCollider), nullptr, nullptr);
@@ -73,7 +73,7 @@ void Bake(const Job& job) {
         o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!o) throw FormatException(tmp.string() + ": cannot be written");
     }
-    std::filesystem::rename(tmp, out);   // never leaves a half-written graph behind
+    std::filesystem::rename(tmp, out);  // never leaves a half-written graph behind
     std::printf("%s: %d x %d nodes of %.3f, %d walkable -> %s\n", job.prefab.c_str(), g.width(), g.depth(),
                 g.nodeSize() / 1000.0, g.walkableCount(), out.string().c_str());
 }

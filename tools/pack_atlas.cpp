@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
                 if (e.is_directory()) folders.push_back(e.path());
             std::sort(folders.begin(), folders.end());
             for (const fs::path& f : folders)
-                jobs.emplace_back(f.string(), (fs::path(Application::dataPath()) / "Resources/Atlas" / f.filename()).string());
+                jobs.emplace_back(f.string(),
+                                  (fs::path(Application::dataPath()) / "Resources/Atlas" / f.filename()).string());
         } else {
             if (in.empty() || out.empty()) {
                 std::fprintf(stderr, "pack_atlas: give --all, or --in and --out\n");

@@ -3,10 +3,10 @@
 // game seconds played per wall-clock second.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/app/HeadlessApp.h"
 #include "engine/core/Engine.h"

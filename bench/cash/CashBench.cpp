@@ -14,10 +14,10 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -45,10 +45,11 @@ struct RenderClock {
     double seconds = 0;
     int first = 0, last = 0;
     RenderClock() {
-        first = engine::Engine::AddHook(engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
-        last = engine::Engine::AddHook(engine::FramePhase::Render, [this] {
-            seconds += std::chrono::duration<double>(Clock::now() - begin).count();
-        }, 1 << 20);
+        first = engine::Engine::AddHook(
+            engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
+        last = engine::Engine::AddHook(
+            engine::FramePhase::Render,
+            [this] { seconds += std::chrono::duration<double>(Clock::now() - begin).count(); }, 1 << 20);
     }
     ~RenderClock() {
         engine::Engine::RemoveHook(first);

@@ -20,11 +20,11 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -55,8 +55,10 @@ struct RenderClock {
     double seconds = 0;
     int first = 0, last = 0;
     RenderClock() {
-        first = engine::Engine::AddHook(engine::FramePhase::Render, [this] { begin = ThreadSeconds(); }, -500);
-        last = engine::Engine::AddHook(engine::FramePhase::Render, [this] { seconds += ThreadSeconds() - begin; }, 1 << 20);
+        first = engine::Engine::AddHook(
+            engine::FramePhase::Render, [this] { begin = ThreadSeconds(); }, -500);
+        last = engine::Engine::AddHook(
+            engine::FramePhase::Render, [this] { seconds += ThreadSeconds() - begin; }, 1 << 20);
     }
     ~RenderClock() {
         engine::Engine::RemoveHook(first);
@@ -101,11 +103,13 @@ struct Fight {
             auto prefab = engine::Resources::Load<engine::Prefab>("Prefabs/Game/Enemy_" + std::to_string(101 + i % 4));
             engine::GameObject* go = engine::Instantiate(*prefab);
             const int row = i / perRow, col = i % perRow;
-            go->transform()->SetPosition({-half + spacing * static_cast<float>(col), 0, 0.3f + spacing * static_cast<float>(row)});
+            go->transform()->SetPosition(
+                {-half + spacing * static_cast<float>(col), 0, 0.3f + spacing * static_cast<float>(row)});
             enemies.push_back(go->GetComponent<Runtime::EnemyController>());
         }
         engine::GameObject* player = engine::GameObject::Find("Player");
-        player->GetComponent<Runtime::BossController>()->_AttackRange = 0.3f + spacing * static_cast<float>(perRow) + half;
+        player->GetComponent<Runtime::BossController>()->_AttackRange =
+            0.3f + spacing * static_cast<float>(perRow) + half;
         app.RunFrames(2);
         flock = player->GetComponent<Runtime::BoidManager>();
     }
@@ -164,8 +168,15 @@ void BM_CombatToTheEnd(benchmark::State& state) { RunFight(state, false); }
 }  // namespace
 
 // 270 frames: six seconds of fighting at 45 frames a second.
-BENCHMARK(BM_CombatFight)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Iterations(270)->UseManualTime()
-    ->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatFight)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Iterations(270)
+    ->UseManualTime()
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CombatToTheEnd)->Arg(200)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

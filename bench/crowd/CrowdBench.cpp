@@ -24,9 +24,9 @@
 #include <map>
 #include <string>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -64,10 +64,11 @@ struct RenderClock {
     int first = 0, last = 0;
     RenderClock() {
         // After the flock's averages (order -1000), before the renderer (0); after everything.
-        first = engine::Engine::AddHook(engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
-        last = engine::Engine::AddHook(engine::FramePhase::Render, [this] {
-            seconds += std::chrono::duration<double>(Clock::now() - begin).count();
-        }, 1 << 20);
+        first = engine::Engine::AddHook(
+            engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
+        last = engine::Engine::AddHook(
+            engine::FramePhase::Render,
+            [this] { seconds += std::chrono::duration<double>(Clock::now() - begin).count(); }, 1 << 20);
     }
     ~RenderClock() {
         engine::Engine::RemoveHook(first);
@@ -185,7 +186,10 @@ void BM_CrowdFollow(benchmark::State& state) {
 void BM_CrowdFollowRatio(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(FollowLogic().size());
     const auto& logic = FollowLogic();
-    auto at = [&](int n) { auto it = logic.find(n); return it == logic.end() ? 0.0 : it->second; };
+    auto at = [&](int n) {
+        auto it = logic.find(n);
+        return it == logic.end() ? 0.0 : it->second;
+    };
     state.counters["ratio_5000_1000"] = at(1000) > 0 ? at(5000) / at(1000) : 0;
     state.counters["logic_10000_ms"] = at(10000) * 1e3;
 }
@@ -201,7 +205,8 @@ std::vector<Vector3> Crowd(int n) {
     // The density of a settled crowd: one member per 0.03 x 0.03.
     const float side = 0.03f * std::sqrt(static_cast<float>(n));
     for (int i = 0; i < n; ++i)
-        points.push_back({engine::Random::Range(0.0f, side), engine::Random::Range(0.0f, 0.01f), engine::Random::Range(0.0f, side)});
+        points.push_back(
+            {engine::Random::Range(0.0f, side), engine::Random::Range(0.0f, 0.01f), engine::Random::Range(0.0f, side)});
     return points;
 }
 
@@ -213,7 +218,8 @@ void BM_NeighbourGrid(benchmark::State& state) {
     for (auto _ : state) {
         grid.Build(points, 0.025f);
         for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-            grid.Query(points[static_cast<size_t>(i)], 0.025f, i, [&](int j) { return points[static_cast<size_t>(j)]; }, out);
+            grid.Query(
+                points[static_cast<size_t>(i)], 0.025f, i, [&](int j) { return points[static_cast<size_t>(j)]; }, out);
             found += out.size();
         }
     }
@@ -235,10 +241,27 @@ void BM_NeighbourScan(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CrowdFollow)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFollow)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(270)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdFollowRatio)->Iterations(1);
-BENCHMARK(BM_CrowdSandbox)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdSandbox)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(270)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NeighbourGrid)->Arg(50)->Arg(500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NeighbourScan)->Arg(50)->Arg(500)->Arg(5000)->Complexity(benchmark::oNSquared)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NeighbourScan)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Complexity(benchmark::oNSquared)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

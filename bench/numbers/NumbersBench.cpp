@@ -75,7 +75,8 @@ BigNumber W3Run() {
 const std::vector<BigNumber>& W4Values() {
     static const std::vector<BigNumber> vals = [] {
         std::vector<BigNumber> v;
-        for (std::size_t k = 0; k <= 20; ++k) v.push_back(BigNumber::Parse("123.456789" + std::string(BigNumber::NOTATIONS[k + 1])));
+        for (std::size_t k = 0; k <= 20; ++k)
+            v.push_back(BigNumber::Parse("123.456789" + std::string(BigNumber::NOTATIONS[k + 1])));
         return v;
     }();
     return vals;
@@ -108,8 +109,7 @@ int64_t W5Run() {
 }
 
 int64_t W6Run() {
-    static const std::vector<BigNumber> V =
-        ParseAll({"1tt", "0.01", "7.5B", "3.5", "42q", "7.25B", "99.9cc", "1.5f"});
+    static const std::vector<BigNumber> V = ParseAll({"1tt", "0.01", "7.5B", "3.5", "42q", "7.25B", "99.9cc", "1.5f"});
     int64_t count = 0;
     for (int64_t i = 0; i < kN6; ++i) {
         const BigNumber& a = V[static_cast<std::size_t>(i % 8)];

@@ -24,8 +24,12 @@ struct Fixture {
             const Vec3d c{p(rng), 0.02, p(rng)};
             const int layer = 9 + i % 4;
             switch (i % 3) {
-                case 0: world.Add(Shape::Sphere(c, r(rng)), layer, i % 10 == 0, i); break;
-                case 1: world.Add(Shape::Capsule(c, c + Vec3d{0, 0.06, 0}, r(rng)), layer, false, i); break;
+                case 0:
+                    world.Add(Shape::Sphere(c, r(rng)), layer, i % 10 == 0, i);
+                    break;
+                case 1:
+                    world.Add(Shape::Capsule(c, c + Vec3d{0, 0.06, 0}, r(rng)), layer, false, i);
+                    break;
                 default: {
                     const double t = a(rng);
                     world.Add(Shape::Box(c, {std::cos(t), 0, std::sin(t)}, {0, 1, 0}, {-std::sin(t), 0, std::cos(t)},
@@ -59,7 +63,8 @@ BENCHMARK(BM_OverlapSphere)->Arg(100)->Arg(1000)->Arg(10000);
 void BM_CheckSphereObstacles(benchmark::State& state) {
     Fixture& f = Get(static_cast<int>(state.range(0)));
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(f.world.Any(Shape::Sphere(f.probes[i++ & 1023], 0.02), 1u << 9, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.world.Any(Shape::Sphere(f.probes[i++ & 1023], 0.02), 1u << 9, false));
 }
 BENCHMARK(BM_CheckSphereObstacles)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -92,7 +97,8 @@ void BM_RaycastAcross(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const Vec3d c = f.probes[i++ & 1023];
-        benchmark::DoNotOptimize(f.world.Raycast({c.x, 0.03, c.z}, {1, 0, 0}, PhysicsWorld::kInfinity, ~0u ^ (1u << 8), true, h));
+        benchmark::DoNotOptimize(
+            f.world.Raycast({c.x, 0.03, c.z}, {1, 0, 0}, PhysicsWorld::kInfinity, ~0u ^ (1u << 8), true, h));
     }
 }
 BENCHMARK(BM_RaycastAcross)->Arg(100)->Arg(1000)->Arg(10000);

@@ -37,10 +37,11 @@ struct RenderClock {
     double seconds = 0;
     int first = 0, last = 0;
     RenderClock() {
-        first = engine::Engine::AddHook(engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
-        last = engine::Engine::AddHook(engine::FramePhase::Render, [this] {
-            seconds += std::chrono::duration<double>(Clock::now() - begin).count();
-        }, 1 << 20);
+        first = engine::Engine::AddHook(
+            engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
+        last = engine::Engine::AddHook(
+            engine::FramePhase::Render,
+            [this] { seconds += std::chrono::duration<double>(Clock::now() - begin).count(); }, 1 << 20);
     }
     ~RenderClock() {
         engine::Engine::RemoveHook(first);

@@ -90,7 +90,8 @@ struct BusyScreen {
             bg->sprite = button;
             bg->type = ImageType::Sliced;
             row->AddComponent<Button>();
-            Ui("Icon", row, Vector2(-420, 0), Vector2(100, 100))->AddComponent<Image>()->sprite = common->GetSprite(icons[r % 5]);
+            Ui("Icon", row, Vector2(-420, 0), Vector2(100, 100))->AddComponent<Image>()->sprite =
+                common->GetSprite(icons[r % 5]);
             auto* label = Ui("Label", row, Vector2(40, 0), Vector2(700, 100))->AddComponent<Text>();
             label->text = "Upgrade " + std::to_string(r);
             label->fontSize = 48;
@@ -99,7 +100,8 @@ struct BusyScreen {
         scroll->content = crt;
         // Some loose images on top.
         for (int i = 0; i < 500; ++i)
-            Ui("Dot", root, Vector2(-500.0f + 2.0f * static_cast<float>(i), 920.0f - static_cast<float>(i % 3) * 14), Vector2(12, 12))
+            Ui("Dot", root, Vector2(-500.0f + 2.0f * static_cast<float>(i), 920.0f - static_cast<float>(i % 3) * 14),
+               Vector2(12, 12))
                 ->AddComponent<Image>();
         elements = static_cast<int>(canvas->Nodes().size());
         // Four pointers a frame (two fingers, each pressed and moved): in the list, on a panel,

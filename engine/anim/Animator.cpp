@@ -65,7 +65,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
         AnimationClip clip;
         clip.name = it.key();
         if (cj.contains("length")) {
-            if (!cj["length"].is_number() || cj["length"].get<float>() <= 0) fail(p + "/length", "expected a positive number");
+            if (!cj["length"].is_number() || cj["length"].get<float>() <= 0)
+                fail(p + "/length", "expected a positive number");
             clip.length = cj["length"].get<float>();
         }
         if (cj.contains("loop")) {
@@ -73,7 +74,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
             clip.loop = cj["loop"].get<bool>();
         }
         if (cj.contains("crossFade")) {
-            if (!cj["crossFade"].is_number() || cj["crossFade"].get<float>() < 0) fail(p + "/crossFade", "expected seconds (0 or more)");
+            if (!cj["crossFade"].is_number() || cj["crossFade"].get<float>() < 0)
+                fail(p + "/crossFade", "expected seconds (0 or more)");
             clip.crossFade = cj["crossFade"].get<float>();
         }
         if (cj.contains("tracks")) {
@@ -82,11 +84,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
                 const std::string tp = p + "/tracks/" + std::to_string(i);
                 clip.tracks.push_back(PoseTrack::FromJson(cj["tracks"][i], file, tp, clip.length));
                 for (size_t k = 0; k + 1 < clip.tracks.size(); ++k)
-                    if (clip.tracks[k].path == clip.tracks.back().path) fail(tp + "/path", "a second track for \"" + clip.tracks.back().path + "\"");
+                    if (clip.tracks[k].path == clip.tracks.back().path)
+                        fail(tp + "/path", "a second track for \"" + clip.tracks.back().path + "\"");
             }
         }
         for (auto k = cj.begin(); k != cj.end(); ++k)
-            if (k.key() != "length" && k.key() != "loop" && k.key() != "events" && k.key() != "tracks" && k.key() != "crossFade")
+            if (k.key() != "length" && k.key() != "loop" && k.key() != "events" && k.key() != "tracks" &&
+                k.key() != "crossFade")
                 fail(p + "/" + k.key(), "unknown field \"" + k.key() + "\"");
         if (cj.contains("events")) {
             if (!cj["events"].is_array()) fail(p + "/events", "expected an array");
@@ -124,27 +128,32 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
         for (size_t i = 0; i < j["parameters"].size(); ++i) {
             const Json& pj = j["parameters"][i];
             std::string p = "/parameters/" + std::to_string(i);
-            if (!pj.is_object() || !pj.contains("name") || !pj["name"].is_string()) fail(p, "a parameter needs a \"name\"");
+            if (!pj.is_object() || !pj.contains("name") || !pj["name"].is_string())
+                fail(p, "a parameter needs a \"name\"");
             std::string clip = pj.value("clip", pj["name"].get<std::string>());
             if (!c->clips_.count(clip)) fail(p + "/clip", "no clip \"" + clip + "\"");
             c->parameters_.emplace_back(pj["name"].get<std::string>(), clip);
         }
     }
     c->defaultClip_ = j.value("default", std::string());
-    if (!c->defaultClip_.empty() && !c->clips_.count(c->defaultClip_)) fail("/default", "no clip \"" + c->defaultClip_ + "\"");
+    if (!c->defaultClip_.empty() && !c->clips_.count(c->defaultClip_))
+        fail("/default", "no clip \"" + c->defaultClip_ + "\"");
     if (j.contains("crossFade")) {
-        if (!j["crossFade"].is_number() || j["crossFade"].get<float>() < 0) fail("/crossFade", "expected seconds (0 or more)");
+        if (!j["crossFade"].is_number() || j["crossFade"].get<float>() < 0)
+            fail("/crossFade", "expected seconds (0 or more)");
         c->crossFade_ = j["crossFade"].get<float>();
     }
     c->file_ = file;
     // Every part any clip moves; a clip leaves the parts it has no track for at rest.
     for (auto& [name, clip] : c->clips_)
         for (const PoseTrack& t : clip.tracks)
-            if (std::find(c->partPaths_.begin(), c->partPaths_.end(), t.path) == c->partPaths_.end()) c->partPaths_.push_back(t.path);
+            if (std::find(c->partPaths_.begin(), c->partPaths_.end(), t.path) == c->partPaths_.end())
+                c->partPaths_.push_back(t.path);
     for (auto& [name, clip] : c->clips_) {
         clip.trackOfPath.assign(c->partPaths_.size(), -1);
         for (size_t k = 0; k < clip.tracks.size(); ++k) {
-            auto at = std::find(c->partPaths_.begin(), c->partPaths_.end(), clip.tracks[k].path) - c->partPaths_.begin();
+            auto at =
+                std::find(c->partPaths_.begin(), c->partPaths_.end(), clip.tracks[k].path) - c->partPaths_.begin();
             clip.trackOfPath[static_cast<size_t>(at)] = static_cast<int>(k);
         }
     }
@@ -246,7 +255,8 @@ void Animator::Bind() {
         Binding b;
         Transform* t = path.empty() ? transform() : transform()->Find(path);
         if (!t)
-            Log::Warning("Animator on '" + gameObject()->GetName() + "': no part \"" + path + "\" for " + bound_->file());
+            Log::Warning("Animator on '" + gameObject()->GetName() + "': no part \"" + path + "\" for " +
+                         bound_->file());
         b.part = t;
         if (t) {
             b.restPosition = t->localPosition();

@@ -74,7 +74,8 @@ public:
     }
     template <class T>
     static void Register(const std::string& function, void (T::*method)(int)) {
-        Add(typeid(T), function, [method](Component* c, const AnimationEvent& e) { (static_cast<T*>(c)->*method)(e.intParameter); });
+        Add(typeid(T), function,
+            [method](Component* c, const AnimationEvent& e) { (static_cast<T*>(c)->*method)(e.intParameter); });
     }
     template <class T>
     static void Register(const std::string& function, void (T::*method)(float)) {

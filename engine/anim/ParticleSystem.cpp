@@ -104,7 +104,8 @@ Vector3 Direction(ParticleShape shape, float coneDegrees) {
             const float sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));
             return Vector3(sinT * std::cos(a), cosT, sinT * std::sin(a));
         }
-        case ParticleShape::Hemisphere: break;
+        case ParticleShape::Hemisphere:
+            break;
     }
     return Vector3(Random::Range(-1.0f, 1.0f), Random::Range(0.2f, 1.0f), Random::Range(-1.0f, 1.0f)).normalized();
 }
@@ -134,7 +135,8 @@ void ParticleSystem::Emit(int count) {
         const Vector3 dir = turn * Direction(shape, shapeAngle);
         Particle p;
         p.position = origin;
-        if (shapeRadius > 0) p.position = p.position + turn * Direction(ParticleShape::Sphere, 0) * Random::Range(0.0f, shapeRadius);
+        if (shapeRadius > 0)
+            p.position = p.position + turn * Direction(ParticleShape::Sphere, 0) * Random::Range(0.0f, shapeRadius);
         p.velocity = dir * Between(startSpeed, startSpeedMax);
         p.lifetime = std::max(1e-4f, Between(startLifetime, startLifetimeMax));
         p.startSize = p.size = Between(startSize, startSizeMax);
@@ -160,8 +162,9 @@ void ParticleSystem::Advance(float dt) {
             if (fadeOut) p.color.a = p.startColor.a * std::max(0.0f, 1 - life);
         }
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
     if (!playing_) return;
     const float before = time_;
     time_ += dt;

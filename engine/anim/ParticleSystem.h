@@ -75,8 +75,8 @@ public:
     float gravity = 0;  // units per second squared, pulling down (negative lifts)
     ParticleSpace simulationSpace = ParticleSpace::World;
     ParticleShape shape = ParticleShape::Hemisphere;
-    float shapeAngle = 25;   // the cone's half angle
-    float shapeRadius = 0;   // particles start anywhere within this radius
+    float shapeAngle = 25;  // the cone's half angle
+    float shapeRadius = 0;  // particles start anywhere within this radius
     int maxParticles = 200;
     // Optional: the resource path of an image drawn on every quad (a soft round dot when empty).
     std::string texture;

@@ -15,8 +15,10 @@ PoseOffset PoseOffset::Lerp(const PoseOffset& a, const PoseOffset& b, float t) {
 
 PoseOffset PoseTrack::Sample(float time) const {
     PoseOffset o;
-    if (hasPosition) o.position = Vector3(position[0].Evaluate(time), position[1].Evaluate(time), position[2].Evaluate(time));
-    if (hasRotation) o.euler = Vector3(rotation[0].Evaluate(time), rotation[1].Evaluate(time), rotation[2].Evaluate(time));
+    if (hasPosition)
+        o.position = Vector3(position[0].Evaluate(time), position[1].Evaluate(time), position[2].Evaluate(time));
+    if (hasRotation)
+        o.euler = Vector3(rotation[0].Evaluate(time), rotation[1].Evaluate(time), rotation[2].Evaluate(time));
     if (hasScale) o.scale = Vector3(scale[0].Evaluate(time), scale[1].Evaluate(time), scale[2].Evaluate(time));
     return o;
 }
@@ -36,10 +38,14 @@ PoseTrack PoseTrack::FromJson(const Json& j, const std::string& file, const std:
     if (j.contains("interpolation")) {
         const Json& v = j["interpolation"];
         const std::string s = v.is_string() ? v.get<std::string>() : "";
-        if (s == "ease") interp = Interp::Ease;
-        else if (s == "linear") interp = Interp::Linear;
-        else if (s == "smooth") interp = Interp::Smooth;
-        else fail(path + "/interpolation", "expected \"ease\", \"linear\" or \"smooth\"");
+        if (s == "ease")
+            interp = Interp::Ease;
+        else if (s == "linear")
+            interp = Interp::Linear;
+        else if (s == "smooth")
+            interp = Interp::Smooth;
+        else
+            fail(path + "/interpolation", "expected \"ease\", \"linear\" or \"smooth\"");
     }
     auto channel = [&](const char* name, AnimationCurve out[3]) {
         if (!j.contains(name)) return false;
@@ -53,7 +59,8 @@ PoseTrack PoseTrack::FromJson(const Json& j, const std::string& file, const std:
             const Json& key = keys[i];
             if (!key.is_array() || key.size() != 4) fail(kp, "a key is [time, x, y, z]");
             for (size_t c = 0; c < 4; ++c)
-                if (!key[c].is_number() || !std::isfinite(key[c].get<double>())) fail(kp + "/" + std::to_string(c), "expected a number");
+                if (!key[c].is_number() || !std::isfinite(key[c].get<double>()))
+                    fail(kp + "/" + std::to_string(c), "expected a number");
             const float time = key[0].get<float>();
             if (time < 0 || time > clipLength + 1e-5f) fail(kp + "/0", "the key lies outside the clip's length");
             if (time <= last) fail(kp + "/0", "keys must rise in time");
@@ -82,7 +89,8 @@ PoseTrack PoseTrack::FromJson(const Json& j, const std::string& file, const std:
     t.hasPosition = channel("position", t.position);
     t.hasRotation = channel("rotation", t.rotation);
     t.hasScale = channel("scale", t.scale);
-    if (!t.hasPosition && !t.hasRotation && !t.hasScale) fail(path, "a track moves a \"position\", \"rotation\" or \"scale\"");
+    if (!t.hasPosition && !t.hasRotation && !t.hasScale)
+        fail(path, "a track moves a \"position\", \"rotation\" or \"scale\"");
     return t;
 }
 

@@ -20,12 +20,12 @@ namespace engine {
 namespace {
 // Orders inside a phase: lower runs first. Game hooks use the defaults of their own phase.
 namespace order {
-constexpr int kInputState = -100;    // key and finger edges of this frame
-constexpr int kCanvasLayout = 10;    // canvases sized to the screen before anything reads them
-constexpr int kScene = 0;            // cameras draw the 3D scene
-constexpr int kCanvases = 500;       // screen-space UI over the scene
-constexpr int kDeveloperGui = 900;   // the immediate-mode panels over the UI
-constexpr int kPresent = 1000;       // a pending screenshot, then the frame is shown
+constexpr int kInputState = -100;   // key and finger edges of this frame
+constexpr int kCanvasLayout = 10;   // canvases sized to the screen before anything reads them
+constexpr int kScene = 0;           // cameras draw the 3D scene
+constexpr int kCanvases = 500;      // screen-space UI over the scene
+constexpr int kDeveloperGui = 900;  // the immediate-mode panels over the UI
+constexpr int kPresent = 1000;      // a pending screenshot, then the frame is shown
 }  // namespace order
 }  // namespace
 
@@ -35,8 +35,10 @@ void InstallFramePhases() {
     installed = true;
 
     // Input (platform events were pumped into the input state before the frame began).
-    Engine::AddHook(FramePhase::Input, [] { Input::BeginFrame(); }, order::kInputState);
-    Engine::AddHook(FramePhase::Input, [] { Canvas::LayoutAll(); }, order::kCanvasLayout);
+    Engine::AddHook(
+        FramePhase::Input, [] { Input::BeginFrame(); }, order::kInputState);
+    Engine::AddHook(
+        FramePhase::Input, [] { Canvas::LayoutAll(); }, order::kCanvasLayout);
     Engine::AddHook(FramePhase::Input, [] { Haptics::Update(Time::unscaledDeltaTime()); });
     // Pending Starts. Then, for each fixed step: FixedUpdate, then
     Engine::AddHook(FramePhase::Physics, [] { Physics::Step(Time::fixedDeltaTime()); });
@@ -47,10 +49,14 @@ void InstallFramePhases() {
     Engine::AddHook(FramePhase::Animators, [] { ParticleSystem::AdvanceAll(Time::deltaTime()); });
     Engine::AddHook(FramePhase::Tweens, [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
     // LateUpdate; then the game-logic phase, where game code hooks in (flock averages).
-    Engine::AddHook(FramePhase::Render, [] { Renderer::RenderFrame(); }, order::kScene);
-    Engine::AddHook(FramePhase::Render, [] { UIRenderer::Draw(); }, order::kCanvases);
-    Engine::AddHook(FramePhase::Render, [] { Gui::Frame(); }, order::kDeveloperGui);
-    Engine::AddHook(FramePhase::Render, [] { Renderer::FinishFrame(); }, order::kPresent);
+    Engine::AddHook(
+        FramePhase::Render, [] { Renderer::RenderFrame(); }, order::kScene);
+    Engine::AddHook(
+        FramePhase::Render, [] { UIRenderer::Draw(); }, order::kCanvases);
+    Engine::AddHook(
+        FramePhase::Render, [] { Gui::Frame(); }, order::kDeveloperGui);
+    Engine::AddHook(
+        FramePhase::Render, [] { Renderer::FinishFrame(); }, order::kPresent);
     Engine::AddHook(FramePhase::Audio, [] { AudioSystem::Update(Time::unscaledDeltaTime()); });
     // End-of-frame routines; then requests in flight move on.
     Engine::AddHook(FramePhase::Network, [] { HttpClient::Poll(); });

@@ -111,7 +111,8 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     // Salted so the raw machine id never leaves the machine through the game.
     const std::string salted = "streetcrew-device:" + id;
     char out[33];
-    std::snprintf(out, sizeof out, "%016llx%016llx", static_cast<unsigned long long>(Fnv1a(salted, 14695981039346656037ull)),
+    std::snprintf(out, sizeof out, "%016llx%016llx",
+                  static_cast<unsigned long long>(Fnv1a(salted, 14695981039346656037ull)),
                   static_cast<unsigned long long>(Fnv1a(salted, 1099511628211ull * 31)));
     return out;
 }

@@ -20,7 +20,7 @@ public:
     static std::string graphicsDeviceVendor();
     static std::string graphicsDeviceVersion();
     static std::string graphicsDeviceType();  // "OpenGLCore" or "Null"
-    static int graphicsMemorySize();  // MB, 0 when the driver does not say
+    static int graphicsMemorySize();          // MB, 0 when the driver does not say
     static int graphicsDeviceID() { return 0; }
     static int graphicsDeviceVendorID() { return 0; }
     static int maxTextureSize() { return 4096; }

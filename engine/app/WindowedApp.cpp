@@ -10,9 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace engine {

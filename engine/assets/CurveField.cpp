@@ -10,9 +10,12 @@ namespace {
 
 const char* WrapName(WrapMode m) {
     switch (m) {
-        case WrapMode::Loop: return "Loop";
-        case WrapMode::PingPong: return "PingPong";
-        default: return "Clamp";
+        case WrapMode::Loop:
+            return "Loop";
+        case WrapMode::PingPong:
+            return "PingPong";
+        default:
+            return "Clamp";
     }
 }
 
@@ -84,7 +87,8 @@ void FieldIO<AnimationCurve>::Read(AnimationCurve& v, const Json& j, ReadContext
         ReadKey k;
         k.path = keysPath + "/" + std::to_string(i);
         if (kj.is_array()) {
-            if (kj.size() != 2 && kj.size() != 4) ctx.Fail(k.path, "a key is [time, value] or [time, value, inTangent, outTangent]");
+            if (kj.size() != 2 && kj.size() != 4)
+                ctx.Fail(k.path, "a key is [time, value] or [time, value, inTangent, outTangent]");
             k.key.time = ReadFinite(kj[0], ctx, k.path + "/0", "a time");
             k.key.value = ReadFinite(kj[1], ctx, k.path + "/1", "a value");
             if (kj.size() == 4) {
@@ -111,7 +115,8 @@ void FieldIO<AnimationCurve>::Read(AnimationCurve& v, const Json& j, ReadContext
         }
         keys.push_back(std::move(k));
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const ReadKey& a, const ReadKey& b) { return a.key.time < b.key.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const ReadKey& a, const ReadKey& b) { return a.key.time < b.key.time; });
     for (size_t i = 1; i < keys.size(); ++i)
         if (keys[i].key.time == keys[i - 1].key.time) ctx.Fail(keys[i].path, "two keys at the same time");
     std::vector<Keyframe> plain;
@@ -132,7 +137,8 @@ void FieldIO<AnimationCurve>::Read(AnimationCurve& v, const Json& j, ReadContext
 
 Json FieldIO<AnimationCurve>::Write(const AnimationCurve& v, WriteContext&) {
     Json keys = Json::array();
-    for (const Keyframe& k : v.keys()) keys.push_back(Json::array({k.time, k.value, WriteTangent(k.inTangent), WriteTangent(k.outTangent)}));
+    for (const Keyframe& k : v.keys())
+        keys.push_back(Json::array({k.time, k.value, WriteTangent(k.inTangent), WriteTangent(k.outTangent)}));
     return Json{{"keys", keys}, {"preWrapMode", WrapName(v.preWrapMode)}, {"postWrapMode", WrapName(v.postWrapMode)}};
 }
 

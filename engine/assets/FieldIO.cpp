@@ -75,7 +75,8 @@ void FieldIO<Color>::Read(Color& v, const Json& j, ReadContext& ctx, const std::
         if (s.size() != 8 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
             ctx.Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         unsigned long x = std::stoul(s, nullptr, 16);
-        v = Color(((x >> 24) & 255) / 255.0f, ((x >> 16) & 255) / 255.0f, ((x >> 8) & 255) / 255.0f, (x & 255) / 255.0f);
+        v = Color(((x >> 24) & 255) / 255.0f, ((x >> 16) & 255) / 255.0f, ((x >> 8) & 255) / 255.0f,
+                  (x & 255) / 255.0f);
         return;
     }
     if (j.is_array() && j.size() == 3) {
@@ -99,8 +100,10 @@ Json WriteArgument(const EventArgument& arg) {
     return std::visit(
         [](const auto& value) -> Json {
             using V = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
-            else return value;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return nullptr;
+            else
+                return value;
         },
         arg);
 }
@@ -124,12 +127,18 @@ void FieldIO<EventList>::Read(EventList& v, const Json& j, ReadContext& ctx, con
             ctx.Fail(at + "/method", "an event call needs a method name");
         calls[i].method = method->get<std::string>();
         if (auto arg = e.find("arg"); arg != e.end()) {
-            if (arg->is_null()) calls[i].arg = std::monostate{};
-            else if (arg->is_boolean()) calls[i].arg = arg->get<bool>();
-            else if (arg->is_number_integer()) calls[i].arg = arg->get<int>();
-            else if (arg->is_number()) calls[i].arg = arg->get<float>();
-            else if (arg->is_string()) calls[i].arg = arg->get<std::string>();
-            else detail::WrongType(*arg, ctx, at + "/arg", "none, a number, a string or a boolean");
+            if (arg->is_null())
+                calls[i].arg = std::monostate{};
+            else if (arg->is_boolean())
+                calls[i].arg = arg->get<bool>();
+            else if (arg->is_number_integer())
+                calls[i].arg = arg->get<int>();
+            else if (arg->is_number())
+                calls[i].arg = arg->get<float>();
+            else if (arg->is_string())
+                calls[i].arg = arg->get<std::string>();
+            else
+                detail::WrongType(*arg, ctx, at + "/arg", "none, a number, a string or a boolean");
         }
     }
     for (EventCall& call : calls) v.AddCall(std::move(call));
@@ -139,7 +148,8 @@ void FieldIO<EventList>::Read(EventList& v, const Json& j, ReadContext& ctx, con
         const Json& target = j[i].contains("target") ? j[i]["target"] : Json(nullptr);
         if (target.is_null()) continue;
         const std::string at = path + "/" + std::to_string(i);
-        if (!target.is_object() || (!target.contains("ref") && !target.contains("ref_index") && !target.contains("ref_id")))
+        if (!target.is_object() ||
+            (!target.contains("ref") && !target.contains("ref_index") && !target.contains("ref_id")))
             detail::WrongType(target, ctx, at + "/target", "a reference {\"ref\": \"Path\", \"component\": \"Type\"}");
         ReadContext::PendingRef pr;
         pr.jsonPath = at + "/target";
@@ -152,10 +162,12 @@ void FieldIO<EventList>::Read(EventList& v, const Json& j, ReadContext& ctx, con
             if (o == nullptr) return;
             const MethodRegistry::Entry* entry = MethodRegistry::Find(o, call.method);
             if (entry == nullptr)
-                throw ContentException(file, at + "/method", detail::EventTargetLabel(o) + " has no callable method \"" + call.method + "\"");
+                throw ContentException(file, at + "/method",
+                                       detail::EventTargetLabel(o) + " has no callable method \"" + call.method + "\"");
             if (!MethodRegistry::Accepts(*entry, call.arg))
-                throw ContentException(file, at + "/arg", entry->typeName + "." + call.method +
-                                                              " does not take an argument of kind " + ArgumentKindName(call.arg));
+                throw ContentException(file, at + "/arg",
+                                       entry->typeName + "." + call.method + " does not take an argument of kind " +
+                                           ArgumentKindName(call.arg));
         };
         pr.resolve = [](GameObject* go, const Json& form) -> Object* {
             if (form.contains("component_index")) {

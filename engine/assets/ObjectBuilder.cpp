@@ -13,7 +13,8 @@ namespace {
 // Deep enough for any real hierarchy; only a prefab that contains itself gets here.
 constexpr int kMaxDepth = 64;
 
-const std::set<std::string> kObjectKeys = {"name", "layer", "tag", "active", "transform", "components", "children", "prefab", "overrides"};
+const std::set<std::string> kObjectKeys = {"name",       "layer",    "tag",    "active",   "transform",
+                                           "components", "children", "prefab", "overrides"};
 
 using Owned = std::unique_ptr<GameObject>;
 
@@ -51,12 +52,14 @@ private:
         if (!j["prefab"].is_string()) outer.Fail(path + "/prefab", "expected a resource path");
         const std::string ref = j["prefab"].get<std::string>();
         if (depth_ >= kMaxDepth)
-            outer.Fail(path + "/prefab", "prefabs nest deeper than " + std::to_string(kMaxDepth) + " levels (\"" + ref + "\" contains itself?)");
+            outer.Fail(path + "/prefab", "prefabs nest deeper than " + std::to_string(kMaxDepth) + " levels (\"" + ref +
+                                             "\" contains itself?)");
         std::shared_ptr<Prefab> prefab = Resources::Load<Prefab>(ref);
         if (!prefab) outer.Fail(path + "/prefab", "no prefab \"" + ref + "\"");
         ReadContext inner;
         inner.file = prefab->file();
-        Owned go = TreeBuilder(BuildOptions{options_.componentFilter, nullptr, nullptr}, depth_ + 1).BuildRoot(prefab->json(), inner, "");
+        Owned go = TreeBuilder(BuildOptions{options_.componentFilter, nullptr, nullptr}, depth_ + 1)
+                       .BuildRoot(prefab->json(), inner, "");
         ReadHeader(go.get(), j, outer, path);
         if (j.contains("transform")) ReadTransform(go.get(), j["transform"], outer, path + "/transform");
         // "overrides": {"ComponentType": {field: value}} sets fields on the instance's components.
@@ -109,9 +112,11 @@ private:
             const Json& t = (*transformSpec)["type"];
             if (!t.is_string()) ctx.Fail(path + "/transform/type", "expected a string");
             const ComponentType* type = ComponentRegistry::Find(t.get<std::string>());
-            if (!type || !type->create) ctx.Fail(path + "/transform/type", "unknown transform type \"" + t.get<std::string>() + "\"");
+            if (!type || !type->create)
+                ctx.Fail(path + "/transform/type", "unknown transform type \"" + t.get<std::string>() + "\"");
             auto made = type->create();
-            if (!dynamic_cast<Transform*>(made.get())) ctx.Fail(path + "/transform/type", "\"" + t.get<std::string>() + "\" is not a transform");
+            if (!dynamic_cast<Transform*>(made.get()))
+                ctx.Fail(path + "/transform/type", "\"" + t.get<std::string>() + "\" is not a transform");
             tr.reset(static_cast<Transform*>(made.release()));
         }
         return Owned(GameObject::CreateDetached("GameObject", std::move(tr)));
@@ -139,7 +144,8 @@ private:
         if (j.contains("components")) {
             const Json& comps = j["components"];
             if (!comps.is_array()) ctx.Fail(path + "/components", "expected an array");
-            for (size_t i = 0; i < comps.size(); ++i) AddComponent(go, comps[i], ctx, path + "/components/" + std::to_string(i));
+            for (size_t i = 0; i < comps.size(); ++i)
+                AddComponent(go, comps[i], ctx, path + "/components/" + std::to_string(i));
         }
         if (j.contains("children")) {
             const Json& kids = j["children"];
@@ -152,7 +158,8 @@ private:
     }
 
     void AddComponent(GameObject* go, const Json& c, ReadContext& ctx, const std::string& p) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) ctx.Fail(p, "a component needs a \"type\"");
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            ctx.Fail(p, "a component needs a \"type\"");
         const std::string typeName = c["type"].get<std::string>();
         if (!Wanted(typeName)) return;
         const ComponentType* type = ComponentRegistry::Find(typeName);
@@ -237,7 +244,8 @@ std::unique_ptr<GameObject> BuildTree(const Json& object, const std::string& fil
     return TreeBuilder(options, 0).BuildRoot(object, ctx, jsonPath);
 }
 
-GameObject* BuildFromJson(const Json& object, const std::string& file, const std::string& jsonPath, const ComponentFilter& filter) {
+GameObject* BuildFromJson(const Json& object, const std::string& file, const std::string& jsonPath,
+                          const ComponentFilter& filter) {
     return BuildTree(object, file, jsonPath, BuildOptions{filter, nullptr, nullptr}).release();
 }
 

@@ -57,7 +57,8 @@ Json ObjectToJson(GameObject* go, WriteContext& ctx) {
         if (c.get() == tr) continue;
         const ComponentType* type = ComponentRegistry::Find(std::type_index(typeid(*c)));
         if (!type)
-            throw InvalidOperationException("Cannot clone '" + go->GetName() + "': one of its component types is not registered.");
+            throw InvalidOperationException("Cannot clone '" + go->GetName() +
+                                            "': one of its component types is not registered.");
         Json cj = Json::object();
         cj["type"] = type->name;
         if (type->write) {
@@ -122,8 +123,8 @@ GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPosit
     Vector3 pos = original->transform()->position();
     Quaternion rot = original->transform()->rotation();
     GameObject* go = CloneDetached(original);
-    GameObject::PlaceDetached(go, parent ? parent->gameObject() : nullptr, parent ? nullptr : SceneManager::GetActiveScene(),
-                              [&](GameObject* g) {
+    GameObject::PlaceDetached(go, parent ? parent->gameObject() : nullptr,
+                              parent ? nullptr : SceneManager::GetActiveScene(), [&](GameObject* g) {
                                   if (worldPositionStays || !parent) g->transform()->SetPositionAndRotation(pos, rot);
                               });
     return go;
@@ -132,7 +133,8 @@ GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPosit
 GameObject* Instantiate(GameObject* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
     if (!original) throw ArgumentNullException("The object you want to instantiate is null.");
     GameObject* go = CloneDetached(original);
-    GameObject::PlaceDetached(go, parent ? parent->gameObject() : nullptr, parent ? nullptr : SceneManager::GetActiveScene(),
+    GameObject::PlaceDetached(go, parent ? parent->gameObject() : nullptr,
+                              parent ? nullptr : SceneManager::GetActiveScene(),
                               [&](GameObject* g) { g->transform()->SetPositionAndRotation(position, rotation); });
     return go;
 }

@@ -64,7 +64,8 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent, bool worldPosit
 GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
     GameObject* go = BuildTree(prefab.json(), prefab.file(), "").release();
     // Placement first, so the object wakes where it belongs.
-    GameObject::PlaceDetached(go, parent ? parent->gameObject() : nullptr, parent ? nullptr : SceneManager::GetActiveScene(),
+    GameObject::PlaceDetached(go, parent ? parent->gameObject() : nullptr,
+                              parent ? nullptr : SceneManager::GetActiveScene(),
                               [&](GameObject* g) { g->transform()->SetPositionAndRotation(position, rotation); });
     return go;
 }

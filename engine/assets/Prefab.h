@@ -12,7 +12,8 @@ namespace engine {
 
 class Prefab {
 public:
-    Prefab(std::string path, std::string file, Json root) : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
+    Prefab(std::string path, std::string file, Json root)
+        : path_(std::move(path)), file_(std::move(file)), root_(std::move(root)) {}
     // Reads and checks the JSON text; throws ContentException naming the file.
     static std::shared_ptr<Prefab> FromText(const std::string& path, const std::string& file, const std::string& text);
     const std::string& path() const { return path_; }

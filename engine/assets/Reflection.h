@@ -40,7 +40,8 @@ class ContentException : public FormatException {
 public:
     ContentException(const std::string& file, const std::string& jsonPath, const std::string& what)
         : FormatException(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + what),
-          file_(file), jsonPath_(jsonPath) {}
+          file_(file),
+          jsonPath_(jsonPath) {}
     const char* Kind() const noexcept override { return "ContentException"; }
     const std::string& file() const { return file_; }
     const std::string& jsonPath() const { return jsonPath_; }
@@ -85,7 +86,8 @@ struct FieldIO;  // specialise for each field type
 
 class JsonFieldReader {
 public:
-    JsonFieldReader(const Json& obj, ReadContext& ctx, std::string path) : obj_(obj), ctx_(ctx), path_(std::move(path)) {}
+    JsonFieldReader(const Json& obj, ReadContext& ctx, std::string path)
+        : obj_(obj), ctx_(ctx), path_(std::move(path)) {}
     template <class F>
     void operator()(const char* name, F& field) {
         seen_.insert(name);
@@ -270,7 +272,6 @@ struct FieldIO<T, std::enable_if_t<Reflectable<T> && !std::is_base_of_v<Object, 
     }
 };
 
-
 // References to objects of the same prefab ({"ref": "Child/Path"}, optional "component") or,
 // in clones, to outside objects by id. Null reads as none.
 template <class T>
@@ -300,7 +301,8 @@ struct FieldIO<Ref<T>> {
                 }
                 if (form.contains("component")) {
                     for (auto& c : go->components())
-                        if (auto* t = dynamic_cast<T*>(c.get()); t && c->TypeName() == form["component"].get<std::string>())
+                        if (auto* t = dynamic_cast<T*>(c.get());
+                            t && c->TypeName() == form["component"].get<std::string>())
                             return t;
                     return nullptr;
                 }
@@ -324,7 +326,8 @@ struct FieldIO<std::shared_ptr<T>> {
 };
 
 template <class T>
-void FieldIO<std::shared_ptr<T>>::Read(std::shared_ptr<T>& v, const Json& j, ReadContext& ctx, const std::string& path) {
+void FieldIO<std::shared_ptr<T>>::Read(std::shared_ptr<T>& v, const Json& j, ReadContext& ctx,
+                                       const std::string& path) {
     if (j.is_null()) {
         v = nullptr;
         return;
@@ -335,7 +338,9 @@ void FieldIO<std::shared_ptr<T>>::Read(std::shared_ptr<T>& v, const Json& j, Rea
         v = std::static_pointer_cast<T>((*ctx.assetTable)[k]);
         return;
     }
-    const char* key = j.is_object() && j.contains("asset") ? "asset" : j.is_object() && j.contains("prefab") ? "prefab" : nullptr;
+    const char* key = j.is_object() && j.contains("asset")    ? "asset"
+                      : j.is_object() && j.contains("prefab") ? "prefab"
+                                                              : nullptr;
     if (!key || !j[key].is_string()) detail::WrongType(j, ctx, path, "an asset {\"asset\": \"Folder/Name\"}");
     const std::string name = j[key].get<std::string>();
     v = Resources::Load<T>(name);

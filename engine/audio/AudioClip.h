@@ -22,7 +22,9 @@ public:
     int channels() const { return channels_; }
     // Sample frames (one value per channel each).
     int samples() const { return static_cast<int>(data_.size() / static_cast<std::size_t>(channels_)); }
-    float length() const { return frequency_ > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency_) : 0.0f; }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(samples()) / static_cast<float>(frequency_) : 0.0f;
+    }
     const std::vector<float>& data() const { return data_; }
 
 private:

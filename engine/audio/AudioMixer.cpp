@@ -64,7 +64,8 @@ float AudioMixer::Time(VoiceId voice) const {
 
 int AudioMixer::playingCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const auto& kv) { return kv.second.playing; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const auto& kv) { return kv.second.playing; }));
 }
 
 void AudioMixer::AdvanceVoice(Voice& v, double frames) {
@@ -102,7 +103,10 @@ void AudioMixer::Mix(float* out, int frames, int channels, int rate) {
         double pos = v.position;
         for (int f = 0; f < frames; ++f) {
             if (pos >= length) {
-                if (!v.loop) { v.playing = false; break; }
+                if (!v.loop) {
+                    v.playing = false;
+                    break;
+                }
                 pos = std::fmod(pos, static_cast<double>(length));
             }
             // Linear interpolation between neighbouring frames; the loop wraps to its start.
@@ -119,10 +123,13 @@ void AudioMixer::Mix(float* out, int frames, int channels, int rate) {
             pos += step;
         }
         if (v.playing) v.position = pos >= length && v.loop ? std::fmod(pos, static_cast<double>(length)) : pos;
-        if (v.playing && v.position >= length) { v.playing = false; }
+        if (v.playing && v.position >= length) {
+            v.playing = false;
+        }
         if (!v.playing) v.position = 0;
     }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * channels; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace engine

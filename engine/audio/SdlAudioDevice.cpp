@@ -21,7 +21,8 @@ void QuietenSoundLibraries() {
     using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
     if (!alsa) alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (!alsa) return;
-    if (auto set = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+    if (auto set = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
 }
 
 // Once SDL's audio is down, the library may go as it would have without us.

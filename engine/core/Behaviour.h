@@ -52,9 +52,9 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;         // OnEnable delivered and not yet OnDisable
+    bool live_ = false;  // OnEnable delivered and not yet OnDisable
     bool startQueued_ = false;
-    int liveIndex_ = -1;        // slot in the engine's live list
+    int liveIndex_ = -1;  // slot in the engine's live list
     const std::type_info* quietType_ = nullptr;
 };
 

@@ -123,10 +123,14 @@ bool Ready(const detail::RoutineTask& t, RoutinePhase phase) {
         case WaitKind::Realtime:
             return phase == RoutinePhase::Frame && t.waitFrame < frame &&
                    Time::realtimeSinceStartup() + 1e-6 >= t.wakeAt;
-        case WaitKind::NextFrame: return phase == RoutinePhase::Frame && t.waitFrame < frame;
-        case WaitKind::NextFixedStep: return phase == RoutinePhase::Fixed && t.waitFrame < Time::fixedStepCount();
-        case WaitKind::EndOfFrame: return phase == RoutinePhase::End;
-        case WaitKind::None: return false;
+        case WaitKind::NextFrame:
+            return phase == RoutinePhase::Frame && t.waitFrame < frame;
+        case WaitKind::NextFixedStep:
+            return phase == RoutinePhase::Fixed && t.waitFrame < Time::fixedStepCount();
+        case WaitKind::EndOfFrame:
+            return phase == RoutinePhase::End;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }
@@ -204,7 +208,6 @@ struct EngineAccess {
                                   }),
                    list.end());
     }
-
 
     static void RunPendingStarts() {
         auto& pending = E().pendingStart;
@@ -501,7 +504,7 @@ void Engine::RemoveHook(int token) {
 void Engine::UseVirtualClock(bool virtualClock) {
     E().virtualClock = virtualClock;
     E().start = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                        std::chrono::duration<double>(Time::s.realtime));
+                                                       std::chrono::duration<double>(Time::s.realtime));
 }
 
 bool Engine::usesVirtualClock() { return E().virtualClock; }

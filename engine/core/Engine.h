@@ -18,16 +18,16 @@ class Object;
 class GameObject;
 
 enum class FramePhase {
-    Input,          // start of the frame
-    Physics,        // each fixed step, after FixedUpdate
-    FixedLate,      // each fixed step, after fixed-step routines (triggers)
+    Input,      // start of the frame
+    Physics,    // each fixed step, after FixedUpdate
+    FixedLate,  // each fixed step, after fixed-step routines (triggers)
     Animators,
     Tweens,
-    GameLogic,      // after every LateUpdate: work over the whole frame's results
+    GameLogic,  // after every LateUpdate: work over the whole frame's results
     Render,
     Audio,
-    Network,        // after end-of-frame routines
-    FrameEnd,       // after end-of-frame routines, before deferred destruction
+    Network,   // after end-of-frame routines
+    FrameEnd,  // after end-of-frame routines, before deferred destruction
 };
 
 class Engine {

@@ -77,7 +77,8 @@ void EventList::Invoke() const {
         if (target == nullptr || target->IsDestroyed()) continue;
         const MethodRegistry::Entry* entry = MethodRegistry::Find(target, call.method);
         if (entry == nullptr) {
-            Log::Error("Event call: " + detail::EventTargetLabel(target) + " has no callable method \"" + call.method + "\"");
+            Log::Error("Event call: " + detail::EventTargetLabel(target) + " has no callable method \"" + call.method +
+                       "\"");
             continue;
         }
         if (!MethodRegistry::Accepts(*entry, call.arg)) {

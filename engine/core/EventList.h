@@ -126,11 +126,12 @@ std::string EventTargetLabel(Object* target);
 }  // namespace engine
 
 // Registers Type::Name for event lists; use once per method, in the type's source file.
-#define ENGINE_REGISTER_METHOD(Type, Name)                                                        \
-    namespace {                                                                                   \
-    [[maybe_unused]] const bool ENGINE_CONCAT(engine_method_registered_, __LINE__) =              \
-        ::engine::MethodRegistry::Register<Type>(                                                 \
-            #Type, #Name, [](Type& self, auto&&... args) -> decltype(self.Name(std::forward<decltype(args)>(args)...)) { \
-                return self.Name(std::forward<decltype(args)>(args)...);                          \
-            });                                                                                   \
+#define ENGINE_REGISTER_METHOD(Type, Name)                                                                           \
+    namespace {                                                                                                      \
+    [[maybe_unused]] const bool ENGINE_CONCAT(engine_method_registered_, __LINE__) =                                 \
+        ::engine::MethodRegistry::Register<Type>(#Type, #Name,                                                       \
+                                                 [](Type& self, auto&&... args)                                      \
+                                                     -> decltype(self.Name(std::forward<decltype(args)>(args)...)) { \
+                                                     return self.Name(std::forward<decltype(args)>(args)...);        \
+                                                 });                                                                 \
     }

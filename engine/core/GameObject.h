@@ -137,15 +137,21 @@ private:
 // Component helpers that need GameObject complete.
 inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 template <class T>
-T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 template <class T>
-std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
 
 }  // namespace engine
 

@@ -30,9 +30,12 @@ LogState& State() {
 
 int Rank(LogType type) {
     switch (type) {
-        case LogType::Info: return 0;
-        case LogType::Warning: return 1;
-        default: return 2;
+        case LogType::Info:
+            return 0;
+        case LogType::Warning:
+            return 1;
+        default:
+            return 2;
     }
 }
 
@@ -40,11 +43,16 @@ int Rank(LogType type) {
 
 const char* ToString(LogType type) {
     switch (type) {
-        case LogType::Info: return "Info";
-        case LogType::Warning: return "Warning";
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Exception: return "Exception";
+        case LogType::Info:
+            return "Info";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Info";
 }
@@ -125,7 +133,8 @@ std::string Log::StackTrace(int skipFrames) {
 }
 
 void detail::AssertFailed(const char* condition, const char* why, const char* file, int line) {
-    Log::Assertion(std::string("Assertion failed: ") + why + " (" + condition + ") at " + file + ":" + std::to_string(line));
+    Log::Assertion(std::string("Assertion failed: ") + why + " (" + condition + ") at " + file + ":" +
+                   std::to_string(line));
 }
 
 }  // namespace engine

@@ -27,8 +27,7 @@ struct Xorshift128 {
 Xorshift128& Gen() {
     static Xorshift128 g = [] {
         Xorshift128 r{};
-        r.Seed(static_cast<std::uint32_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count()));
+        r.Seed(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         return r;
     }();
     return g;

@@ -15,7 +15,9 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) { Reset(other.get()); }
+    Ref(const Ref<U>& other) {
+        Reset(other.get());
+    }
 
     Ref& operator=(T* target) {
         Reset(target);

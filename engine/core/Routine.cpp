@@ -33,9 +33,15 @@ void SetWait(RoutineTask* task, WaitKind kind, double seconds) {
     task->wait = kind;
     task->waitFrame = kind == WaitKind::NextFixedStep ? Time::fixedStepCount() : Time::frameCount();
     switch (kind) {
-        case WaitKind::Seconds: task->wakeAt = Time::timeAsDouble() + seconds; break;
-        case WaitKind::Realtime: task->wakeAt = Time::realtimeSinceStartup() + seconds; break;
-        default: task->wakeAt = 0; break;
+        case WaitKind::Seconds:
+            task->wakeAt = Time::timeAsDouble() + seconds;
+            break;
+        case WaitKind::Realtime:
+            task->wakeAt = Time::realtimeSinceStartup() + seconds;
+            break;
+        default:
+            task->wakeAt = 0;
+            break;
     }
 }
 }  // namespace detail

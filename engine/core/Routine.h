@@ -70,8 +70,8 @@ struct RoutineTask {
     std::coroutine_handle<Routine::promise_type> root;
     std::coroutine_handle<> current;  // innermost running routine
     WaitKind wait = WaitKind::None;
-    double wakeAt = 0;                // scaled or real seconds, by wait kind
-    int waitFrame = 0;                // frame of the wait, so NextFrame skips the current one
+    double wakeAt = 0;  // scaled or real seconds, by wait kind
+    int waitFrame = 0;  // frame of the wait, so NextFrame skips the current one
     bool done = false;
     bool cancelled = false;
     ~RoutineTask() {

@@ -114,7 +114,8 @@ Scene* SceneManager::PersistentScene() {
 void SceneManager::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
     GameObject* root = go->transform()->root()->gameObject();
-    if (root != go) Log::Warning("DontDestroyOnLoad only works for root GameObjects; keeping its root '" + root->GetName() + "'.");
+    if (root != go)
+        Log::Warning("DontDestroyOnLoad only works for root GameObjects; keeping its root '" + root->GetName() + "'.");
     Scene* from = root->scene();
     Scene* to = PersistentScene();
     if (!from || from == to) return;

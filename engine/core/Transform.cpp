@@ -41,7 +41,8 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 Transform::~Transform() {
-    if (queued_) changedWatched_.erase(std::remove(changedWatched_.begin(), changedWatched_.end(), this), changedWatched_.end());
+    if (queued_)
+        changedWatched_.erase(std::remove(changedWatched_.begin(), changedWatched_.end(), this), changedWatched_.end());
 }
 
 void Transform::MarkWorldDirty() {
@@ -120,16 +121,12 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     return localToWorldMatrix().inverse().MultiplyVector(v);
 }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
-    return Quaternion::Inverse(rotation()) * d;
-}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
 
 void Transform::Translate(const Vector3& offset) { SetPosition(position() + TransformDirection(offset)); }
 void Transform::TranslateWorld(const Vector3& offset) { SetPosition(position() + offset); }
 
-void Transform::Rotate(const Vector3& eulers) {
-    SetLocalRotation(localRotation_ * Quaternion::Euler(eulers));
-}
+void Transform::Rotate(const Vector3& eulers) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulers)); }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
     Quaternion q = Quaternion::AngleAxis(angle, axis);

@@ -18,7 +18,8 @@ void FingerEvent::Remove(int token) {
 }
 
 void FingerEvent::Clear() {
-    if (depth_ == 0) handlers_.clear();
+    if (depth_ == 0)
+        handlers_.clear();
     else
         for (Entry& e : handlers_) e.removed = true;
 }

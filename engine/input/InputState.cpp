@@ -95,9 +95,8 @@ void InputState::BeginFrame(float dt) {
     released_.clear();
     mouseDelta_ = Point{};
     scroll_ = 0;
-    std::erase_if(touches_, [](const TouchRecord& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(touches_,
+                  [](const TouchRecord& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (TouchRecord& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Point{};
@@ -113,7 +112,10 @@ void InputState::BeginFrame(float dt) {
         switch (e.kind) {
             case Event::Key:
             case Event::MouseButton:
-                if (changedKeys.count(e.key)) { applied = false; break; }
+                if (changedKeys.count(e.key)) {
+                    applied = false;
+                    break;
+                }
                 if (GetKey(e.key) != e.down) changedKeys.insert(e.key);
                 SetKey(e.key, e.down);
                 break;
@@ -129,7 +131,10 @@ void InputState::BeginFrame(float dt) {
                 auto it = std::find_if(touches_.begin(), touches_.end(),
                                        [&](const TouchRecord& t) { return t.fingerId == e.id; });
                 if (e.action == TouchAction::Down && it == touches_.end()) {
-                    if (changedTouches.count(e.id)) { applied = false; break; }
+                    if (changedTouches.count(e.id)) {
+                        applied = false;
+                        break;
+                    }
                     TouchRecord t;
                     t.fingerId = e.id;
                     t.position = t.startPosition = Point{e.x, e.y};
@@ -139,14 +144,20 @@ void InputState::BeginFrame(float dt) {
                 } else if (it == touches_.end()) {
                     break;  // a move or release of a touch we never saw begin
                 } else if (e.action == TouchAction::Up || e.action == TouchAction::Cancel) {
-                    if (changedTouches.count(e.id)) { applied = false; break; }
+                    if (changedTouches.count(e.id)) {
+                        applied = false;
+                        break;
+                    }
                     it->deltaPosition.x += e.x - it->position.x;
                     it->deltaPosition.y += e.y - it->position.y;
                     it->position = Point{e.x, e.y};
                     it->phase = e.action == TouchAction::Up ? TouchPhase::Ended : TouchPhase::Canceled;
                     changedTouches.insert(e.id);
                 } else {
-                    if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) { applied = false; break; }
+                    if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) {
+                        applied = false;
+                        break;
+                    }
                     it->deltaPosition.x += e.x - it->position.x;
                     it->deltaPosition.y += e.y - it->position.y;
                     it->position = Point{e.x, e.y};
@@ -202,8 +213,7 @@ void InputState::UpdateFingers(float dt) {
     };
     std::vector<Source> sources;
     for (const TouchRecord& t : touches_)
-        sources.push_back({t.fingerId, t.position,
-                           t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled});
+        sources.push_back({t.fingerId, t.position, t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled});
     // The mouse is one more finger, index -1, while its left button is held.
     const bool mouseHeld = GetKey(KeyCode::Mouse0);
     if (mouseHeld || mouseFingerHeld_) sources.push_back({-1, mouse_, mouseHeld});
@@ -212,7 +222,8 @@ void InputState::UpdateFingers(float dt) {
     std::vector<FingerRecord> next;
     std::vector<FingerRecord> ups;
     for (const Source& s : sources) {
-        auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const FingerRecord& f) { return f.index == s.index; });
+        auto it =
+            std::find_if(fingers_.begin(), fingers_.end(), [&](const FingerRecord& f) { return f.index == s.index; });
         FingerRecord f;
         if (it == fingers_.end()) {
             if (!s.held) continue;
@@ -228,8 +239,10 @@ void InputState::UpdateFingers(float dt) {
         }
         f.isActive = s.held;
         f.up = !s.held;
-        if (f.up) ups.push_back(f);
-        else next.push_back(f);
+        if (f.up)
+            ups.push_back(f);
+        else
+            next.push_back(f);
     }
     // Fingers whose source vanished without an up (focus loss) are released too.
     for (const FingerRecord& old : fingers_) {

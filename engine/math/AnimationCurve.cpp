@@ -12,7 +12,8 @@ bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
 float Wrap(float t, float start, float end, WrapMode mode) {
     const float span = end - start;
     switch (mode) {
-        case WrapMode::Clamp: return std::clamp(t, start, end);
+        case WrapMode::Clamp:
+            return std::clamp(t, start, end);
         case WrapMode::Loop: {
             float m = std::fmod(t - start, span);
             if (m < 0) m += span;
@@ -35,8 +36,10 @@ void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
     std::stable_sort(keys.begin(), keys.end(), ByTime);
     keys_.clear();
     for (const Keyframe& k : keys) {
-        if (!keys_.empty() && keys_.back().time == k.time) keys_.back() = k;
-        else keys_.push_back(k);
+        if (!keys_.empty() && keys_.back().time == k.time)
+            keys_.back() = k;
+        else
+            keys_.push_back(k);
     }
 }
 
@@ -73,7 +76,9 @@ void AnimationCurve::RemoveKey(int index) {
 void AnimationCurve::SmoothTangents() {
     const size_t n = keys_.size();
     if (n < 2) return;
-    auto slope = [&](size_t a, size_t b) { return (keys_[b].value - keys_[a].value) / (keys_[b].time - keys_[a].time); };
+    auto slope = [&](size_t a, size_t b) {
+        return (keys_[b].value - keys_[a].value) / (keys_[b].time - keys_[a].time);
+    };
     for (size_t i = 0; i < n; ++i) {
         float m = i == 0 ? slope(0, 1) : i == n - 1 ? slope(n - 2, n - 1) : slope(i - 1, i + 1);
         keys_[i].inTangent = keys_[i].outTangent = m;
@@ -84,8 +89,10 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0;
     if (keys_.size() == 1 || std::isnan(time)) return keys_.front().value;
     const float start = keys_.front().time, end = keys_.back().time;
-    if (time < start) time = Wrap(time, start, end, preWrapMode);
-    else if (time > end) time = Wrap(time, start, end, postWrapMode);
+    if (time < start)
+        time = Wrap(time, start, end, preWrapMode);
+    else if (time > end)
+        time = Wrap(time, start, end, postWrapMode);
     if (time <= start) return keys_.front().value;
     if (time >= end) return keys_.back().value;
     // The first key after the time closes the segment.

@@ -9,11 +9,16 @@ namespace engine {
 
 float& Color::operator[](int index) {
     switch (index) {
-        case 0: return r;
-        case 1: return g;
-        case 2: return b;
-        case 3: return a;
-        default: throw std::out_of_range("Invalid Color index!");
+        case 0:
+            return r;
+        case 1:
+            return g;
+        case 2:
+            return b;
+        case 3:
+            return a;
+        default:
+            throw std::out_of_range("Invalid Color index!");
     }
 }
 
@@ -28,12 +33,18 @@ Color Color::HSVToRGB(float h, float s, float v) {
     const float q = v * (1.0f - s * f);
     const float t = v * (1.0f - s * (1.0f - f));
     switch (sector) {
-        case 0: return {v, t, p, 1.0f};
-        case 1: return {q, v, p, 1.0f};
-        case 2: return {p, v, t, 1.0f};
-        case 3: return {p, q, v, 1.0f};
-        case 4: return {t, p, v, 1.0f};
-        default: return {v, p, q, 1.0f};
+        case 0:
+            return {v, t, p, 1.0f};
+        case 1:
+            return {q, v, p, 1.0f};
+        case 2:
+            return {p, v, t, 1.0f};
+        case 3:
+            return {p, q, v, 1.0f};
+        case 4:
+            return {t, p, v, 1.0f};
+        default:
+            return {v, p, q, 1.0f};
     }
 }
 
@@ -48,9 +59,12 @@ void Color::RGBToHSV(const Color& c, float& h, float& s, float& v) {
         return;
     }
     float hue;
-    if (maxC == c.r) hue = (c.g - c.b) / delta;
-    else if (maxC == c.g) hue = 2.0f + (c.b - c.r) / delta;
-    else hue = 4.0f + (c.r - c.g) / delta;
+    if (maxC == c.r)
+        hue = (c.g - c.b) / delta;
+    else if (maxC == c.g)
+        hue = 2.0f + (c.b - c.r) / delta;
+    else
+        hue = 4.0f + (c.r - c.g) / delta;
     hue /= 6.0f;
     if (hue < 0.0f) hue += 1.0f;
     h = hue;

@@ -41,8 +41,7 @@ struct Color {
     float maxColorComponent() const { return Mathf::Max(Mathf::Max(r, g), b); }
 
     static constexpr Color LerpUnclamped(const Color& x, const Color& y, float t) {
-        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
-                x.a + (y.a - x.a) * t};
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
     static constexpr Color Lerp(const Color& x, const Color& y, float t) {
         return LerpUnclamped(x, y, Mathf::Clamp01(t));
@@ -52,11 +51,41 @@ struct Color {
     static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
     std::string ToString() const;
 
-    constexpr Color& operator+=(const Color& o) { r += o.r; g += o.g; b += o.b; a += o.a; return *this; }
-    constexpr Color& operator-=(const Color& o) { r -= o.r; g -= o.g; b -= o.b; a -= o.a; return *this; }
-    constexpr Color& operator*=(const Color& o) { r *= o.r; g *= o.g; b *= o.b; a *= o.a; return *this; }
-    constexpr Color& operator*=(float d) { r *= d; g *= d; b *= d; a *= d; return *this; }
-    constexpr Color& operator/=(float d) { r /= d; g /= d; b /= d; a /= d; return *this; }
+    constexpr Color& operator+=(const Color& o) {
+        r += o.r;
+        g += o.g;
+        b += o.b;
+        a += o.a;
+        return *this;
+    }
+    constexpr Color& operator-=(const Color& o) {
+        r -= o.r;
+        g -= o.g;
+        b -= o.b;
+        a -= o.a;
+        return *this;
+    }
+    constexpr Color& operator*=(const Color& o) {
+        r *= o.r;
+        g *= o.g;
+        b *= o.b;
+        a *= o.a;
+        return *this;
+    }
+    constexpr Color& operator*=(float d) {
+        r *= d;
+        g *= d;
+        b *= d;
+        a *= d;
+        return *this;
+    }
+    constexpr Color& operator/=(float d) {
+        r /= d;
+        g /= d;
+        b /= d;
+        a /= d;
+        return *this;
+    }
 };
 
 constexpr Color operator+(const Color& x, const Color& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }

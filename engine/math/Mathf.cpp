@@ -25,8 +25,8 @@ float Mathf::DeltaAngle(float current, float target) {
     return delta;
 }
 
-float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                        float maxSpeed, float deltaTime) {
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
     // A paused frame moves nothing; the overshoot branch below would otherwise divide 0 by 0.
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Max(0.0001f, smoothTime);
@@ -48,8 +48,8 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     return output;
 }
 
-float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity,
-                             float smoothTime, float maxSpeed, float deltaTime) {
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                             float deltaTime) {
     target = current + DeltaAngle(current, target);
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
@@ -62,9 +62,7 @@ float Mathf::Round(float f) {
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
-float Mathf::Repeat(float t, float length) {
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float Mathf::Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 float Mathf::PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);

@@ -17,9 +17,7 @@ struct Mathf {
     static constexpr float Clamp(float value, float min, float max) {
         return value < min ? min : (value > max ? max : value);
     }
-    static constexpr int Clamp(int value, int min, int max) {
-        return value < min ? min : (value > max ? max : value);
-    }
+    static constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
     static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
@@ -35,14 +33,13 @@ struct Mathf {
     static float DeltaAngle(float current, float target);
     // Critically damped spring towards target; never overshoots. deltaTime <= 0 leaves
     // current and the velocity untouched.
-    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime);
-    static float SmoothDampAngle(float current, float target, float& currentVelocity,
-                                 float smoothTime, float maxSpeed, float deltaTime);
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime);
+    static float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                                 float deltaTime);
 
     static bool Approximately(float a, float b) {
-        return std::fabs(b - a) <
-               Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+        return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
     }
 
     static constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }

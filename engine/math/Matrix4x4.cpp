@@ -174,8 +174,7 @@ Matrix4x4 Matrix4x4::WorldToCameraGL(const Matrix4x4& cameraLocalToWorld) {
 }
 
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
-    Vector3 r(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-              m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+    Vector3 r(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
               m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
     const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
     // A point on the camera plane has no projection; leave it undivided instead of infinite.
@@ -184,14 +183,12 @@ Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
 }
 
 Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
 }
 
 Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z,
-            m[1] * v.x + m[5] * v.y + m[9] * v.z,
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
             m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
@@ -199,8 +196,8 @@ std::string Matrix4x4::ToString() const {
     std::string out;
     char buf[128];
     for (int row = 0; row < 4; ++row) {
-        std::snprintf(buf, sizeof buf, "%.5f\t%.5f\t%.5f\t%.5f\n", (*this)(row, 0), (*this)(row, 1),
-                      (*this)(row, 2), (*this)(row, 3));
+        std::snprintf(buf, sizeof buf, "%.5f\t%.5f\t%.5f\t%.5f\n", (*this)(row, 0), (*this)(row, 1), (*this)(row, 2),
+                      (*this)(row, 3));
         out += buf;
     }
     return out;
@@ -210,8 +207,7 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 r;
     for (int col = 0; col < 4; ++col)
         for (int row = 0; row < 4; ++row)
-            r(row, col) = a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col) +
-                          a(row, 3) * b(3, col);
+            r(row, col) = a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col) + a(row, 3) * b(3, col);
     return r;
 }
 

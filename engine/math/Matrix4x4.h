@@ -23,8 +23,7 @@ struct Matrix4x4 {
     // Identity.
     constexpr Matrix4x4() = default;
     // From four columns.
-    Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2,
-              const Vector4& column3);
+    Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2, const Vector4& column3);
     explicit Matrix4x4(const glm::mat4& g);
 
     static constexpr Matrix4x4 identity() { return Matrix4x4(); }

@@ -1,8 +1,8 @@
 #include "engine/math/Quaternion.h"
 
 #include <cmath>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 #include <ostream>
 #include <stdexcept>
 
@@ -50,8 +50,8 @@ Quaternion FromBasis(const Vector3& r, const Vector3& u, const Vector3& f) {
         qy = (m12 + m21) / s;
         qz = 0.25 * s;
     }
-    return Quaternion::Normalize(Quaternion(static_cast<float>(qx), static_cast<float>(qy),
-                                            static_cast<float>(qz), static_cast<float>(qw)));
+    return Quaternion::Normalize(
+        Quaternion(static_cast<float>(qx), static_cast<float>(qy), static_cast<float>(qz), static_cast<float>(qw)));
 }
 
 float WrapDegrees(double degrees) {
@@ -66,18 +66,24 @@ float WrapDegrees(double degrees) {
 
 float& Quaternion::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Invalid Quaternion index!");
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        case 3:
+            return w;
+        default:
+            throw std::out_of_range("Invalid Quaternion index!");
     }
 }
 
 float Quaternion::operator[](int index) const { return const_cast<Quaternion&>(*this)[index]; }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-    const double hx = ex * (std::numbers::pi / 360.0), hy = ey * (std::numbers::pi / 360.0), hz = ez * (std::numbers::pi / 360.0);
+    const double hx = ex * (std::numbers::pi / 360.0), hy = ey * (std::numbers::pi / 360.0),
+                 hz = ez * (std::numbers::pi / 360.0);
     const double sx = std::sin(hx), cx = std::cos(hx);
     const double sy = std::sin(hy), cy = std::cos(hy);
     const double sz = std::sin(hz), cz = std::cos(hz);
@@ -86,8 +92,7 @@ Quaternion Quaternion::Euler(float ex, float ey, float ez) {
     const double qy = sy * cx * cz - cy * sx * sz;
     const double qz = cy * cx * sz - sy * sx * cz;
     const double qw = cy * cx * cz + sy * sx * sz;
-    return {static_cast<float>(qx), static_cast<float>(qy), static_cast<float>(qz),
-            static_cast<float>(qw)};
+    return {static_cast<float>(qx), static_cast<float>(qy), static_cast<float>(qz), static_cast<float>(qw)};
 }
 
 Vector3 Quaternion::eulerAngles() const {
@@ -95,7 +100,10 @@ Vector3 Quaternion::eulerAngles() const {
     double qx = x, qy = y, qz = z, qw = w;
     const double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
     if (n < 1e-12) return Vector3::zero();
-    qx /= n; qy /= n; qz /= n; qw /= n;
+    qx /= n;
+    qy /= n;
+    qz /= n;
+    qw /= n;
     const double r02 = 2.0 * (qx * qz + qw * qy);
     const double r22 = 1.0 - 2.0 * (qx * qx + qy * qy);
     const double r12 = 2.0 * (qy * qz - qw * qx);
@@ -172,7 +180,10 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     double dot = Dot(a, b);
     double sign = 1.0;
     // Take the short way round.
-    if (dot < 0.0) { dot = -dot; sign = -1.0; }
+    if (dot < 0.0) {
+        dot = -dot;
+        sign = -1.0;
+    }
     double wa, wb;
     if (dot > 0.9999) {
         wa = 1.0 - t;

@@ -36,9 +36,7 @@ struct Quaternion {
     // Rotation whose forward is along forward and whose up is as close to upwards as possible.
     // Identity for a zero forward.
     static Quaternion LookRotation(const Vector3& forward, const Vector3& upwards = Vector3::up());
-    void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up()) {
-        *this = LookRotation(view, up);
-    }
+    void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up()) { *this = LookRotation(view, up); }
     static Quaternion FromToRotation(const Vector3& fromDirection, const Vector3& toDirection);
     void SetFromToRotation(const Vector3& fromDirection, const Vector3& toDirection) {
         *this = FromToRotation(fromDirection, toDirection);
@@ -58,23 +56,24 @@ struct Quaternion {
     static Quaternion Normalize(const Quaternion& q);
     Quaternion normalized() const { return Normalize(*this); }
     void Normalize() { *this = Normalize(*this); }
-    void Set(float newX, float newY, float newZ, float newW) { x = newX; y = newY; z = newZ; w = newW; }
+    void Set(float newX, float newY, float newZ, float newW) {
+        x = newX;
+        y = newY;
+        z = newZ;
+        w = newW;
+    }
     std::string ToString() const;
 };
 
 // a * b applies b first, then a.
 constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 Vector3 operator*(const Quaternion& rotation, const Vector3& point);
 inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
 // Equal when they describe nearly the same rotation with the same sign.
-constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
-    return Quaternion::Dot(a, b) > 1.0f - 1e-6f;
-}
+constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > 1.0f - 1e-6f; }
 constexpr bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
 std::ostream& operator<<(std::ostream& os, const Quaternion& q);
 

@@ -15,8 +15,7 @@ struct Rect {
     float height = 0.0f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float width_, float height_)
-        : x(x_), y(y_), width(width_), height(height_) {}
+    constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
     constexpr Rect(const Vector2& position, const Vector2& size)
         : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
@@ -37,15 +36,35 @@ struct Rect {
     constexpr Vector2 max() const { return {xMax(), yMax()}; }
 
     // Moving one edge keeps the opposite edge in place.
-    void SetXMin(float v) { const float oldMax = x + width; x = v; width = oldMax - x; }
+    void SetXMin(float v) {
+        const float oldMax = x + width;
+        x = v;
+        width = oldMax - x;
+    }
     void SetXMax(float v) { width = v - x; }
-    void SetYMin(float v) { const float oldMax = y + height; y = v; height = oldMax - y; }
+    void SetYMin(float v) {
+        const float oldMax = y + height;
+        y = v;
+        height = oldMax - y;
+    }
     void SetYMax(float v) { height = v - y; }
-    void SetPosition(const Vector2& p) { x = p.x; y = p.y; }
-    void SetSize(const Vector2& s) { width = s.x; height = s.y; }
-    void SetCenter(const Vector2& c) { x = c.x - width / 2.0f; y = c.y - height / 2.0f; }
+    void SetPosition(const Vector2& p) {
+        x = p.x;
+        y = p.y;
+    }
+    void SetSize(const Vector2& s) {
+        width = s.x;
+        height = s.y;
+    }
+    void SetCenter(const Vector2& c) {
+        x = c.x - width / 2.0f;
+        y = c.y - height / 2.0f;
+    }
     void Set(float newX, float newY, float newWidth, float newHeight) {
-        x = newX; y = newY; width = newWidth; height = newHeight;
+        x = newX;
+        y = newY;
+        width = newWidth;
+        height = newHeight;
     }
 
     // Min edges inclusive, max edges exclusive. Negative sizes count only with allowInverse.

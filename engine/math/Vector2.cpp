@@ -13,9 +13,12 @@ Vector2::Vector2(const Vector3& v) : x(v.x), y(v.y) {}
 
 float& Vector2::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        default: throw std::out_of_range("Invalid Vector2 index!");
+        case 0:
+            return x;
+        case 1:
+            return y;
+        default:
+            throw std::out_of_range("Invalid Vector2 index!");
     }
 }
 
@@ -39,8 +42,7 @@ float Vector2::Distance(const Vector2& a, const Vector2& b) { return (a - b).mag
 Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
     const Vector2 to = target - current;
     const float sqDist = to.sqrMagnitude();
-    if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta))
-        return target;
+    if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta)) return target;
     return current + to / std::sqrt(sqDist) * maxDistanceDelta;
 }
 
@@ -61,8 +63,8 @@ float Vector2::SignedAngle(const Vector2& from, const Vector2& to) {
     return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
 }
 
-Vector2 Vector2::SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+Vector2 Vector2::SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Mathf::Max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;

@@ -25,9 +25,7 @@ struct Vector2 {
     static constexpr Vector2 left() { return {-1.0f, 0.0f}; }
     static constexpr Vector2 right() { return {1.0f, 0.0f}; }
     static constexpr Vector2 positiveInfinity() { return {Mathf::Infinity, Mathf::Infinity}; }
-    static constexpr Vector2 negativeInfinity() {
-        return {Mathf::NegativeInfinity, Mathf::NegativeInfinity};
-    }
+    static constexpr Vector2 negativeInfinity() { return {Mathf::NegativeInfinity, Mathf::NegativeInfinity}; }
 
     // Throws std::out_of_range outside 0..1.
     float& operator[](int index);
@@ -38,15 +36,42 @@ struct Vector2 {
     // Zero when the vector is too short to give a direction.
     Vector2 normalized() const;
     void Normalize() { *this = normalized(); }
-    void Set(float newX, float newY) { x = newX; y = newY; }
+    void Set(float newX, float newY) {
+        x = newX;
+        y = newY;
+    }
     std::string ToString() const;
 
-    constexpr Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float d) { x *= d; y *= d; return *this; }
-    constexpr Vector2& operator/=(float d) { x /= d; y /= d; return *this; }
-    constexpr Vector2& operator*=(const Vector2& o) { x *= o.x; y *= o.y; return *this; }
-    constexpr Vector2& operator/=(const Vector2& o) { x /= o.x; y /= o.y; return *this; }
+    constexpr Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float d) {
+        x *= d;
+        y *= d;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float d) {
+        x /= d;
+        y /= d;
+        return *this;
+    }
+    constexpr Vector2& operator*=(const Vector2& o) {
+        x *= o.x;
+        y *= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator/=(const Vector2& o) {
+        x /= o.x;
+        y /= o.y;
+        return *this;
+    }
 
     static constexpr float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
     static float Distance(const Vector2& a, const Vector2& b);
@@ -76,8 +101,8 @@ struct Vector2 {
     static float Angle(const Vector2& from, const Vector2& to);
     // Positive when to lies counter-clockwise of from.
     static float SignedAngle(const Vector2& from, const Vector2& to);
-    static Vector2 SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity,
-                              float smoothTime, float maxSpeed, float deltaTime);
+    static Vector2 SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
 };
 
 constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }

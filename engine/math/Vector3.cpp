@@ -14,10 +14,14 @@ Vector3::Vector3(const Vector4& v) : x(v.x), y(v.y), z(v.z) {}
 
 float& Vector3::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        default: throw std::out_of_range("Invalid Vector3 index!");
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        default:
+            throw std::out_of_range("Invalid Vector3 index!");
     }
 }
 
@@ -67,15 +71,12 @@ Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
     return Quaternion::AngleAxis(angle * Mathf::Rad2Deg, axis) * na * length;
 }
 
-Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
-    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     const Vector3 to = target - current;
     const float sqDist = to.sqrMagnitude();
-    if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta))
-        return target;
+    if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta)) return target;
     return current + to / std::sqrt(sqDist) * maxDistanceDelta;
 }
 
@@ -101,8 +102,8 @@ Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, fl
     return Quaternion::AngleAxis(angle * Mathf::Rad2Deg, axis) * curN * length;
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     // A paused frame moves nothing.
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Mathf::Max(0.0001f, smoothTime);

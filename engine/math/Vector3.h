@@ -29,9 +29,7 @@ struct Vector3 {
     static constexpr Vector3 right() { return {1.0f, 0.0f, 0.0f}; }
     static constexpr Vector3 forward() { return {0.0f, 0.0f, 1.0f}; }
     static constexpr Vector3 back() { return {0.0f, 0.0f, -1.0f}; }
-    static constexpr Vector3 positiveInfinity() {
-        return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
-    }
+    static constexpr Vector3 positiveInfinity() { return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}; }
     static constexpr Vector3 negativeInfinity() {
         return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
     }
@@ -47,17 +45,39 @@ struct Vector3 {
     // Zero when the vector is too short to give a direction.
     Vector3 normalized() const;
     void Normalize() { *this = normalized(); }
-    void Set(float newX, float newY, float newZ) { x = newX; y = newY; z = newZ; }
+    void Set(float newX, float newY, float newZ) {
+        x = newX;
+        y = newY;
+        z = newZ;
+    }
     std::string ToString() const;
 
-    constexpr Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr Vector3& operator*=(float d) { x *= d; y *= d; z *= d; return *this; }
-    constexpr Vector3& operator/=(float d) { x /= d; y /= d; z /= d; return *this; }
-
-    static constexpr float Dot(const Vector3& a, const Vector3& b) {
-        return a.x * b.x + a.y * b.y + a.z * b.z;
+    constexpr Vector3& operator+=(const Vector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
     }
+    constexpr Vector3& operator-=(const Vector3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr Vector3& operator*=(float d) {
+        x *= d;
+        y *= d;
+        z *= d;
+        return *this;
+    }
+    constexpr Vector3& operator/=(float d) {
+        x /= d;
+        y /= d;
+        z /= d;
+        return *this;
+    }
+
+    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     // The usual formula; in this left-handed frame Cross(up, forward) == right and
     // Cross(right, up) == forward.
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
@@ -79,8 +99,8 @@ struct Vector3 {
     static Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
                                  float maxMagnitudeDelta);
     // Critically damped spring; never overshoots. deltaTime <= 0 leaves everything untouched.
-    static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity,
-                              float smoothTime, float maxSpeed, float deltaTime);
+    static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
     static Vector3 Project(const Vector3& v, const Vector3& onNormal);
@@ -88,10 +108,12 @@ struct Vector3 {
     static float Angle(const Vector3& from, const Vector3& to);
     // Angle with the sign of the turn about axis (positive counts as clockwise looking along axis).
     static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
-        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    void Scale(const Vector3& s) {
+        x *= s.x;
+        y *= s.y;
+        z *= s.z;
     }
-    void Scale(const Vector3& s) { x *= s.x; y *= s.y; z *= s.z; }
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
         return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
     }
@@ -100,8 +122,7 @@ struct Vector3 {
     }
     static constexpr Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal) {
         const float f = -2.0f * Dot(inNormal, inDirection);
-        return {f * inNormal.x + inDirection.x, f * inNormal.y + inDirection.y,
-                f * inNormal.z + inDirection.z};
+        return {f * inNormal.x + inDirection.x, f * inNormal.y + inDirection.y, f * inNormal.z + inDirection.z};
     }
     static Vector3 Normalize(const Vector3& v) { return v.normalized(); }
     // Makes normal unit length and tangent unit length and perpendicular to it.

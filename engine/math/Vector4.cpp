@@ -9,11 +9,16 @@ namespace engine {
 
 float& Vector4::operator[](int index) {
     switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Invalid Vector4 index!");
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        case 3:
+            return w;
+        default:
+            throw std::out_of_range("Invalid Vector4 index!");
     }
 }
 
@@ -37,8 +42,7 @@ float Vector4::Distance(const Vector4& a, const Vector4& b) { return (a - b).mag
 Vector4 Vector4::MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta) {
     const Vector4 to = target - current;
     const float sqDist = to.sqrMagnitude();
-    if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta))
-        return target;
+    if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta)) return target;
     return current + to / std::sqrt(sqDist) * maxDistanceDelta;
 }
 

@@ -18,8 +18,7 @@ struct Vector4 {
     constexpr Vector4() = default;
     constexpr Vector4(float x_, float y_, float z_, float w_ = 0.0f) : x(x_), y(y_), z(z_), w(w_) {}
     constexpr explicit Vector4(const Vector3& v, float w_ = 0.0f) : x(v.x), y(v.y), z(v.z), w(w_) {}
-    constexpr explicit Vector4(const Vector2& v, float z_ = 0.0f, float w_ = 0.0f)
-        : x(v.x), y(v.y), z(z_), w(w_) {}
+    constexpr explicit Vector4(const Vector2& v, float z_ = 0.0f, float w_ = 0.0f) : x(v.x), y(v.y), z(z_), w(w_) {}
 
     static constexpr Vector4 zero() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
     static constexpr Vector4 one() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
@@ -34,13 +33,42 @@ struct Vector4 {
     float magnitude() const;
     Vector4 normalized() const;
     void Normalize() { *this = normalized(); }
-    void Set(float newX, float newY, float newZ, float newW) { x = newX; y = newY; z = newZ; w = newW; }
+    void Set(float newX, float newY, float newZ, float newW) {
+        x = newX;
+        y = newY;
+        z = newZ;
+        w = newW;
+    }
     std::string ToString() const;
 
-    constexpr Vector4& operator+=(const Vector4& o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
-    constexpr Vector4& operator-=(const Vector4& o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
-    constexpr Vector4& operator*=(float d) { x *= d; y *= d; z *= d; w *= d; return *this; }
-    constexpr Vector4& operator/=(float d) { x /= d; y /= d; z /= d; w /= d; return *this; }
+    constexpr Vector4& operator+=(const Vector4& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        w += o.w;
+        return *this;
+    }
+    constexpr Vector4& operator-=(const Vector4& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        w -= o.w;
+        return *this;
+    }
+    constexpr Vector4& operator*=(float d) {
+        x *= d;
+        y *= d;
+        z *= d;
+        w *= d;
+        return *this;
+    }
+    constexpr Vector4& operator/=(float d) {
+        x /= d;
+        y /= d;
+        z /= d;
+        w /= d;
+        return *this;
+    }
 
     static constexpr float Dot(const Vector4& a, const Vector4& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;

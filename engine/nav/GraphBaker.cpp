@@ -42,9 +42,7 @@ GridGraph BakeGraph(const BakeSettings& s) {
     const double step = size / 1000.0;
     // Bounds arrive as floats: an extent a rounding error past a whole number of nodes (1.6f is
     // 1.6000000238) still gets that whole number.
-    auto nodesAcross = [&](double extent) {
-        return std::max(1, static_cast<int>(std::ceil(extent / step - 1e-3)));
-    };
+    auto nodesAcross = [&](double extent) { return std::max(1, static_cast<int>(std::ceil(extent / step - 1e-3))); };
     const int width = nodesAcross(maxX - minX);
     const int depth = nodesAcross(maxZ - minZ);
     if (width > GridGraph::kMaxSide || depth > GridGraph::kMaxSide)
@@ -66,8 +64,8 @@ GridGraph BakeGraph(const BakeSettings& s) {
             }
             const float y = hit.point.y;
             g.SetHeight(x, z, static_cast<std::int32_t>(std::lround(y * 1000.0)));
-            const bool blocked = Physics::CheckCapsule({wx, y + r, wz}, {wx, y + s.agentHeight - r, wz}, r,
-                                                       s.obstacleMask, false);
+            const bool blocked =
+                Physics::CheckCapsule({wx, y + r, wz}, {wx, y + s.agentHeight - r, wz}, r, s.obstacleMask, false);
             if (blocked) g.SetWalkable(x, z, false);
         }
     }

@@ -27,12 +27,10 @@ std::int32_t GetI32(std::span<const std::uint8_t> b, std::size_t at) {
 GridGraph::GridGraph(int width, int depth, std::int32_t nodeSize, Int3 origin)
     : width_(width), depth_(depth), nodeSize_(nodeSize), origin_(origin) {
     if (width <= 0 || depth <= 0 || width > kMaxSide || depth > kMaxSide)
-        throw ArgumentOutOfRangeException("Grid graph size " + std::to_string(width) + " x " +
-                                          std::to_string(depth) + " is out of range (1 to " +
-                                          std::to_string(kMaxSide) + " nodes a side)");
+        throw ArgumentOutOfRangeException("Grid graph size " + std::to_string(width) + " x " + std::to_string(depth) +
+                                          " is out of range (1 to " + std::to_string(kMaxSide) + " nodes a side)");
     if (nodeSize <= 0)
-        throw ArgumentOutOfRangeException("Grid graph node size must be positive, got " +
-                                          std::to_string(nodeSize));
+        throw ArgumentOutOfRangeException("Grid graph node size must be positive, got " + std::to_string(nodeSize));
     auto fits = [](std::int64_t v) {
         return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
     };
@@ -115,7 +113,7 @@ int GridGraph::NearestWalkable(double worldX, double worldZ) const {
     if (walkableCount_ == 0) return -1;
     int cx, cz;
     CellOf(worldX, worldZ, cx, cz);
-    const double px = (worldX * 1000.0 - origin_.x) / nodeSize_;   // in node units
+    const double px = (worldX * 1000.0 - origin_.x) / nodeSize_;  // in node units
     const double pz = (worldZ * 1000.0 - origin_.z) / nodeSize_;
     // Rings of cells around the point's cell; ring r lies at least r - 0.5 nodes away.
     const int dx = cx < 0 ? -cx : (cx >= width_ ? cx - width_ + 1 : 0);

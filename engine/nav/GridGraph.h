@@ -6,9 +6,9 @@
 // Byte format (little-endian): "SCGG", uint32 version (1), int32 width, int32 depth,
 // int32 nodeSize, int32 origin x, y, z, then width * depth nodes in row order (z outer, x inner),
 // each a walkable byte (0 or 1) and an int32 height.
+#include <algorithm>
 #include <cstdint>
 #include <span>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,7 +73,7 @@ private:
     std::vector<std::uint8_t> walkable_;
     std::vector<std::int32_t> height_;
     int walkableCount_ = 0;
-    mutable std::vector<int> region_;   // built on first use, dropped on edits
+    mutable std::vector<int> region_;  // built on first use, dropped on edits
 };
 
 }  // namespace engine::nav

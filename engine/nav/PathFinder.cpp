@@ -23,7 +23,7 @@ bool PathFinder::FindPath(const GridGraph& graph, int start, int goal, std::vect
     const int n = graph.nodeCount();
     if (start < 0 || goal < 0 || start >= n || goal >= n) return false;
     if (!graph.IsWalkable(start) || !graph.IsWalkable(goal)) return false;
-    if (graph.Region(start) != graph.Region(goal)) return false;   // no need to flood the grid
+    if (graph.Region(start) != graph.Region(goal)) return false;  // no need to flood the grid
     if (static_cast<int>(g_.size()) != n) {
         g_.assign(n, 0);
         parent_.assign(n, -1);

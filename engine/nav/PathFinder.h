@@ -24,12 +24,12 @@ private:
         std::int64_t g;
         int node;
     };
-    static constexpr int kBuckets = 4096;   // > 2 * 1414, a power of two
+    static constexpr int kBuckets = 4096;  // > 2 * 1414, a power of two
     std::vector<std::int64_t> g_;
     std::vector<int> parent_;
     std::vector<std::uint32_t> seen_, closed_;
     std::vector<std::vector<Open>> buckets_;
-    std::vector<int> touched_;   // buckets that may hold entries
+    std::vector<int> touched_;  // buckets that may hold entries
     std::uint32_t stamp_ = 0;
     int expanded_ = 0;
 };

@@ -18,9 +18,9 @@ int Seeker::AddPathListener(PathCallback callback) {
 }
 
 void Seeker::RemovePathListener(int token) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [&](const auto& l) { return l.first == token; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.first == token; }),
+        listeners_.end());
 }
 
 void Seeker::StartPath(const Vector3& start, const Vector3& end) { pending_ = Request{start, end, Time::frameCount()}; }
@@ -33,8 +33,8 @@ void Seeker::Update() {
     // Listeners may subscribe, unsubscribe or ask again while being told.
     const auto listeners = listeners_;
     for (const auto& [token, callback] : listeners) {
-        const bool still = std::any_of(listeners_.begin(), listeners_.end(),
-                                       [&](const auto& l) { return l.first == token; });
+        const bool still =
+            std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.first == token; });
         if (!still || IsDestroyed()) continue;
         try {
             callback(path);

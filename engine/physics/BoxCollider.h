@@ -8,9 +8,15 @@ class BoxCollider : public Collider {
 public:
     BoxCollider() { SkipFrameCalls(typeid(BoxCollider)); }
     Vector3 center() const { return center_; }
-    void SetCenter(const Vector3& c) { center_ = c; MarkShapeDirty(); }
+    void SetCenter(const Vector3& c) {
+        center_ = c;
+        MarkShapeDirty();
+    }
     Vector3 size() const { return size_; }
-    void SetSize(const Vector3& s) { size_ = s; MarkShapeDirty(); }
+    void SetSize(const Vector3& s) {
+        size_ = s;
+        MarkShapeDirty();
+    }
 
     template <class V>
     void Reflect(V& v) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine {

@@ -10,11 +10,20 @@ class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() { SkipFrameCalls(typeid(CapsuleCollider)); }
     Vector3 center() const { return center_; }
-    void SetCenter(const Vector3& c) { center_ = c; MarkShapeDirty(); }
+    void SetCenter(const Vector3& c) {
+        center_ = c;
+        MarkShapeDirty();
+    }
     float radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r; MarkShapeDirty(); }
+    void SetRadius(float r) {
+        radius_ = r;
+        MarkShapeDirty();
+    }
     float height() const { return height_; }
-    void SetHeight(float h) { height_ = h; MarkShapeDirty(); }
+    void SetHeight(float h) {
+        height_ = h;
+        MarkShapeDirty();
+    }
     int direction() const { return direction_; }
     // ArgumentOutOfRangeException outside 0..2.
     void SetDirection(int axis);

@@ -24,7 +24,8 @@ Rigidbody* Collider::attachedRigidbody() const {
     const std::uint64_t bodies = Physics::bodyChangeCount(), hierarchy = Transform::hierarchyChangeCount();
     if (bodyStamp_ != bodies || hierarchyStamp_ != hierarchy) {
         body_ = nullptr;
-        for (const GameObject* go = gameObject(); go && !body_; go = go->parent()) body_ = go->GetComponent<Rigidbody>();
+        for (const GameObject* go = gameObject(); go && !body_; go = go->parent())
+            body_ = go->GetComponent<Rigidbody>();
         bodyStamp_ = bodies;
         hierarchyStamp_ = hierarchy;
     }

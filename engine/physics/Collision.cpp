@@ -15,9 +15,7 @@ Vec3d ToLocal(const Shape& box, const Vec3d& p) {
     return {d.Dot(box.axis[0]), d.Dot(box.axis[1]), d.Dot(box.axis[2])};
 }
 
-Vec3d ToWorldDir(const Shape& box, const Vec3d& v) {
-    return box.axis[0] * v.x + box.axis[1] * v.y + box.axis[2] * v.z;
-}
+Vec3d ToWorldDir(const Shape& box, const Vec3d& v) { return box.axis[0] * v.x + box.axis[1] * v.y + box.axis[2] * v.z; }
 
 double Excess(double u, double h) { return u > h ? u - h : (u < -h ? u + h : 0.0); }
 
@@ -65,7 +63,7 @@ bool RaySphere(const Vec3d& c, double r, const Vec3d& o, const Vec3d& d, double&
     if (h < 0) return false;
     const double s = std::sqrt(h);
     double t0 = -b - s;
-    if (-b + s < 0) return false;   // behind the origin
+    if (-b + s < 0) return false;  // behind the origin
     t = std::max(t0, 0.0);
     return true;
 }
@@ -81,8 +79,8 @@ double ClosestParam(const Vec3d& a, const Vec3d& d, double dd, const Vec3d& p) {
 
 }  // namespace
 
-double ClosestSegmentSegment(const Vec3d& p0, const Vec3d& p1, const Vec3d& q0, const Vec3d& q1,
-                             Vec3d& onP, Vec3d& onQ) {
+double ClosestSegmentSegment(const Vec3d& p0, const Vec3d& p1, const Vec3d& q0, const Vec3d& q1, Vec3d& onP,
+                             Vec3d& onQ) {
     const Vec3d d1 = p1 - p0, d2 = q1 - q0;
     const double a = d1.SqrLength(), e = d2.SqrLength();
     double bestSq = std::numeric_limits<double>::infinity();
@@ -117,8 +115,7 @@ double ClosestSegmentSegment(const Vec3d& p0, const Vec3d& p1, const Vec3d& q0, 
     return bestSq;
 }
 
-double ClosestSegmentBox(const Vec3d& a, const Vec3d& b, const Shape& box, Vec3d& onSegment,
-                         Vec3d& onBox) {
+double ClosestSegmentBox(const Vec3d& a, const Vec3d& b, const Shape& box, Vec3d& onSegment, Vec3d& onBox) {
     // The squared distance from a point of the segment to the box is a convex, piecewise
     // quadratic function of the segment parameter; its pieces change where a coordinate
     // crosses a face plane. Minimising each piece exactly gives the exact closest point.
@@ -158,9 +155,12 @@ double ClosestSegmentBox(const Vec3d& a, const Vec3d& b, const Shape& box, Vec3d
         for (int i = 0; i < 3; ++i) {
             const double u = al[i] + m * dl[i];
             double c;
-            if (u > h[i]) c = al[i] - h[i];
-            else if (u < -h[i]) c = al[i] + h[i];
-            else continue;
+            if (u > h[i])
+                c = al[i] - h[i];
+            else if (u < -h[i])
+                c = al[i] + h[i];
+            else
+                continue;
             A += dl[i] * dl[i];
             B += 2 * c * dl[i];
         }
@@ -196,8 +196,7 @@ double Gap(const Shape& a, const Shape& b) {
 
 bool Overlaps(const Shape& a, const Shape& b) { return Gap(a, b) <= kContactTolerance; }
 
-bool RaycastShape(const Shape& s, const Vec3d& o, const Vec3d& d, double maxDistance,
-                  ShapeRayHit& hit) {
+bool RaycastShape(const Shape& s, const Vec3d& o, const Vec3d& d, double maxDistance, ShapeRayHit& hit) {
     if (!IsFinite(o) || !IsFinite(d) || std::isnan(maxDistance) || !s.IsFinite()) return false;
     if (s.type == ShapeType::Box) {
         const Vec3d ol = ToLocal(s, o);

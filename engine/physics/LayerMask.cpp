@@ -47,14 +47,12 @@ Names& N() {
 
 }  // namespace
 
-void LayerMask::SetLayerNames(const std::array<std::string, 32>& names) {
-    N().names = names;
-}
+void LayerMask::SetLayerNames(const std::array<std::string, 32>& names) { N().names = names; }
 
 void LayerMask::LoadSettings() {
     const std::string path = Resources::root() + "/Config/ProjectSettings.json";
     std::ifstream in(path);
-    if (!in) return;   // no settings: built-in names
+    if (!in) return;  // no settings: built-in names
     std::stringstream ss;
     ss << in.rdbuf();
     nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);

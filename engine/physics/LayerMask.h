@@ -14,7 +14,7 @@ struct LayerMask {
     int value = 0;
 
     constexpr LayerMask() = default;
-    constexpr LayerMask(int v) : value(v) {}   // NOLINT: masks convert like ints
+    constexpr LayerMask(int v) : value(v) {}  // NOLINT: masks convert like ints
     constexpr operator int() const { return value; }
 
     bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1) != 0; }

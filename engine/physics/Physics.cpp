@@ -8,11 +8,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -31,9 +31,9 @@ struct TriggerPair {
 
 struct State {
     physics::PhysicsWorld world;
-    std::vector<Collider*> active;         // colliders with a proxy
+    std::vector<Collider*> active;  // colliders with a proxy
     // Beside `active`, so that the refresh after a move reads one pointer per collider.
-    std::vector<Rigidbody*> bodies;        // enabled bodies, in order of enabling
+    std::vector<Rigidbody*> bodies;  // enabled bodies, in order of enabling
     std::uint64_t nextOrder = 1;
     bool shapesDirty = true;
     std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> pairs;
@@ -49,12 +49,10 @@ struct State {
 
     State() {
         // Layers live in the proxies (refreshed when an object's layer changes).
-        world.SetSources(
-            nullptr,
-            [](const void* u) {
-                const auto* c = static_cast<const Collider*>(u);
-                return !c->IsDestroyed() && !c->gameObject()->IsDestroyed();
-            });
+        world.SetSources(nullptr, [](const void* u) {
+            const auto* c = static_cast<const Collider*>(u);
+            return !c->IsDestroyed() && !c->gameObject()->IsDestroyed();
+        });
     }
 };
 
@@ -252,8 +250,7 @@ bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, 
     return S().world.Any(Shape::Sphere(ToVec3d(position), std::abs(radius)), Mask(layerMask), queryTriggers);
 }
 
-bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask,
-                           bool queryTriggers) {
+bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask, bool queryTriggers) {
     if (!FiniteQuery({start, end}, {radius})) return false;
     SyncTransforms();
     return S().world.Any(Shape::Capsule(ToVec3d(start), ToVec3d(end), std::abs(radius)), Mask(layerMask),
@@ -294,7 +291,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
 }
 
 void Physics::Step(float dt) {
-    const std::vector<Rigidbody*> bodies = S().bodies;   // a body may go away during the step
+    const std::vector<Rigidbody*> bodies = S().bodies;  // a body may go away during the step
     for (Rigidbody* b : bodies) {
         auto& live = S().bodies;
         if (std::find(live.begin(), live.end(), b) == live.end() || b->IsDestroyed()) continue;

@@ -44,8 +44,8 @@ public:
                         int layerMask = DefaultRaycastLayers, bool queryTriggers = true);
     // Every hit, nearest first.
     static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                              float maxDistance = Mathf::Infinity,
-                                              int layerMask = DefaultRaycastLayers, bool queryTriggers = true);
+                                              float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                                              bool queryTriggers = true);
 
     static Vector3 gravity() { return gravity_; }
     static void SetGravity(const Vector3& g) { gravity_ = g; }

@@ -85,8 +85,7 @@ void PhysicsWorld::SetActive(int proxy, bool active) {
     SyncGrid(proxy);
 }
 
-void PhysicsWorld::Overlap(const Shape& query, std::uint32_t mask, bool includeTriggers,
-                           std::vector<int>& out) const {
+void PhysicsWorld::Overlap(const Shape& query, std::uint32_t mask, bool includeTriggers, std::vector<int>& out) const {
     out.clear();
     if (!query.IsUsableQuery()) return;
     const Aabb qb = query.Bounds().Expanded(kContactTolerance);

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/physics/SpatialGrid.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/SpatialGrid.h"
 
 namespace engine::physics {
 
@@ -71,7 +71,7 @@ private:
         int layer = 0;
         bool isTrigger = false;
         bool live = false;
-        bool wanted = true;   // active as far as its owner is concerned
+        bool wanted = true;  // active as far as its owner is concerned
         bool finite = true;
     };
     bool InGridWanted(const Proxy& p) const { return p.live && p.wanted && p.finite; }
@@ -93,15 +93,18 @@ private:
     const SpatialGrid& GridOf(int proxy) const { return grids_[proxies_[proxy].layer]; }
     SpatialGrid& GridOf(int proxy) { return grids_[proxies_[proxy].layer]; }
     std::array<int, 32> layerCounts_{};  // proxies in each layer's grid
-    std::uint32_t occupied_ = 0;          // layers whose grid holds any
+    std::uint32_t occupied_ = 0;         // layers whose grid holds any
     void Count(int layer, int delta) {
         layerCounts_[layer] += delta;
-        if (layerCounts_[layer] > 0) occupied_ |= 1u << layer;
-        else occupied_ &= ~(1u << layer);
+        if (layerCounts_[layer] > 0)
+            occupied_ |= 1u << layer;
+        else
+            occupied_ &= ~(1u << layer);
     }
     template <class Fn>
     void ForEachLayer(std::uint32_t mask, Fn&& fn) const {
-        for (std::uint32_t m = mask & occupied_; m != 0; m &= m - 1) fn(grids_[static_cast<unsigned>(__builtin_ctz(m))]);
+        for (std::uint32_t m = mask & occupied_; m != 0; m &= m - 1)
+            fn(grids_[static_cast<unsigned>(__builtin_ctz(m))]);
     }
     int live_ = 0;
 };

@@ -18,7 +18,6 @@ Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
 void Rigidbody::OnEnable() { Physics::AddBody(this); }
 void Rigidbody::OnDisable() { Physics::RemoveBody(this); }
 
-
 void Rigidbody::Integrate(float dt) {
     Transform* t = transform();
     if (pendingRotation_) {

@@ -13,12 +13,12 @@ struct Aabb {
     Vec3d min, max;
 
     bool Overlaps(const Aabb& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
-               min.z <= o.max.z && max.z >= o.min.z;
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+               max.z >= o.min.z;
     }
     bool Contains(const Aabb& o) const {
-        return min.x <= o.min.x && min.y <= o.min.y && min.z <= o.min.z && max.x >= o.max.x &&
-               max.y >= o.max.y && max.z >= o.max.z;
+        return min.x <= o.min.x && min.y <= o.min.y && min.z <= o.min.z && max.x >= o.max.x && max.y >= o.max.y &&
+               max.z >= o.max.z;
     }
     Aabb Expanded(double m) const { return {min - Vec3d{m, m, m}, max + Vec3d{m, m, m}}; }
     static Aabb Union(const Aabb& a, const Aabb& b) {
@@ -33,10 +33,10 @@ enum class ShapeType : std::uint8_t { Sphere, Capsule, Box };
 // between rounded shapes is one segment test.
 struct Shape {
     ShapeType type = ShapeType::Sphere;
-    Vec3d p0, p1;          // sphere: p0 == p1 == centre; capsule: segment ends; box: centre in p0
-    double radius = 0;     // sphere, capsule
+    Vec3d p0, p1;       // sphere: p0 == p1 == centre; capsule: segment ends; box: centre in p0
+    double radius = 0;  // sphere, capsule
     Vec3d axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box: unit world axes
-    Vec3d half;            // box: half extents along axis[i]
+    Vec3d half;                                         // box: half extents along axis[i]
 
     static Shape Sphere(const Vec3d& c, double r) {
         Shape s;
@@ -69,9 +69,7 @@ struct Shape {
     // Every placement value is a number: a NaN or infinite shape takes part in nothing.
     // As a query: a NaN anywhere or a point at infinity finds nothing; an infinite radius
     // still means everything.
-    bool IsUsableQuery() const {
-        return physics::IsFinite(p0) && physics::IsFinite(p1) && !std::isnan(radius);
-    }
+    bool IsUsableQuery() const { return physics::IsFinite(p0) && physics::IsFinite(p1) && !std::isnan(radius); }
     bool IsFinite() const {
         using physics::IsFinite;
         if (!IsFinite(p0) || !IsFinite(p1)) return false;
@@ -84,8 +82,7 @@ struct Shape {
         if (type == ShapeType::Box) {
             Vec3d e;
             for (int i = 0; i < 3; ++i)
-                e[i] = std::abs(axis[0][i]) * half.x + std::abs(axis[1][i]) * half.y +
-                       std::abs(axis[2][i]) * half.z;
+                e[i] = std::abs(axis[0][i]) * half.x + std::abs(axis[1][i]) * half.y + std::abs(axis[2][i]) * half.z;
             return {p0 - e, p0 + e};
         }
         const Vec3d r{radius, radius, radius};

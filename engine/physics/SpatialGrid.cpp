@@ -29,8 +29,8 @@ void SpatialGrid::Link(int id) {
     const Range& r = e.range;
     const std::int64_t cells = (std::int64_t{r.x1} - r.x0 + 1) * (std::int64_t{r.z1} - r.z0 + 1);
     // Beyond the cell limit indices clamp, so such colliders are checked by every query instead.
-    const bool clamped = std::abs(r.x0) >= kCellLimit || std::abs(r.x1) >= kCellLimit ||
-                         std::abs(r.z0) >= kCellLimit || std::abs(r.z1) >= kCellLimit;
+    const bool clamped = std::abs(r.x0) >= kCellLimit || std::abs(r.x1) >= kCellLimit || std::abs(r.z0) >= kCellLimit ||
+                         std::abs(r.z1) >= kCellLimit;
     e.large = cells > kLargeCells || clamped;
     if (e.large) {
         large_.insert(std::lower_bound(large_.begin(), large_.end(), id), id);

@@ -179,7 +179,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<int> large_;
     std::unordered_map<std::uint64_t, std::vector<int>> cells_;
-    int cellMin_[2] = {0, 0}, cellMax_[2] = {-1, -1};   // bounds of every cell ever used
+    int cellMin_[2] = {0, 0}, cellMax_[2] = {-1, -1};  // bounds of every cell ever used
     mutable std::vector<std::uint32_t> seen_;
     mutable std::vector<std::pair<double, std::uint64_t>> sparseScratch_;
     mutable std::uint32_t stamp_ = 0;

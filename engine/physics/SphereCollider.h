@@ -9,9 +9,15 @@ class SphereCollider : public Collider {
 public:
     SphereCollider() { SkipFrameCalls(typeid(SphereCollider)); }
     Vector3 center() const { return center_; }
-    void SetCenter(const Vector3& c) { center_ = c; MarkShapeDirty(); }
+    void SetCenter(const Vector3& c) {
+        center_ = c;
+        MarkShapeDirty();
+    }
     float radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r; MarkShapeDirty(); }
+    void SetRadius(float r) {
+        radius_ = r;
+        MarkShapeDirty();
+    }
 
     template <class V>
     void Reflect(V& v) {

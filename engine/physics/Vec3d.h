@@ -19,13 +19,21 @@ struct Vec3d {
     constexpr Vec3d operator-() const { return {-x, -y, -z}; }
     constexpr Vec3d operator*(double s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3d operator/(double s) const { return {x / s, y / s, z / s}; }
-    constexpr Vec3d& operator+=(const Vec3d& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vec3d& operator-=(const Vec3d& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    constexpr Vec3d& operator+=(const Vec3d& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vec3d& operator-=(const Vec3d& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
 
     constexpr double Dot(const Vec3d& o) const { return x * o.x + y * o.y + z * o.z; }
-    constexpr Vec3d Cross(const Vec3d& o) const {
-        return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
-    }
+    constexpr Vec3d Cross(const Vec3d& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
     constexpr double SqrLength() const { return Dot(*this); }
     double Length() const { return std::sqrt(SqrLength()); }
     Vec3d Normalized() const {

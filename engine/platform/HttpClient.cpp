@@ -69,7 +69,7 @@ struct HttpRequest::Transfer {
     curl_slist* headerList = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::unique_ptr<HttpResponse> response = std::make_unique<HttpResponse>();
-    bool connected = false;  // set once the connection stands, to tell the two time-outs apart
+    bool connected = false;           // set once the connection stands, to tell the two time-outs apart
     Clock::time_point connectedAt{};  // the request time-out counts from here, not from the queue
     bool bodyTooLarge = false;
     bool headersTooLarge = false;
@@ -150,13 +150,20 @@ ClientState::~ClientState() {
 
 const char* ToString(HttpRequestState state) {
     switch (state) {
-        case HttpRequestState::Initial: return "Initial";
-        case HttpRequestState::Processing: return "Processing";
-        case HttpRequestState::Finished: return "Finished";
-        case HttpRequestState::Error: return "Error";
-        case HttpRequestState::Aborted: return "Aborted";
-        case HttpRequestState::ConnectionTimedOut: return "ConnectionTimedOut";
-        case HttpRequestState::TimedOut: return "TimedOut";
+        case HttpRequestState::Initial:
+            return "Initial";
+        case HttpRequestState::Processing:
+            return "Processing";
+        case HttpRequestState::Finished:
+            return "Finished";
+        case HttpRequestState::Error:
+            return "Error";
+        case HttpRequestState::Aborted:
+            return "Aborted";
+        case HttpRequestState::ConnectionTimedOut:
+            return "ConnectionTimedOut";
+        case HttpRequestState::TimedOut:
+            return "TimedOut";
     }
     return "Unknown";
 }
@@ -280,7 +287,7 @@ void HttpClient::Stop(HttpRequest& request) {
 void HttpClient::Poll() {
     if (!clientStarted) return;
     auto& s = State();
-    if (s.polling) return;  // a callback polling again would re-enter delivery
+    if (s.polling) return;                           // a callback polling again would re-enter delivery
     if (s.active.empty() && s.done.empty()) return;  // the frame loop polls even when idle
     s.polling = true;
     struct Reset {
@@ -375,7 +382,8 @@ void HttpClient::Wait(std::chrono::milliseconds atMost) {
     for (const auto& [easy, request] : s.active) {
         const auto deadline = Deadline(*request);
         if (deadline == Clock::time_point::max()) continue;
-        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(std::max(deadline - now, Clock::duration::zero())));
+        wait = std::min(
+            wait, std::chrono::ceil<std::chrono::milliseconds>(std::max(deadline - now, Clock::duration::zero())));
     }
     curl_multi_poll(s.multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
 }

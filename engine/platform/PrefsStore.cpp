@@ -127,8 +127,8 @@ void PrefsStore::Open() {
                                                 " is in use by another running game; close that game and start again");
             }
             if (error.verdict == Verdict::Unusable) {
-                throw InvalidOperationException("The preferences store " + file_.string() +
-                                                " cannot be used (" + error.message + "); it is left as it is");
+                throw InvalidOperationException("The preferences store " + file_.string() + " cannot be used (" +
+                                                error.message + "); it is left as it is");
             }
             SetAside(error.message);
             break;
@@ -188,8 +188,8 @@ void PrefsStore::OpenDatabase() {
     // Nothing of ours is ever a folder: it goes aside like a damaged file, whole.
     if (std::filesystem::is_directory(status)) throw OpenError(Verdict::Damaged, "the path is a folder");
     if (std::filesystem::exists(status) && !Permits(file_, R_OK | W_OK)) {
-        throw OpenError(Verdict::Unusable, std::string(std::strerror(errno)) +
-                                               ": the game needs to read and write the file");
+        throw OpenError(Verdict::Unusable,
+                        std::string(std::strerror(errno)) + ": the game needs to read and write the file");
     }
     std::filesystem::path journal = file_;
     journal += "-wal";
@@ -197,8 +197,8 @@ void PrefsStore::OpenDatabase() {
         throw OpenError(Verdict::Unusable, std::string(std::strerror(errno)) + ": the game needs to read and write " +
                                                journal.filename().string() + " beside it");
     }
-    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         throw OpenError(rc, message);
@@ -447,8 +447,10 @@ void PrefsStore::DeleteAll() {
         // Restoring the full copy covers everything touched earlier in the batch as well.
         std::unordered_map<std::string, Value> before = entries_;
         for (auto& [name, old] : undo_) {
-            if (old) before[name] = *old;
-            else before.erase(name);
+            if (old)
+                before[name] = *old;
+            else
+                before.erase(name);
         }
         undoAll_ = std::move(before);
         undo_.clear();
@@ -488,8 +490,9 @@ void PrefsStore::Batch::Commit() {
     }
     if (store_.batchDoomed_) {
         End(false);
-        throw InvalidOperationException("The preferences store " + store_.file_.string() +
-                                        ": a batch inside this one ended without committing; nothing of it was written");
+        throw InvalidOperationException(
+            "The preferences store " + store_.file_.string() +
+            ": a batch inside this one ended without committing; nothing of it was written");
     }
     int rc = sqlite3_exec(store_.db_, "COMMIT", nullptr, nullptr, nullptr);
     // On refusal the destructor rolls back, in memory too.
@@ -514,8 +517,10 @@ void PrefsStore::Batch::End(bool commit) {
         sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
         if (store_.undoAll_) store_.entries_ = std::move(*store_.undoAll_);
         for (auto& [name, old] : store_.undo_) {
-            if (old) store_.entries_[name] = std::move(*old);
-            else store_.entries_.erase(name);
+            if (old)
+                store_.entries_[name] = std::move(*old);
+            else
+                store_.entries_.erase(name);
         }
     }
     store_.batchDepth_ = 0;

@@ -74,7 +74,9 @@ public:
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Ray ViewportPointToRay(const Vector3& viewport) const;
 
-    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u); }
+    bool SeesLayer(int layer) const {
+        return layer >= 0 && layer < 32 && ((static_cast<unsigned>(cullingMask) >> layer) & 1u);
+    }
 
 protected:
     void OnEnable() override;

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/render/Screen.h"
 #include "engine/render/GLBackend.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
 
 namespace engine {
@@ -109,8 +109,10 @@ void Display::WaitForNextFrame(int targetFrameRate) {
         const uint64_t left = s.nextFrame - now;
         const auto micros = static_cast<int64_t>(left * 1000000 / freq);
         // Sleep most of the wait, spin the last millisecond for an even cadence.
-        if (micros > 1500) std::this_thread::sleep_for(std::chrono::microseconds(micros - 1000));
-        else std::this_thread::yield();
+        if (micros > 1500)
+            std::this_thread::sleep_for(std::chrono::microseconds(micros - 1000));
+        else
+            std::this_thread::yield();
     }
 }
 

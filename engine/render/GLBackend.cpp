@@ -37,8 +37,8 @@ struct GLBackend::GpuTarget {
 
 struct GLBackend::Program {
     GLuint id = 0;
-    GLint model = -1, view = -1, proj = -1, normalMat = -1, albedo = -1, rim = -1, rimPower = -1,
-          tex = -1, cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, specular = -1;
+    GLint model = -1, view = -1, proj = -1, normalMat = -1, albedo = -1, rim = -1, rimPower = -1, tex = -1,
+          cameraPos = -1, lightDir = -1, lightColor = -1, ambient = -1, specular = -1;
 };
 
 namespace {
@@ -190,8 +190,8 @@ void GLBackend::UpdateMesh(MeshHandle mesh, const MeshData& data) {
     }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved_.size() * sizeof(float)),
-                 interleaved_.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved_.size() * sizeof(float)), interleaved_.data(),
+                 GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_DYNAMIC_DRAW);
@@ -322,8 +322,7 @@ void GLBackend::SetScreen(int width, int height, int samples) {
     width = std::max(1, width);
     height = std::max(1, height);
     samples = std::clamp(samples, 1, maxSamples_);
-    if (screen_->fbo && screen_->width == width && screen_->height == height && screen_->samples == samples)
-        return;
+    if (screen_->fbo && screen_->width == width && screen_->height == height && screen_->samples == samples) return;
     FreeTarget(*screen_);
     screen_->width = width;
     screen_->height = height;
@@ -340,11 +339,16 @@ GLBackend::GpuTarget* GLBackend::FindTarget(TargetHandle target) {
 const GLBackend::Program& GLBackend::ProgramFor(ShaderKind kind, bool instanced) const {
     const int base = instanced ? 5 : 0;
     switch (kind) {
-        case ShaderKind::Unlit: return *programs_[base + 1];
-        case ShaderKind::Transparent: return *programs_[base + 2];
-        case ShaderKind::UI: return *programs_[base + 3];
-        case ShaderKind::Particles: return *programs_[base + 4];
-        default: return *programs_[base];
+        case ShaderKind::Unlit:
+            return *programs_[base + 1];
+        case ShaderKind::Transparent:
+            return *programs_[base + 2];
+        case ShaderKind::UI:
+            return *programs_[base + 3];
+        case ShaderKind::Particles:
+            return *programs_[base + 4];
+        default:
+            return *programs_[base];
     }
 }
 
@@ -352,14 +356,22 @@ namespace {
 
 GLenum GlCompare(CompareFunction c) {
     switch (c) {
-        case CompareFunction::Never: return GL_NEVER;
-        case CompareFunction::Less: return GL_LESS;
-        case CompareFunction::Equal: return GL_EQUAL;
-        case CompareFunction::LessEqual: return GL_LEQUAL;
-        case CompareFunction::Greater: return GL_GREATER;
-        case CompareFunction::NotEqual: return GL_NOTEQUAL;
-        case CompareFunction::GreaterEqual: return GL_GEQUAL;
-        default: return GL_ALWAYS;
+        case CompareFunction::Never:
+            return GL_NEVER;
+        case CompareFunction::Less:
+            return GL_LESS;
+        case CompareFunction::Equal:
+            return GL_EQUAL;
+        case CompareFunction::LessEqual:
+            return GL_LEQUAL;
+        case CompareFunction::Greater:
+            return GL_GREATER;
+        case CompareFunction::NotEqual:
+            return GL_NOTEQUAL;
+        case CompareFunction::GreaterEqual:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
     }
 }
 
@@ -419,8 +431,10 @@ GLBackend::GpuMesh* GLBackend::Prepare(const DrawItem& item, bool instanced) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    if (item.cullBack) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
+    if (item.cullBack)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
     if (!instanced) {
         glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.data());
         auto nm = NormalMatrix(item.model);
@@ -463,7 +477,8 @@ namespace {
 // The index range of an item within its mesh.
 void IndexRange(const DrawItem& item, GLsizei total, GLsizei& first, GLsizei& count) {
     first = std::min<GLsizei>(static_cast<GLsizei>(item.firstIndex), total);
-    count = item.indexCount > 0 ? std::min<GLsizei>(static_cast<GLsizei>(item.indexCount), total - first) : total - first;
+    count =
+        item.indexCount > 0 ? std::min<GLsizei>(static_cast<GLsizei>(item.indexCount), total - first) : total - first;
 }
 }  // namespace
 
@@ -517,8 +532,8 @@ void GLBackend::DrawInstanced(const DrawItem& item, const InstanceData* instance
     glBindVertexArray(mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // A fresh store each draw, so the driver need not wait for the last draw's copies.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)), instanceScratch_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)),
+                 instanceScratch_.data(), GL_STREAM_DRAW);
     const GLsizei stride = static_cast<GLsizei>(kFloats * sizeof(float));
     GLsizei first = 0, indices = 0;
     IndexRange(item, mesh->indexCount, first, indices);

@@ -41,7 +41,10 @@ public:
     void Present() override;
 
     // Size of the default framebuffer Present blits to (the window's drawable size).
-    void SetWindowPixels(int width, int height) { windowWidth_ = width; windowHeight_ = height; }
+    void SetWindowPixels(int width, int height) {
+        windowWidth_ = width;
+        windowHeight_ = height;
+    }
 
 private:
     struct GpuMesh;

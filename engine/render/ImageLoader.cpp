@@ -30,9 +30,8 @@ const bool textureLoader = [] {
         return tex;
     });
     // A field of the base type (a raw image's texture) takes an image resource too.
-    Resources::RegisterLoader<Texture>([](const std::string& path) -> std::shared_ptr<Texture> {
-        return Resources::Load<Texture2D>(path);
-    });
+    Resources::RegisterLoader<Texture>(
+        [](const std::string& path) -> std::shared_ptr<Texture> { return Resources::Load<Texture2D>(path); });
     return true;
 }();
 

@@ -31,9 +31,12 @@ const Material::DrawState& Material::drawState() const {
                              kRimPower = "_RimPower";
     draw_.shader = shader_->kind();
     draw_.queue = renderQueue();
-    if (auto it = colors_.find(kAlbedoColor); it != colors_.end()) draw_.albedo = it->second;
-    else if (auto c = colors_.find(kColor); c != colors_.end()) draw_.albedo = c->second;
-    else draw_.albedo = GetColor(kAlbedoColor);
+    if (auto it = colors_.find(kAlbedoColor); it != colors_.end())
+        draw_.albedo = it->second;
+    else if (auto c = colors_.find(kColor); c != colors_.end())
+        draw_.albedo = c->second;
+    else
+        draw_.albedo = GetColor(kAlbedoColor);
     draw_.rim = GetColor(kRimColor);
     draw_.rimPower = HasProperty(kRimPower) ? GetFloat(kRimPower) : 3.0f;
     draw_.mainTexture = mainTexture().get();
@@ -116,9 +119,12 @@ std::shared_ptr<Material> Material::FromJson(const std::string& file, const std:
             if (!it->is_object()) ctx.Fail(path, "expected an object of named values");
             for (auto p = it->begin(); p != it->end(); ++p) {
                 const std::string pp = path + "/" + p.key();
-                if (key == "colors") FieldIO<Color>::Read(m->colors_[p.key()], *p, ctx, pp);
-                else if (key == "floats") FieldIO<float>::Read(m->floats_[p.key()], *p, ctx, pp);
-                else FieldIO<int>::Read(m->ints_[p.key()], *p, ctx, pp);
+                if (key == "colors")
+                    FieldIO<Color>::Read(m->colors_[p.key()], *p, ctx, pp);
+                else if (key == "floats")
+                    FieldIO<float>::Read(m->floats_[p.key()], *p, ctx, pp);
+                else
+                    FieldIO<int>::Read(m->ints_[p.key()], *p, ctx, pp);
             }
         } else if (key == "textures") {
             if (!it->is_object()) ctx.Fail(path, "expected an object of named textures");

@@ -23,7 +23,8 @@ std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
     static std::map<PrimitiveType, std::shared_ptr<Mesh>> cache;
     auto& slot = cache[type];
     if (!slot) {
-        static const char* names[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad", "LowSphere", "LowCapsule"};
+        static const char* names[] = {"Sphere", "Capsule", "Cylinder",  "Cube",
+                                      "Plane",  "Quad",    "LowSphere", "LowCapsule"};
         slot = FromData(render::Primitives::Create(type), names[static_cast<int>(type)]);
         // The coarse bodies of a crowd have coarser forms still for when they are small on the
         // screen: a software renderer spends its frame on their triangles.
@@ -37,8 +38,9 @@ std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
 
 std::shared_ptr<Mesh> Mesh::GetPrimitive(const std::string& name) {
     static const std::pair<const char*, PrimitiveType> names[] = {
-        {"Sphere", PrimitiveType::Sphere}, {"Capsule", PrimitiveType::Capsule}, {"Cylinder", PrimitiveType::Cylinder},
-        {"Cube", PrimitiveType::Cube},     {"Plane", PrimitiveType::Plane},     {"Quad", PrimitiveType::Quad},
+        {"Sphere", PrimitiveType::Sphere},       {"Capsule", PrimitiveType::Capsule},
+        {"Cylinder", PrimitiveType::Cylinder},   {"Cube", PrimitiveType::Cube},
+        {"Plane", PrimitiveType::Plane},         {"Quad", PrimitiveType::Quad},
         {"LowSphere", PrimitiveType::LowSphere}, {"LowCapsule", PrimitiveType::LowCapsule}};
     for (const auto& [n, t] : names)
         if (name == n) return GetPrimitive(t);
@@ -97,7 +99,8 @@ void Mesh::SetTriangles(const std::vector<int>& triangles) {
     if (triangles.size() % 3 != 0) throw ArgumentException("Mesh.SetTriangles: index count is not a multiple of 3");
     for (int i : triangles)
         if (i < 0 || static_cast<std::size_t>(i) >= data_.vertexCount())
-            throw ArgumentOutOfRangeException("Mesh.SetTriangles: index " + std::to_string(i) + " is outside the vertices");
+            throw ArgumentOutOfRangeException("Mesh.SetTriangles: index " + std::to_string(i) +
+                                              " is outside the vertices");
     data_.indices.assign(triangles.begin(), triangles.end());
     dirty_ = true;
 }
@@ -143,7 +146,8 @@ void Mesh::BoundingSphere(Vector3& center, float& radius) const {
         sphereCenter_ = (lo + hi) * 0.5f;
         float r2 = 0;
         for (std::size_t i = 0; i < data_.vertexCount(); ++i) {
-            const float dx = data_.positions[i * 3] - sphereCenter_.x, dy = data_.positions[i * 3 + 1] - sphereCenter_.y,
+            const float dx = data_.positions[i * 3] - sphereCenter_.x,
+                        dy = data_.positions[i * 3 + 1] - sphereCenter_.y,
                         dz = data_.positions[i * 3 + 2] - sphereCenter_.z;
             r2 = std::max(r2, dx * dx + dy * dy + dz * dz);
         }

@@ -79,8 +79,10 @@ void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) 
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
-    if (sharedMaterials_.empty()) sharedMaterials_.push_back(std::move(m));
-    else sharedMaterials_[0] = std::move(m);
+    if (sharedMaterials_.empty())
+        sharedMaterials_.push_back(std::move(m));
+    else
+        sharedMaterials_[0] = std::move(m);
     Touch();
 }
 

@@ -35,7 +35,9 @@ public:
     // The shared materials, one per pass over the mesh.
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return sharedMaterials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
-    std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0]; }
+    std::shared_ptr<Material> sharedMaterial() const {
+        return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0];
+    }
     void SetSharedMaterial(std::shared_ptr<Material> m);
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order);

@@ -49,8 +49,7 @@ bool NullBackend::ReadPixels(TargetHandle target, int& width, int& height, std::
     width = t->width;
     height = t->height;
     uint8_t px[4];
-    for (int i = 0; i < 4; ++i)
-        px[i] = static_cast<uint8_t>(std::lround(std::clamp(t->clear[i], 0.0f, 1.0f) * 255.0f));
+    for (int i = 0; i < 4; ++i) px[i] = static_cast<uint8_t>(std::lround(std::clamp(t->clear[i], 0.0f, 1.0f) * 255.0f));
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
     for (std::size_t i = 0; i < rgba.size(); i += 4) std::copy(px, px + 4, &rgba[i]);
     return true;

@@ -17,7 +17,10 @@ public:
     std::string deviceVersion() const override { return "Null 1.0"; }
     int maxSamples() const override { return 8; }
 
-    MeshHandle CreateMesh(const MeshData&) override { meshes_.insert(next_); return next_++; }
+    MeshHandle CreateMesh(const MeshData&) override {
+        meshes_.insert(next_);
+        return next_++;
+    }
     void UpdateMesh(MeshHandle, const MeshData&) override {}
     void DestroyMesh(MeshHandle mesh) override { meshes_.erase(mesh); }
     TextureHandle CreateTexture(int, int, const uint8_t*) override { return next_++; }

@@ -7,8 +7,8 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Resources.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Texture2D.h"
@@ -40,7 +40,8 @@ Texture2D& Dot() {
         std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4, 255);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                            dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
                 const float d = std::sqrt(dx * dx + dy * dy);
                 const float a = std::clamp((1 - d) * 3, 0.0f, 1.0f);
                 px[(static_cast<size_t>(y) * n + x) * 4 + 3] = static_cast<uint8_t>(a * 255);
@@ -80,7 +81,8 @@ void ParticleRenderer::DrawCamera(Camera& cam, render::Backend& backend, int ind
     const Vector3 right = cam.transform()->right(), up = cam.transform()->up();
     s.order.clear();
     for (ParticleSystem* ps : ParticleSystem::All()) {
-        if (ps->particles().empty() || !ps->isActiveAndEnabled() || !cam.SeesLayer(ps->gameObject()->GetLayer())) continue;
+        if (ps->particles().empty() || !ps->isActiveAndEnabled() || !cam.SeesLayer(ps->gameObject()->GetLayer()))
+            continue;
         const Vector3 d = ps->transform()->position() - camPos;
         s.order.emplace_back(Vector3::Dot(d, forward), ps);
     }

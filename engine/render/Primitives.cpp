@@ -95,8 +95,8 @@ MeshData Primitives::Cube() {
     MeshData m;
     // Each face: normal, and two axes spanning it.
     const float faces[6][9] = {
-        {0, 0, -1, 1, 0, 0, 0, 1, 0}, {0, 0, 1, -1, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0},
-        {-1, 0, 0, 0, 0, -1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, 1}, {0, -1, 0, 1, 0, 0, 0, 0, -1},
+        {0, 0, -1, 1, 0, 0, 0, 1, 0},  {0, 0, 1, -1, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0},
+        {-1, 0, 0, 0, 0, -1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, 1},  {0, -1, 0, 1, 0, 0, 0, 0, -1},
     };
     for (const auto& f : faces) {
         uint32_t base = static_cast<uint32_t>(m.vertexCount());
@@ -131,7 +131,7 @@ MeshData Primitives::Capsule(int longitude, int capRings) {
     auto lower = HemisphereProfile(0.5f, -0.5f, capRings, false, 0.25f, 0.0f);
     auto upper = HemisphereProfile(0.5f, 0.5f, capRings, true, 0.75f, 1.0f);
     std::vector<ProfilePoint> profile(lower.rbegin(), lower.rend());  // pole to equator
-    profile.insert(profile.end(), upper.begin(), upper.end());       // equator to pole
+    profile.insert(profile.end(), upper.begin(), upper.end());        // equator to pole
     Lathe(m, profile, longitude);
     FixWinding(m);
     return m;
@@ -178,14 +178,22 @@ MeshData Primitives::Quad() {
 
 MeshData Primitives::Create(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Capsule: return Capsule();
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Plane: return Plane();
-        case PrimitiveType::Quad: return Quad();
-        case PrimitiveType::LowSphere: return Sphere(8, 4);
-        case PrimitiveType::LowCapsule: return Capsule(8, 2);
-        case PrimitiveType::Cube: break;
+        case PrimitiveType::Sphere:
+            return Sphere();
+        case PrimitiveType::Capsule:
+            return Capsule();
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Quad:
+            return Quad();
+        case PrimitiveType::LowSphere:
+            return Sphere(8, 4);
+        case PrimitiveType::LowCapsule:
+            return Capsule(8, 2);
+        case PrimitiveType::Cube:
+            break;
     }
     return Cube();
 }

@@ -9,16 +9,14 @@ namespace engine::render {
 
 using Mat4 = std::array<float, 16>;
 
-inline Mat4 IdentityMat4() {
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-}
+inline Mat4 IdentityMat4() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 
 // Geometry as the backend uploads it: interleaving is the backend's business.
 struct MeshData {
-    std::vector<float> positions;  // xyz per vertex
-    std::vector<float> normals;    // xyz per vertex
-    std::vector<float> uvs;        // uv per vertex
-    std::vector<float> colors;     // rgba per vertex; none means white
+    std::vector<float> positions;   // xyz per vertex
+    std::vector<float> normals;     // xyz per vertex
+    std::vector<float> uvs;         // uv per vertex
+    std::vector<float> colors;      // rgba per vertex; none means white
     std::vector<uint32_t> indices;  // triangles, clockwise seen from the front (left-handed)
     std::size_t vertexCount() const { return positions.size() / 3; }
     // Empties every list but keeps its storage, so a mesh rebuilt each frame allocates nothing.
@@ -37,8 +35,17 @@ struct MeshData {
 enum class ShaderKind { Lit, Unlit, Transparent, UI, Particles };
 
 // Stencil tests of UI masks: a mask writes its level, its children test for it.
-enum class CompareFunction { Disabled = 0, Never = 1, Less = 2, Equal = 3, LessEqual = 4, Greater = 5, NotEqual = 6,
-                             GreaterEqual = 7, Always = 8 };
+enum class CompareFunction {
+    Disabled = 0,
+    Never = 1,
+    Less = 2,
+    Equal = 3,
+    LessEqual = 4,
+    Greater = 5,
+    NotEqual = 6,
+    GreaterEqual = 7,
+    Always = 8
+};
 enum class StencilOp { Keep, Increment, Decrement };
 
 struct StencilState {

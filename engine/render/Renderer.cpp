@@ -78,7 +78,8 @@ struct BatchKeyHash {
     std::size_t operator()(const BatchKey& k) const {
         std::size_t h = std::hash<const void*>()(k.material);
         h ^= (static_cast<std::size_t>(k.mesh) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-        h ^= (static_cast<std::size_t>(static_cast<unsigned>(k.sortingOrder)) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+        h ^= (static_cast<std::size_t>(static_cast<unsigned>(k.sortingOrder)) + 0x9e3779b97f4a7c15ull + (h << 6) +
+              (h >> 2));
         return h;
     }
 };
@@ -130,8 +131,10 @@ void FillItem(render::DrawItem& item, render::MeshHandle mesh, const Material::D
 // The batch for the key, made ready for this pass (`slot` is the caller's guess, -1 for none).
 Batch& BatchFor(const BatchKey& key, int& slot, const Material::DrawState& d, int& order) {
     State& s = S();
-    if (slot < 0 || slot >= static_cast<int>(s.batches.size()) || s.batches[static_cast<std::size_t>(slot)].material != key.material ||
-        s.batches[static_cast<std::size_t>(slot)].mesh != key.mesh || s.batches[static_cast<std::size_t>(slot)].sortingOrder != key.sortingOrder) {
+    if (slot < 0 || slot >= static_cast<int>(s.batches.size()) ||
+        s.batches[static_cast<std::size_t>(slot)].material != key.material ||
+        s.batches[static_cast<std::size_t>(slot)].mesh != key.mesh ||
+        s.batches[static_cast<std::size_t>(slot)].sortingOrder != key.sortingOrder) {
         auto [it, fresh] = s.batchIndex.try_emplace(key, static_cast<int>(s.batches.size()));
         if (fresh) {
             s.batches.emplace_back();
@@ -165,7 +168,8 @@ void SortNearToFar(Batch& b) {
     std::vector<std::uint32_t>& order = s.sortOrder;
     order.resize(b.count);
     for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t c) { return b.depths[a] < b.depths[c]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t c) { return b.depths[a] < b.depths[c]; });
     s.sortedInstances.resize(b.count);
     for (std::size_t k = 0; k < order.size(); ++k) s.sortedInstances[k] = b.instances[order[k]];
     b.instances.swap(s.sortedInstances);
@@ -204,9 +208,14 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
     backend.BeginPass(target, vp, pass);
     switch (cam.clearFlags) {
         case CameraClearFlags::Skybox:
-        case CameraClearFlags::SolidColor: backend.Clear(true, true, ToArray(cam.backgroundColor)); break;
-        case CameraClearFlags::Depth: backend.Clear(false, true, {0, 0, 0, 0}); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::SolidColor:
+            backend.Clear(true, true, ToArray(cam.backgroundColor));
+            break;
+        case CameraClearFlags::Depth:
+            backend.Clear(false, true, {0, 0, 0, 0});
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 
     // A backend that only counts draws needs no matrices or colours, and nobody reads records
@@ -299,7 +308,8 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
         units.push_back({batch.queue, batch.sortingOrder, 0.0f, batch.order, b});
     }
     for (std::size_t k = 0; k < items.size(); ++k)
-        units.push_back({items[k].queue, items[k].sortingOrder, items[k].depth, items[k].order, -1 - static_cast<int>(k)});
+        units.push_back(
+            {items[k].queue, items[k].sortingOrder, items[k].depth, items[k].order, -1 - static_cast<int>(k)});
     auto before = [](const Unit& a, const Unit& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;

@@ -23,8 +23,10 @@ const std::vector<std::unique_ptr<Shader>>& Registry() {
     static const std::vector<std::unique_ptr<Shader>> shaders = [] {
         std::vector<std::unique_ptr<Shader>> v;
         using K = render::ShaderKind;
-        for (const char* n : {"Standard", "Lit", "Custom/Lit", "Custom/Rim"}) v.push_back(std::make_unique<Shader>(n, K::Lit));
-        for (const char* n : {"Unlit", "Unlit/Color", "Unlit/Texture"}) v.push_back(std::make_unique<Shader>(n, K::Unlit));
+        for (const char* n : {"Standard", "Lit", "Custom/Lit", "Custom/Rim"})
+            v.push_back(std::make_unique<Shader>(n, K::Lit));
+        for (const char* n : {"Unlit", "Unlit/Color", "Unlit/Texture"})
+            v.push_back(std::make_unique<Shader>(n, K::Unlit));
         for (const char* n : {"Transparent", "Transparent/Lit"})
             v.push_back(std::make_unique<Shader>(n, K::Transparent));
         return v;

@@ -35,7 +35,10 @@ public:
     float dpi() const override { return 160.0f; }
     bool fullScreen() const override { return fullScreen_; }
     void SetFullScreen(bool on) override { fullScreen_ = on; }
-    void SetSize(int width, int height) override { width_ = width; height_ = height; }
+    void SetSize(int width, int height) override {
+        width_ = width;
+        height_ = height;
+    }
     void SetScreenSaverEnabled(bool) override {}
     void SetTitle(const std::string&) override {}
     void SetVSync(bool) override {}

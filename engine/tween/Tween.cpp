@@ -93,25 +93,52 @@ float Tween::Eased(float t) const {
     if (!curve_) return Evaluate(ease_, t);
     return curve_->Evaluate(curve_->startTime() + (curve_->endTime() - curve_->startTime()) * t);
 }
-Tween* Tween::SetDelay(float seconds) { delay_ = std::max(0.0f, seconds); return this; }
+Tween* Tween::SetDelay(float seconds) {
+    delay_ = std::max(0.0f, seconds);
+    return this;
+}
 Tween* Tween::SetLoops(int loops, LoopType type) {
     loops_ = loops == 0 ? 1 : loops;
     loopType_ = type;
     return this;
 }
-Tween* Tween::SetUpdate(bool ignoreTimeScale) { ignoreTimeScale_ = ignoreTimeScale; return this; }
-Tween* Tween::SetAutoKill(bool autoKill) { autoKill_ = autoKill; return this; }
+Tween* Tween::SetUpdate(bool ignoreTimeScale) {
+    ignoreTimeScale_ = ignoreTimeScale;
+    return this;
+}
+Tween* Tween::SetAutoKill(bool autoKill) {
+    autoKill_ = autoKill;
+    return this;
+}
 Tween* Tween::SetTarget(const Object* target) {
     hasTarget_ = target != nullptr;
     target_ = target ? target->handle() : nullptr;
     return this;
 }
-Tween* Tween::SetId(int id) { id_ = id; return this; }
-Tween* Tween::OnStart(Callback cb) { onStart_ = std::move(cb); return this; }
-Tween* Tween::OnUpdate(Callback cb) { onUpdate_ = std::move(cb); return this; }
-Tween* Tween::OnStepComplete(Callback cb) { onStepComplete_ = std::move(cb); return this; }
-Tween* Tween::OnComplete(Callback cb) { onComplete_ = std::move(cb); return this; }
-Tween* Tween::OnKill(Callback cb) { onKill_ = std::move(cb); return this; }
+Tween* Tween::SetId(int id) {
+    id_ = id;
+    return this;
+}
+Tween* Tween::OnStart(Callback cb) {
+    onStart_ = std::move(cb);
+    return this;
+}
+Tween* Tween::OnUpdate(Callback cb) {
+    onUpdate_ = std::move(cb);
+    return this;
+}
+Tween* Tween::OnStepComplete(Callback cb) {
+    onStepComplete_ = std::move(cb);
+    return this;
+}
+Tween* Tween::OnComplete(Callback cb) {
+    onComplete_ = std::move(cb);
+    return this;
+}
+Tween* Tween::OnKill(Callback cb) {
+    onKill_ = std::move(cb);
+    return this;
+}
 
 bool Tween::targetAlive() const { return !hasTarget_ || (target_ && target_->target); }
 
@@ -283,18 +310,20 @@ static std::shared_ptr<ValueTween<T>> Make(std::function<T()> g, std::function<v
     return t;
 }
 
-std::shared_ptr<ValueTween<float>> Tweens::To(std::function<float()> g, std::function<void(const float&)> s, float e, float d) {
+std::shared_ptr<ValueTween<float>> Tweens::To(std::function<float()> g, std::function<void(const float&)> s, float e,
+                                              float d) {
     return Make<float>(std::move(g), std::move(s), e, d);
 }
-std::shared_ptr<ValueTween<Vector2>> Tweens::To(std::function<Vector2()> g, std::function<void(const Vector2&)> s, Vector2 e,
-                                                float d) {
+std::shared_ptr<ValueTween<Vector2>> Tweens::To(std::function<Vector2()> g, std::function<void(const Vector2&)> s,
+                                                Vector2 e, float d) {
     return Make<Vector2>(std::move(g), std::move(s), e, d);
 }
-std::shared_ptr<ValueTween<Vector3>> Tweens::To(std::function<Vector3()> g, std::function<void(const Vector3&)> s, Vector3 e,
-                                                float d) {
+std::shared_ptr<ValueTween<Vector3>> Tweens::To(std::function<Vector3()> g, std::function<void(const Vector3&)> s,
+                                                Vector3 e, float d) {
     return Make<Vector3>(std::move(g), std::move(s), e, d);
 }
-std::shared_ptr<ValueTween<Color>> Tweens::To(std::function<Color()> g, std::function<void(const Color&)> s, Color e, float d) {
+std::shared_ptr<ValueTween<Color>> Tweens::To(std::function<Color()> g, std::function<void(const Color&)> s, Color e,
+                                              float d) {
     return Make<Color>(std::move(g), std::move(s), e, d);
 }
 
@@ -323,10 +352,13 @@ TweenPtr Tweens::DOScale(Transform* t, const Vector3& end, float duration) {
     tw->SetTarget(t);
     return tw;
 }
-TweenPtr Tweens::DOScale(Transform* t, float end, float duration) { return DOScale(t, Vector3(end, end, end), duration); }
+TweenPtr Tweens::DOScale(Transform* t, float end, float duration) {
+    return DOScale(t, Vector3(end, end, end), duration);
+}
 
 TweenPtr Tweens::DOLocalRotate(Transform* t, const Vector3& endEuler, float duration) {
-    auto tw = To([t] { return t->localEulerAngles(); }, [t](const Vector3& v) { t->SetLocalEulerAngles(v); }, endEuler, duration);
+    auto tw = To([t] { return t->localEulerAngles(); }, [t](const Vector3& v) { t->SetLocalEulerAngles(v); }, endEuler,
+                 duration);
     tw->SetTarget(t);
     return tw;
 }
@@ -335,7 +367,11 @@ namespace {
 class PunchTween : public Tween {
 public:
     PunchTween(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity)
-        : Tween(duration), t_(t), punch_(punch), vibrato_(std::max(1, vibrato)), elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {
+        : Tween(duration),
+          t_(t),
+          punch_(punch),
+          vibrato_(std::max(1, vibrato)),
+          elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {
         ease_ = Ease::Linear;
     }
 
@@ -416,6 +452,8 @@ void Tweens::SetTweensCapacity(int tweeners, int sequences) {
 int Tweens::tweenersCapacity() { return TweenManager::Get().tweenersCapacity; }
 int Tweens::sequencesCapacity() { return TweenManager::Get().sequencesCapacity; }
 
-void Tweens::Update(float deltaTime, float unscaledDeltaTime) { TweenManager::Get().Update(deltaTime, unscaledDeltaTime); }
+void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
+    TweenManager::Get().Update(deltaTime, unscaledDeltaTime);
+}
 
 }  // namespace engine

@@ -154,14 +154,16 @@ private:
 
 class Tweens {
 public:
-    static std::shared_ptr<ValueTween<float>> To(std::function<float()> getter, std::function<void(const float&)> setter,
-                                                 float end, float duration);
+    static std::shared_ptr<ValueTween<float>> To(std::function<float()> getter,
+                                                 std::function<void(const float&)> setter, float end, float duration);
     static std::shared_ptr<ValueTween<Vector2>> To(std::function<Vector2()> getter,
-                                                   std::function<void(const Vector2&)> setter, Vector2 end, float duration);
+                                                   std::function<void(const Vector2&)> setter, Vector2 end,
+                                                   float duration);
     static std::shared_ptr<ValueTween<Vector3>> To(std::function<Vector3()> getter,
-                                                   std::function<void(const Vector3&)> setter, Vector3 end, float duration);
-    static std::shared_ptr<ValueTween<Color>> To(std::function<Color()> getter, std::function<void(const Color&)> setter,
-                                                 Color end, float duration);
+                                                   std::function<void(const Vector3&)> setter, Vector3 end,
+                                                   float duration);
+    static std::shared_ptr<ValueTween<Color>> To(std::function<Color()> getter,
+                                                 std::function<void(const Color&)> setter, Color end, float duration);
     // A tween of a plain float from a value to a value, reported through the setter.
     static TweenPtr Float(float from, float to, float duration, std::function<void(float)> setter);
 
@@ -171,7 +173,8 @@ public:
     static TweenPtr DOScale(Transform* t, float end, float duration);
     static TweenPtr DOLocalRotate(Transform* t, const Vector3& endEuler, float duration);
     // A decaying wobble of the scale around its current value.
-    static TweenPtr DOPunchScale(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1);
+    static TweenPtr DOPunchScale(Transform* t, const Vector3& punch, float duration, int vibrato = 10,
+                                 float elasticity = 1);
     static SequencePtr NewSequence();
 
     // Kills the tweens bound to a target (or with an id); returns how many.

@@ -93,7 +93,8 @@ PackedAtlas AtlasPacker::Pack(std::vector<AtlasInput> inputs, const AtlasPackSet
         for (int h = 16; h <= settings.maxSize; h *= 2)
             if (static_cast<long long>(w) * h >= area) sizes.emplace_back(w, h);
     std::sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-        const long long aa = static_cast<long long>(a.first) * a.second, bb = static_cast<long long>(b.first) * b.second;
+        const long long aa = static_cast<long long>(a.first) * a.second,
+                        bb = static_cast<long long>(b.first) * b.second;
         if (aa != bb) return aa < bb;
         return std::abs(a.first - a.second) < std::abs(b.first - b.second);
     });
@@ -129,7 +130,8 @@ std::string AtlasPacker::FormatJson(const Json& atlas) {
     const Json& sprites = atlas["sprites"];
     auto number = [](const Json& v) {
         const double d = v.get<double>();
-        return d == static_cast<double>(static_cast<long long>(d)) ? std::to_string(static_cast<long long>(d)) : v.dump();
+        return d == static_cast<double>(static_cast<long long>(d)) ? std::to_string(static_cast<long long>(d))
+                                                                   : v.dump();
     };
     auto list = [&](const Json& a) {
         std::string s = "[";
@@ -169,7 +171,8 @@ int AtlasPacker::PackFolder(const std::string& folder, const std::string& outBas
                     throw ContentException(settingsName, "/" + k, "expected a non-negative integer");
                 (k == "padding" ? settings.padding : settings.maxSize) = it->get<int>();
             } else if (k == "sprites") {
-                if (!it->is_object()) throw ContentException(settingsName, "/sprites", "expected an object of sprite names");
+                if (!it->is_object())
+                    throw ContentException(settingsName, "/sprites", "expected an object of sprite names");
                 for (auto s = it->begin(); s != it->end(); ++s) perSprite[s.key()] = *s;
             } else {
                 throw ContentException(settingsName, "/" + k, "unknown field \"" + k + "\"");
@@ -185,7 +188,8 @@ int AtlasPacker::PackFolder(const std::string& folder, const std::string& outBas
         AtlasInput in;
         in.name = f.stem().string();
         std::string error;
-        if (!render::DecodeImageFile(f.string(), in.image, error)) throw FormatException(f.string() + ": not a readable image (" + error + ")");
+        if (!render::DecodeImageFile(f.string(), in.image, error))
+            throw FormatException(f.string() + ": not a readable image (" + error + ")");
         inputs.push_back(std::move(in));
     }
     if (inputs.empty()) throw ArgumentException("No PNG images in " + folder);
@@ -196,10 +200,12 @@ int AtlasPacker::PackFolder(const std::string& folder, const std::string& outBas
         if (!s.is_object()) throw ContentException(settingsName, p, "expected an object");
         for (auto it = s.begin(); it != s.end(); ++it) {
             const bool border = it.key() == "border";
-            if (!border && it.key() != "pivot") throw ContentException(settingsName, p + "/" + it.key(), "unknown field \"" + it.key() + "\"");
+            if (!border && it.key() != "pivot")
+                throw ContentException(settingsName, p + "/" + it.key(), "unknown field \"" + it.key() + "\"");
             const size_t n = border ? 4 : 2;
             if (!it->is_array() || it->size() != n)
-                throw ContentException(settingsName, p + "/" + it.key(), border ? "expected [left, bottom, right, top]" : "expected [x, y]");
+                throw ContentException(settingsName, p + "/" + it.key(),
+                                       border ? "expected [left, bottom, right, top]" : "expected [x, y]");
             for (const Json& v : *it)
                 if (!v.is_number()) throw ContentException(settingsName, p + "/" + it.key(), "expected numbers");
             const Json& v = *it;
@@ -208,7 +214,8 @@ int AtlasPacker::PackFolder(const std::string& folder, const std::string& outBas
                 if (in->border.x < 0 || in->border.y < 0 || in->border.z < 0 || in->border.w < 0 ||
                     in->border.x + in->border.z > static_cast<float>(in->image.width) ||
                     in->border.y + in->border.w > static_cast<float>(in->image.height))
-                    throw ContentException(settingsName, p + "/border", "borders must be positive and fit inside the image");
+                    throw ContentException(settingsName, p + "/border",
+                                           "borders must be positive and fit inside the image");
             } else {
                 in->pivot = Vector2(v[0].get<float>(), v[1].get<float>());
             }

@@ -42,7 +42,8 @@ void Button::Press() {
 }
 
 void InputField::SetText(const std::string& value) {
-    std::string v = characterLimit > 0 && static_cast<int>(value.size()) > characterLimit ? value.substr(0, characterLimit) : value;
+    std::string v =
+        characterLimit > 0 && static_cast<int>(value.size()) > characterLimit ? value.substr(0, characterLimit) : value;
     if (v == text) return;
     text = v;
     if (textComponent) textComponent->text = text;

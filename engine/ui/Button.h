@@ -11,8 +11,11 @@ namespace engine {
 class Graphic;
 
 // Something the player can press; tints its target graphic by state.
-class Selectable : public MonoBehaviour, public IPointerDownHandler, public IPointerUpHandler,
-                   public IPointerEnterHandler, public IPointerExitHandler {
+class Selectable : public MonoBehaviour,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
 public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;

@@ -5,8 +5,8 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
@@ -174,7 +174,8 @@ void Canvas::Layout() {
     // Fitters bottom-up: a parent's needs include its children's fitted sizes.
     for (int i = n - 1; i >= 0; --i) {
         const UINode& node = nodes[static_cast<size_t>(i)];
-        if (!node.fitter || !node.layout || !node.fitter->isActiveAndEnabled() || !node.layout->isActiveAndEnabled()) continue;
+        if (!node.fitter || !node.layout || !node.fitter->isActiveAndEnabled() || !node.layout->isActiveAndEnabled())
+            continue;
         node.fitter->Fit(*node.layout, ChildrenOf(nodes, i));
     }
     // Then anchors and groups top-down, each with its parent's rect.
@@ -193,7 +194,8 @@ void Canvas::Layout() {
             node.rect->LayoutIn(up);
             rects[static_cast<size_t>(i)] = node.rect->RectIn(up);
         }
-        if (node.layout && node.layout->isActiveAndEnabled()) node.layout->Arrange(rects[static_cast<size_t>(i)], ChildrenOf(nodes, i));
+        if (node.layout && node.layout->isActiveAndEnabled())
+            node.layout->Arrange(rects[static_cast<size_t>(i)], ChildrenOf(nodes, i));
         // A nested canvas lays out its own tree.
         i = node.nestedCanvas ? node.end : i + 1;
     }
@@ -323,4 +325,3 @@ ENGINE_REGISTER_COMPONENT(engine::RawImage)
 ENGINE_REGISTER_COMPONENT(engine::Text)
 ENGINE_REGISTER_COMPONENT(engine::Mask)
 ENGINE_REGISTER_COMPONENT(engine::RectMask2D)
-

@@ -44,7 +44,7 @@ private:
 
 struct MaskScope {
     int end = 0;
-    int level = 0;  // the level inside the mask
+    int level = 0;          // the level inside the mask
     uint32_t a = 0, b = 0;  // the visitor's own data
 };
 
@@ -143,8 +143,8 @@ public:
 
     // The axis-aligned screen box of a local rect.
     static Rect ScreenBounds(const Affine2& xf, const Rect& r) {
-        const Vector2 c[4] = {xf.Apply(r.x, r.y), xf.Apply(r.x, r.y + r.height), xf.Apply(r.x + r.width, r.y + r.height),
-                              xf.Apply(r.x + r.width, r.y)};
+        const Vector2 c[4] = {xf.Apply(r.x, r.y), xf.Apply(r.x, r.y + r.height),
+                              xf.Apply(r.x + r.width, r.y + r.height), xf.Apply(r.x + r.width, r.y)};
         float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
         for (const Vector2& v : c) {
             x0 = std::min(x0, v.x);

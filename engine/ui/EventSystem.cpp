@@ -32,7 +32,8 @@ GameObject* Send(GameObject* target, F&& call) {
 
 void UpdateHover(PointerEventData& e, GameObject* over) {
     if (e.pointerEnter.get() == over) return;
-    if (GameObject* old = e.pointerEnter.get()) Send<IPointerExitHandler>(old, [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
+    if (GameObject* old = e.pointerEnter.get())
+        Send<IPointerExitHandler>(old, [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
     e.pointerEnter = over;
     if (over) Send<IPointerEnterHandler>(over, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
 }
@@ -74,7 +75,8 @@ void EventSystem::PointerDown(int pointerId, const Vector2& position) {
     e.pointerPress = press;
     e.pointerDrag = hit ? HandlerFor<IDragHandler>(hit) : nullptr;
     if (GameObject* drag = e.pointerDrag.get())
-        Send<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+        Send<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
 void EventSystem::PointerMove(int pointerId, const Vector2& position) {
@@ -110,7 +112,8 @@ void EventSystem::PointerUp(int pointerId, const Vector2& position) {
     }
     if (e.dragging) {
         if (over) Send<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(e); });
-        if (GameObject* drag = e.pointerDrag.get()) Send<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+        if (GameObject* drag = e.pointerDrag.get())
+            Send<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
     }
     UpdateHover(e, nullptr);
     Pointers().erase(pointerId);

@@ -23,10 +23,18 @@ void DecodeInto(const std::string& s, std::vector<int>& out) {
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int cp = c, len = 1;
-        if (c >= 0xF0) { cp = c & 0x07; len = 4; }
-        else if (c >= 0xE0) { cp = c & 0x0F; len = 3; }
-        else if (c >= 0xC0) { cp = c & 0x1F; len = 2; }
-        for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        if (c >= 0xF0) {
+            cp = c & 0x07;
+            len = 4;
+        } else if (c >= 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else if (c >= 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        }
+        for (int k = 1; k < len && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         i += len;
         out.push_back(cp);
     }
@@ -70,8 +78,13 @@ std::shared_ptr<Font> Font::FromBytes(const std::string& name, const std::vector
     std::vector<stbtt_bakedchar> baked(224);
     stbtt_BakeFontBitmap(ttf.data(), 0, f->bakeSize_, alpha.data(), f->atlasW_, f->atlasH_, 32, 224, baked.data());
     for (int i = 0; i < 224; ++i)
-        f->glyphs_[i] = {static_cast<float>(baked[i].x0), static_cast<float>(baked[i].y0), static_cast<float>(baked[i].x1),
-                         static_cast<float>(baked[i].y1), baked[i].xoff, baked[i].yoff, baked[i].xadvance};
+        f->glyphs_[i] = {static_cast<float>(baked[i].x0),
+                         static_cast<float>(baked[i].y0),
+                         static_cast<float>(baked[i].x1),
+                         static_cast<float>(baked[i].y1),
+                         baked[i].xoff,
+                         baked[i].yoff,
+                         baked[i].xadvance};
     // White glyphs with coverage in alpha; the texture's rows go bottom-up.
     std::vector<uint8_t> rgba(alpha.size() * 4);
     for (int y = 0; y < f->atlasH_; ++y)
@@ -101,7 +114,8 @@ std::vector<GlyphQuad> Font::Layout(const std::string& utf8, float size, const R
     return quads;
 }
 
-void Font::Layout(const std::string& utf8, float size, const Rect& rect, TextAnchor alignment, std::vector<GlyphQuad>& quads) const {
+void Font::Layout(const std::string& utf8, float size, const Rect& rect, TextAnchor alignment,
+                  std::vector<GlyphQuad>& quads) const {
     const float k = size / bakeSize_;
     const float lineHeight = (ascent_ - descent_ + lineGap_) * k;
     // Kept between calls: the UI lays its texts out every frame.

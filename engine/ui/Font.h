@@ -14,7 +14,7 @@ class Texture2D;
 enum class TextAnchor;
 
 struct GlyphQuad {
-    Vector2 min, max;      // local units, y up
+    Vector2 min, max;  // local units, y up
     Vector2 uvMin, uvMax;
 };
 
@@ -31,7 +31,8 @@ public:
     // Lays the text out inside the rect (wrapping at its width), aligned as asked.
     std::vector<GlyphQuad> Layout(const std::string& utf8, float size, const Rect& rect, TextAnchor alignment) const;
     // The same into a caller's buffer (the UI renderer keeps one between frames).
-    void Layout(const std::string& utf8, float size, const Rect& rect, TextAnchor alignment, std::vector<GlyphQuad>& out) const;
+    void Layout(const std::string& utf8, float size, const Rect& rect, TextAnchor alignment,
+                std::vector<GlyphQuad>& out) const;
 
 private:
     struct Baked {

@@ -1,10 +1,10 @@
 #include "engine/ui/Gui.h"
 
 #include <SDL.h>
-#include <imgui.h>
-#include <imgui_internal.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstring>
 #include <fstream>
@@ -18,8 +18,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Display.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SdlWindow.h"
 
 namespace engine {
@@ -78,8 +78,10 @@ bool Observe(const void* ev) {
             s.heldByGui &= ~bit;
             return true;
         }
-        case SDL_MOUSEWHEEL: return s.ranLastFrame && io.WantCaptureMouse;
-        default: return false;
+        case SDL_MOUSEWHEEL:
+            return s.ranLastFrame && io.WantCaptureMouse;
+        default:
+            return false;
     }
 }
 
@@ -98,7 +100,8 @@ void Shutdown() {
 // Only these open a TrueType or OpenType file; anything else would trip the font builder.
 bool LooksLikeFont(const std::vector<unsigned char>& bytes) {
     if (bytes.size() < 12) return false;
-    static const unsigned char tags[][4] = {{0, 1, 0, 0}, {'t', 'r', 'u', 'e'}, {'O', 'T', 'T', 'O'}, {'t', 't', 'c', 'f'}};
+    static const unsigned char tags[][4] = {
+        {0, 1, 0, 0}, {'t', 'r', 'u', 'e'}, {'O', 'T', 'T', 'O'}, {'t', 't', 'c', 'f'}};
     for (const auto& tag : tags)
         if (std::memcmp(bytes.data(), tag, 4) == 0) return true;
     return false;
@@ -124,8 +127,10 @@ void ApplyFont() {
     State& s = S();
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
-    if (s.fontBytes.empty()) io.Fonts->AddFontDefault();
-    else AddFont(*io.Fonts, s.fontBytes, s.fontSize, s.fontRanges);
+    if (s.fontBytes.empty())
+        io.Fonts->AddFontDefault();
+    else
+        AddFont(*io.Fonts, s.fontBytes, s.fontSize, s.fontRanges);
     io.Fonts->Build();
     if (s.windowed && io.Fonts->TexID) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
@@ -144,7 +149,7 @@ void EnsureContext() {
     Shutdown();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // nothing written next to the game
+    io.IniFilename = nullptr;                     // nothing written next to the game
     io.ConfigWindowsMoveFromTitleBarOnly = true;  // a drag inside a window is a click, not a move
     ImGui::StyleColorsDark();
     s.generation = Display::generation();
@@ -169,7 +174,8 @@ void Overview() {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(320, 260), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Engine")) {
-        ImGui::Text("frame %d  dt %.1f ms  scale %.2f", Time::frameCount(), Time::unscaledDeltaTime() * 1000.0f, Time::timeScale());
+        ImGui::Text("frame %d  dt %.1f ms  scale %.2f", Time::frameCount(), Time::unscaledDeltaTime() * 1000.0f,
+                    Time::timeScale());
         ImGui::Text("live behaviours %d", Engine::liveBehaviourCount());
         for (Scene* scene : SceneManager::LoadedScenes()) {
             if (!ImGui::TreeNode(scene, "%s (%d roots)", scene->name().c_str(), scene->rootCount())) continue;
@@ -287,7 +293,8 @@ bool Gui::SetFont(const std::string& file, float pixelSize, const std::string& t
         unsigned int c = 0;
         const int length = ImTextCharFromUtf8(&c, p, nullptr);
         if (length <= 0) break;
-        if (c >= 0x20 && !font->FindGlyphNoFallback(static_cast<ImWchar>(c)) && lacking.find(p, 0, length) == std::string::npos)
+        if (c >= 0x20 && !font->FindGlyphNoFallback(static_cast<ImWchar>(c)) &&
+            lacking.find(p, 0, length) == std::string::npos)
             lacking.append(p, static_cast<std::size_t>(length));
         p += length;
     }

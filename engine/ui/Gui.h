@@ -35,7 +35,8 @@ public:
     // Latin-1 and of `text` (UTF-8). False, with the font left as it was, when the file cannot
     // be read or lacks a glyph of `text`; `missing` then holds the characters it lacks (UTF-8),
     // or is empty when the file itself is at fault.
-    static bool SetFont(const std::string& file, float pixelSize, const std::string& text, std::string* missing = nullptr);
+    static bool SetFont(const std::string& file, float pixelSize, const std::string& text,
+                        std::string* missing = nullptr);
     // Back to the built-in font.
     static void ResetFont();
 };

@@ -9,13 +9,9 @@
 
 namespace engine {
 
-float Joystick::Horizontal() const {
-    return held_ || !keyboardFallback ? input_.x : Input::GetAxis("Horizontal");
-}
+float Joystick::Horizontal() const { return held_ || !keyboardFallback ? input_.x : Input::GetAxis("Horizontal"); }
 
-float Joystick::Vertical() const {
-    return held_ || !keyboardFallback ? input_.y : Input::GetAxis("Vertical");
-}
+float Joystick::Vertical() const { return held_ || !keyboardFallback ? input_.y : Input::GetAxis("Vertical"); }
 
 void Joystick::Start() {
     if (background && hideWhenReleased && joystickType == JoystickType::Floating)
@@ -62,7 +58,8 @@ void Joystick::OnPointerUp(PointerEventData&) {
     held_ = false;
     input_ = Vector2(0, 0);
     if (handle) handle->SetLocalPosition(Vector3(0, 0, handle->localPosition().z));
-    if (background && hideWhenReleased && joystickType == JoystickType::Floating) background->gameObject()->SetActive(false);
+    if (background && hideWhenReleased && joystickType == JoystickType::Floating)
+        background->gameObject()->SetActive(false);
 }
 
 void Joystick::OnDisable() {

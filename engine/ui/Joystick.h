@@ -20,7 +20,11 @@ public:
 
 enum class JoystickType { Fixed = 0, Floating = 1 };
 
-class Joystick : public MonoBehaviour, public IAxisInput, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
+class Joystick : public MonoBehaviour,
+                 public IAxisInput,
+                 public IPointerDownHandler,
+                 public IDragHandler,
+                 public IPointerUpHandler {
 public:
     JoystickType joystickType = JoystickType::Floating;
     // Canvas units from the centre to the rim.

@@ -19,7 +19,8 @@ Vector2 AlignmentOf(TextAnchor a) {
 
 Vector2 LayoutChild::Preferred() const {
     const Vector2 now = rect->sizeDelta;  // the group anchors its children to one point
-    Vector2 p = rect->anchorMin.x == rect->anchorMax.x && rect->anchorMin.y == rect->anchorMax.y ? now : rect->rect().size();
+    Vector2 p =
+        rect->anchorMin.x == rect->anchorMax.x && rect->anchorMin.y == rect->anchorMax.y ? now : rect->rect().size();
     if (element && element->preferredWidth >= 0) p.x = element->preferredWidth;
     if (element && element->preferredHeight >= 0) p.y = element->preferredHeight;
     if (element && element->minWidth >= 0) p.x = std::max(p.x, element->minWidth);
@@ -28,7 +29,8 @@ Vector2 LayoutChild::Preferred() const {
 }
 
 Vector2 LayoutChild::Min() const {
-    return Vector2(element && element->minWidth >= 0 ? element->minWidth : 0, element && element->minHeight >= 0 ? element->minHeight : 0);
+    return Vector2(element && element->minWidth >= 0 ? element->minWidth : 0,
+                   element && element->minHeight >= 0 ? element->minHeight : 0);
 }
 
 void LayoutGroup::Place(RectTransform* child, const Rect& parent, float x, float y, float w, float h) {
@@ -108,9 +110,12 @@ void HorizontalOrVerticalLayoutGroup::Arrange(const Rect& rect, const std::vecto
 int GridLayoutGroup::Columns(float innerWidth, int count) const {
     const int k = std::max(1, constraintCount);
     switch (constraint) {
-        case GridConstraint::FixedColumnCount: return k;
-        case GridConstraint::FixedRowCount: return std::max(1, (count + k - 1) / k);
-        case GridConstraint::Flexible: break;
+        case GridConstraint::FixedColumnCount:
+            return k;
+        case GridConstraint::FixedRowCount:
+            return std::max(1, (count + k - 1) / k);
+        case GridConstraint::Flexible:
+            break;
     }
     const float step = cellSize.x + spacing.x;
     if (step <= 0) return std::max(1, count);

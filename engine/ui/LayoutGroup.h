@@ -159,7 +159,6 @@ public:
     }
     // Applies the group's needs to the rect; the canvas calls it.
     void Fit(const LayoutGroup& group, const std::vector<LayoutChild>& children);
-
 };
 
 }  // namespace engine

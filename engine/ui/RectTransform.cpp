@@ -13,7 +13,8 @@ Rect RectTransform::parentRect() const {
 Vector2 RectTransform::size() const {
     if (!dynamic_cast<RectTransform*>(parent())) return sizeDelta;
     Rect p = parentRect();
-    return Vector2((anchorMax.x - anchorMin.x) * p.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y);
+    return Vector2((anchorMax.x - anchorMin.x) * p.width + sizeDelta.x,
+                   (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y);
 }
 
 Rect RectTransform::rect() const {
@@ -33,7 +34,8 @@ Vector2 RectTransform::AnchorReferenceIn(const Rect& p) const {
 }
 
 Rect RectTransform::RectIn(const Rect& p) const {
-    Vector2 s((anchorMax.x - anchorMin.x) * p.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y);
+    Vector2 s((anchorMax.x - anchorMin.x) * p.width + sizeDelta.x,
+              (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y);
     return Rect(-pivot.x * s.x, -pivot.y * s.y, s.x, s.y);
 }
 

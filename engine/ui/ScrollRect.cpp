@@ -73,12 +73,16 @@ Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
     const float minX = c.x + delta.x, maxX = c.x + c.width + delta.x;
     const float minY = c.y + delta.y, maxY = c.y + c.height + delta.y;
     if (horizontal) {
-        if (minX > view.x) offset.x = view.x - minX;
-        else if (maxX < view.x + view.width) offset.x = view.x + view.width - maxX;
+        if (minX > view.x)
+            offset.x = view.x - minX;
+        else if (maxX < view.x + view.width)
+            offset.x = view.x + view.width - maxX;
     }
     if (vertical) {
-        if (maxY < view.y + view.height) offset.y = view.y + view.height - maxY;
-        else if (minY > view.y) offset.y = view.y - minY;
+        if (maxY < view.y + view.height)
+            offset.y = view.y + view.height - maxY;
+        else if (minY > view.y)
+            offset.y = view.y - minY;
     }
     return offset;
 }

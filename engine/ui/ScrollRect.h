@@ -16,8 +16,11 @@ class RectTransform;
 
 enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
-class ScrollRect : public MonoBehaviour, public IInitializePotentialDragHandler, public IBeginDragHandler,
-                   public IDragHandler, public IEndDragHandler {
+class ScrollRect : public MonoBehaviour,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
 public:
     Ref<RectTransform> content;
     // Defaults to this object's own rect.

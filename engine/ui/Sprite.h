@@ -15,7 +15,7 @@ class Texture2D;
 struct Sprite {
     std::string name;
     std::shared_ptr<Texture2D> texture;
-    Rect rect;      // pixels, origin at the texture's bottom left; empty means the whole texture
+    Rect rect;       // pixels, origin at the texture's bottom left; empty means the whole texture
     Vector4 border;  // pixels kept unstretched: left, bottom, right, top
     Vector2 pivot{0.5f, 0.5f};
 

@@ -18,8 +18,8 @@ void Vertex(render::MeshData& m, const Affine2& t, float x, float y, float u, fl
 
 // Texture pixels -> texture coordinates of a sprite.
 struct SpriteUv {
-    float x0, y0, x1, y1;    // uv of the sprite's region
-    float pxW, pxH;          // the region's size in pixels
+    float x0, y0, x1, y1;  // uv of the sprite's region
+    float pxW, pxH;        // the region's size in pixels
     explicit SpriteUv(const Sprite& s) {
         const Rect uv = s.uvRect();
         const Rect px = s.textureRect();
@@ -34,9 +34,12 @@ struct SpriteUv {
     float V(float px) const { return y0 + (y1 - y0) * px / pxH; }
 };
 
-Rect UvOf(const Image& image) { return image.sprite && image.sprite->texture ? image.sprite->uvRect() : Rect(0, 0, 1, 1); }
+Rect UvOf(const Image& image) {
+    return image.sprite && image.sprite->texture ? image.sprite->uvRect() : Rect(0, 0, 1, 1);
+}
 
-void Filled(render::MeshData& m, const Affine2& t, const Image& img, const Rect& r, const Rect& uv, const Color& color) {
+void Filled(render::MeshData& m, const Affine2& t, const Image& img, const Rect& r, const Rect& uv,
+            const Color& color) {
     const float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (fill <= 0) return;
     if (fill >= 1) {
@@ -56,7 +59,9 @@ void Filled(render::MeshData& m, const Affine2& t, const Image& img, const Rect&
     }
     // Radial fills: a fan around the centre from the origin edge, projected onto the rect's edge
     // so that it fills the square rather than a circle.
-    const float total = img.fillMethod == FillMethod::Radial90 ? 90.0f : img.fillMethod == FillMethod::Radial180 ? 180.0f : 360.0f;
+    const float total = img.fillMethod == FillMethod::Radial90    ? 90.0f
+                        : img.fillMethod == FillMethod::Radial180 ? 180.0f
+                                                                  : 360.0f;
     const float cx = r.x + r.width / 2, cy = r.y + r.height / 2, hw = r.width / 2, hh = r.height / 2;
     const float startAngles[4] = {-90, 0, 90, 180};  // bottom, right, top, left
     const float start = startAngles[std::clamp(img.fillOrigin, 0, 3)];
@@ -64,19 +69,21 @@ void Filled(render::MeshData& m, const Affine2& t, const Image& img, const Rect&
     const uint32_t base = static_cast<uint32_t>(m.vertexCount());
     auto push = [&](float lx, float ly) {
         // lx, ly in [-1, 1] of the half extents
-        Vertex(m, t, cx + lx * hw, cy + ly * hh, uv.x + uv.width * (0.5f + lx * 0.5f), uv.y + uv.height * (0.5f + ly * 0.5f),
-               color);
+        Vertex(m, t, cx + lx * hw, cy + ly * hh, uv.x + uv.width * (0.5f + lx * 0.5f),
+               uv.y + uv.height * (0.5f + ly * 0.5f), color);
     };
     push(0, 0);
     for (int i = 0; i <= steps; ++i) {
-        const float deg = start + (img.fillClockwise ? -1.0f : 1.0f) * total * fill * static_cast<float>(i) / static_cast<float>(steps);
+        const float deg = start + (img.fillClockwise ? -1.0f : 1.0f) * total * fill * static_cast<float>(i) /
+                                      static_cast<float>(steps);
         const float rad = deg * 3.14159265f / 180.0f;
         const float x = std::cos(rad), y = std::sin(rad);
         const float k = 1.0f / std::max(std::abs(x), std::abs(y));
         push(x * k, y * k);
     }
     for (int i = 0; i < steps; ++i)
-        m.indices.insert(m.indices.end(), {base, base + 1 + static_cast<uint32_t>(i), base + 2 + static_cast<uint32_t>(i)});
+        m.indices.insert(m.indices.end(),
+                         {base, base + 1 + static_cast<uint32_t>(i), base + 2 + static_cast<uint32_t>(i)});
 }
 
 // Border sizes in local units for a rect, shrunk evenly on an axis that is too small for both.
@@ -126,8 +133,8 @@ void UIMesh::Quad(render::MeshData& m, const Affine2& t, const Rect& r, const Re
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void UIMesh::Sliced(render::MeshData& m, const Affine2& t, const Sprite& s, const Rect& r, const Color& color, float ppu,
-                    bool fillCenter) {
+void UIMesh::Sliced(render::MeshData& m, const Affine2& t, const Sprite& s, const Rect& r, const Color& color,
+                    float ppu, bool fillCenter) {
     float l, b, rr, tt;
     BorderUnits(s, r, ppu, l, b, rr, tt);
     const SpriteUv uv(s);
@@ -140,7 +147,8 @@ void UIMesh::Sliced(render::MeshData& m, const Affine2& t, const Sprite& s, cons
             if (ix == 1 && iy == 1 && !fillCenter) continue;
             const float w = xs[ix + 1] - xs[ix], h = ys[iy + 1] - ys[iy];
             if (w <= 0 || h <= 0) continue;
-            Quad(m, t, Rect(xs[ix], ys[iy], w, h), Rect(us[ix], vs[iy], us[ix + 1] - us[ix], vs[iy + 1] - vs[iy]), color);
+            Quad(m, t, Rect(xs[ix], ys[iy], w, h), Rect(us[ix], vs[iy], us[ix + 1] - us[ix], vs[iy + 1] - vs[iy]),
+                 color);
         }
 }
 
@@ -175,7 +183,8 @@ void UIMesh::Tiled(render::MeshData& m, const Affine2& t, const Sprite& s, const
     TileRegion(m, t, x0, ya, xa, yb, xa - x0, tileH, uv.x0, v0, u0, v1, color);  // left
     TileRegion(m, t, xb, ya, x1, yb, x1 - xb, tileH, u1, v0, uv.x1, v1, color);  // right
     auto corner = [&](float cx0, float cy0, float cx1, float cy1, float cu0, float cv0, float cu1, float cv1) {
-        if (cx1 > cx0 && cy1 > cy0) Quad(m, t, Rect(cx0, cy0, cx1 - cx0, cy1 - cy0), Rect(cu0, cv0, cu1 - cu0, cv1 - cv0), color);
+        if (cx1 > cx0 && cy1 > cy0)
+            Quad(m, t, Rect(cx0, cy0, cx1 - cx0, cy1 - cy0), Rect(cu0, cv0, cu1 - cu0, cv1 - cv0), color);
     };
     corner(x0, y0, xa, ya, uv.x0, uv.y0, u0, v0);
     corner(xb, y0, x1, ya, u1, uv.y0, uv.x1, v0);
@@ -183,7 +192,8 @@ void UIMesh::Tiled(render::MeshData& m, const Affine2& t, const Sprite& s, const
     corner(xb, yb, x1, y1, u1, v1, uv.x1, uv.y1);
 }
 
-void UIMesh::AppendImage(render::MeshData& m, const Affine2& t, const Image& img, const Rect& rect, const Color& color) {
+void UIMesh::AppendImage(render::MeshData& m, const Affine2& t, const Image& img, const Rect& rect,
+                         const Color& color) {
     // A rect laid out to no area (a bar's filler at zero) shows nothing, not its borders turned
     // inside out.
     if (!(rect.width > 0) || !(rect.height > 0)) return;
@@ -196,8 +206,10 @@ void UIMesh::AppendImage(render::MeshData& m, const Affine2& t, const Image& img
         case ImageType::Tiled:
             if (s) return Tiled(m, t, *s, rect, color, img.pixelsPerUnitMultiplier, img.fillCenter);
             break;
-        case ImageType::Filled: return Filled(m, t, img, rect, uv, color);
-        case ImageType::Simple: break;
+        case ImageType::Filled:
+            return Filled(m, t, img, rect, uv, color);
+        case ImageType::Simple:
+            break;
     }
     Rect r = rect;
     if (img.preserveAspect && s) {

@@ -24,11 +24,12 @@ public:
     // One quad; uv is a rect in texture coordinates.
     static void Quad(render::MeshData& m, const Affine2& t, const Rect& local, const Rect& uv, const Color& color);
     // An image of any type in its rect (sprite region, borders, fill, aspect).
-    static void AppendImage(render::MeshData& m, const Affine2& t, const Image& image, const Rect& rect, const Color& color);
+    static void AppendImage(render::MeshData& m, const Affine2& t, const Image& image, const Rect& rect,
+                            const Color& color);
     // Nine quads: borders keep their size (sprite pixels / multiplier, shrunk evenly when the
     // rect is smaller than both borders), the middle stretches; fillCenter false leaves it out.
-    static void Sliced(render::MeshData& m, const Affine2& t, const Sprite& sprite, const Rect& rect, const Color& color,
-                       float pixelsPerUnit, bool fillCenter);
+    static void Sliced(render::MeshData& m, const Affine2& t, const Sprite& sprite, const Rect& rect,
+                       const Color& color, float pixelsPerUnit, bool fillCenter);
     // The sprite repeated at its own size, the last row and column cut (their uvs too); with
     // borders, the edges repeat along their length and the corners stay whole.
     static void Tiled(render::MeshData& m, const Affine2& t, const Sprite& sprite, const Rect& rect, const Color& color,

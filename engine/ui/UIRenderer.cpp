@@ -10,9 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Fingers.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/render/Material.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalk.h"
@@ -56,16 +56,18 @@ render::Viewport PixelRect(const Rect& r) {
     return render::Viewport{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-void Push(State& s, render::TextureHandle texture, const render::StencilState& stencil, const WalkState& st, uint32_t first,
-          uint32_t count) {
+void Push(State& s, render::TextureHandle texture, const render::StencilState& stencil, const WalkState& st,
+          uint32_t first, uint32_t count) {
     if (count == 0) return;
     const render::Viewport clip = st.clipped ? PixelRect(st.clip) : render::Viewport{};
     if (!s.commands.empty()) {
         UIDrawCommand& last = s.commands.back();
-        const bool sameClip = last.scissor == st.clipped &&
-                              (!st.clipped || (last.scissorRect.x == clip.x && last.scissorRect.y == clip.y &&
-                                               last.scissorRect.width == clip.width && last.scissorRect.height == clip.height));
-        if (last.texture == texture && last.stencil == stencil && sameClip && last.firstIndex + last.indexCount == first) {
+        const bool sameClip =
+            last.scissor == st.clipped &&
+            (!st.clipped || (last.scissorRect.x == clip.x && last.scissorRect.y == clip.y &&
+                             last.scissorRect.width == clip.width && last.scissorRect.height == clip.height));
+        if (last.texture == texture && last.stencil == stencil && sameClip &&
+            last.firstIndex + last.indexCount == first) {
             last.indexCount += count;
             return;
         }
@@ -105,7 +107,8 @@ render::TextureHandle Append(State& s, const UINode& node, const WalkState& st, 
                              Rect(q.uvMin.x, q.uvMin.y, q.uvMax.x - q.uvMin.x, q.uvMax.y - q.uvMin.y), color);
             return font->atlas()->handle();
         }
-        default: return 0;  // a graphic type without geometry of its own
+        default:
+            return 0;  // a graphic type without geometry of its own
     }
 }
 
@@ -134,7 +137,8 @@ void BuildCanvas(State& s, const Canvas& canvas) {
             if (!g || !g->isActiveAndEnabled() || (node.mask && node.mask->MaskEnabled())) return;
             const float alpha = g->color.a * st.alpha;
             if (alpha <= 0.001f) return;
-            if (st.clipped && !CanvasWalker::ScreenBounds(st.xf(), st.rect).Overlaps(st.clip)) return;  // scrolled out of view
+            if (st.clipped && !CanvasWalker::ScreenBounds(st.xf(), st.rect).Overlaps(st.clip))
+                return;  // scrolled out of view
             const uint32_t first = static_cast<uint32_t>(s.data.indices.size());
             const render::TextureHandle tex = Append(s, node, st, Color(g->color.r, g->color.g, g->color.b, alpha));
             const render::StencilState stencil = StencilFor(*g, st.maskLevel);
@@ -148,7 +152,8 @@ void BuildCanvas(State& s, const Canvas& canvas) {
             Graphic* g = node.mask->graphic();
             const bool show = node.mask->showMaskGraphic && g->isActiveAndEnabled() && g->color.a * st.alpha > 0.001f;
             // A hidden mask still clips by its sprite's shape, whatever its colour.
-            const Color color = show ? Color(g->color.r, g->color.g, g->color.b, g->color.a * st.alpha) : Color(1, 1, 1, 1);
+            const Color color =
+                show ? Color(g->color.r, g->color.g, g->color.b, g->color.a * st.alpha) : Color(1, 1, 1, 1);
             const uint32_t first = static_cast<uint32_t>(s.data.indices.size());
             const render::TextureHandle tex = Append(s, node, st, color);
             render::StencilState write;
@@ -192,17 +197,21 @@ void UIRenderer::Install() {
     State& s = S();
     if (!s.hooked) {
         s.hooked = true;
-        Canvas::SetScreenSizeProvider([] { return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });
+        Canvas::SetScreenSizeProvider(
+            [] { return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });
     }
     // Fingers drop their handlers on reset; subscribe afresh.
     Fingers::OnFingerDown().Remove(s.fingerTokens[0]);
     Fingers::OnFingerUpdate().Remove(s.fingerTokens[1]);
     Fingers::OnFingerUp().Remove(s.fingerTokens[2]);
-    s.fingerTokens[0] = Fingers::OnFingerDown().Add([](const Finger& f) { EventSystem::PointerDown(f.index, f.screenPosition); });
+    s.fingerTokens[0] =
+        Fingers::OnFingerDown().Add([](const Finger& f) { EventSystem::PointerDown(f.index, f.screenPosition); });
     s.fingerTokens[1] = Fingers::OnFingerUpdate().Add([](const Finger& f) {
-        if (!f.down && (f.screenDelta.x != 0 || f.screenDelta.y != 0)) EventSystem::PointerMove(f.index, f.screenPosition);
+        if (!f.down && (f.screenDelta.x != 0 || f.screenDelta.y != 0))
+            EventSystem::PointerMove(f.index, f.screenPosition);
     });
-    s.fingerTokens[2] = Fingers::OnFingerUp().Add([](const Finger& f) { EventSystem::PointerUp(f.index, f.screenPosition); });
+    s.fingerTokens[2] =
+        Fingers::OnFingerUp().Add([](const Finger& f) { EventSystem::PointerUp(f.index, f.screenPosition); });
 }
 
 void UIRenderer::BuildDrawList() {

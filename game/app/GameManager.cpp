@@ -57,8 +57,10 @@ void GameManager::Start() {
 void GameManager::InitSdks() {
     using Modules::Utilities::AdsSdk;
     AdsSdk& ads = AdsSdk::Instance();
-    if (ads.IsInitialized()) ads.ActivateApp();
-    else ads.Init([] { AdsSdk::Instance().ActivateApp(); });
+    if (ads.IsInitialized())
+        ads.ActivateApp();
+    else
+        ads.Init([] { AdsSdk::Instance().ActivateApp(); });
     Modules::Utilities::AnalyticsSdk::Instance().Initialize();
 }
 
@@ -69,7 +71,8 @@ void GameManager::OnTimerUpdate(Timer* timer) {
 }
 
 void GameManager::StampOfflineTime() {
-    Data::DBCollection::CommonDataCollection::SetOfflineTimestamp(Modules::Utilities::TimeUtils::GetCurrentUTCSeconds());
+    Data::DBCollection::CommonDataCollection::SetOfflineTimestamp(
+        Modules::Utilities::TimeUtils::GetCurrentUTCSeconds());
 }
 
 void GameManager::OnApplicationPause(bool paused) {

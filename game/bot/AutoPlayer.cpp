@@ -53,13 +53,13 @@ using engine::Vector3;
 
 constexpr int kStickFinger = 7;
 constexpr int kTapFinger = 8;
-constexpr float kSampleEvery = 1.0f;      // game seconds between report samples
-constexpr float kTapEvery = 0.25f;        // a person's pace between taps
-constexpr float kWindowSettle = 0.4f;     // a window is read once its opening has settled
-constexpr float kSellAtFill = 0.85f;      // the case is taken home when this full
-constexpr float kFightDistance = 0.2f;    // how close the leader stands to the rival he attacks
-constexpr float kStuckAfter = 1.5f;       // seconds of walking without getting anywhere
-constexpr int kSmallestCrew = 2;          // fewer members than this do not take on a rival
+constexpr float kSampleEvery = 1.0f;    // game seconds between report samples
+constexpr float kTapEvery = 0.25f;      // a person's pace between taps
+constexpr float kWindowSettle = 0.4f;   // a window is read once its opening has settled
+constexpr float kSellAtFill = 0.85f;    // the case is taken home when this full
+constexpr float kFightDistance = 0.2f;  // how close the leader stands to the rival he attacks
+constexpr float kStuckAfter = 1.5f;     // seconds of walking without getting anywhere
+constexpr int kSmallestCrew = 2;        // fewer members than this do not take on a rival
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
 
@@ -110,7 +110,8 @@ std::string ReadText(engine::Text* t) { return t ? t->text : std::string(); }
 std::string Progress::Line() const {
     std::ostringstream out;
     out << "level=" << level << " coins=" << coins << " members=" << members << " bar=" << barLevel << " upgrades=";
-    for (size_t i = 0; i < upgrades.size(); ++i) out << (i ? "," : "") << upgrades[i].first << ":" << upgrades[i].second;
+    for (size_t i = 0; i < upgrades.size(); ++i)
+        out << (i ? "," : "") << upgrades[i].first << ":" << upgrades[i].second;
     out << " stock=";
     for (size_t i = 0; i < stock.size(); ++i) out << (i ? "," : "") << stock[i].first << ":" << stock[i].second;
     out << " carried=";
@@ -136,8 +137,9 @@ Progress Progress::Read() {
     }
     auto& upgrades = Data::Manager::UpgradeDataManager::Instance();
     using Data::Manager::UpgradeDataManager;
-    p.capacity = static_cast<int>(std::floor(upgrades.GetItemBonusValue(
-        UpgradeDataManager::MEMBER_CAPACITY_ID, upgrades.GetUpgradeData(UpgradeDataManager::MEMBER_CAPACITY_ID).Level)));
+    p.capacity = static_cast<int>(
+        std::floor(upgrades.GetItemBonusValue(UpgradeDataManager::MEMBER_CAPACITY_ID,
+                                              upgrades.GetUpgradeData(UpgradeDataManager::MEMBER_CAPACITY_ID).Level)));
     return p;
 }
 
@@ -191,7 +193,8 @@ void AutoPlayer::Steer(const Vector3& worldDirection) {
     float reach = 60;
     if (stick->background) {
         const Vector3 a = stick->transform()->TransformPoint(Vector3(0, 0, 0));
-        const float radius = std::min(stick->background->size().x, stick->background->size().y) * 0.5f * stick->handleRange;
+        const float radius =
+            std::min(stick->background->size().x, stick->background->size().y) * 0.5f * stick->handleRange;
         const Vector3 b = stick->transform()->TransformPoint(Vector3(radius, 0, 0));
         reach = std::max(12.0f, (b - a).magnitude() * 0.9f);
     }
@@ -230,7 +233,8 @@ engine::Transform* AutoPlayer::LeaderTransform() const {
 
 engine::GameObject* AutoPlayer::OpenWindow() const {
     UIManager* ui = UIManager::Instance();
-    for (const char* id : {WindowID::LevelCompleteView, WindowID::HQBarView, WindowID::HQArsenalView, WindowID::UpgradeView})
+    for (const char* id :
+         {WindowID::LevelCompleteView, WindowID::HQBarView, WindowID::HQArsenalView, WindowID::UpgradeView})
         if (ui->IsWindowOpened(id))
             if (engine::GameObject* go = ui->GetOpenedWindow(id); go && go->activeInHierarchy()) return go;
     return nullptr;
@@ -238,7 +242,8 @@ engine::GameObject* AutoPlayer::OpenWindow() const {
 
 engine::Transform* AutoPlayer::AreaOf(int action) const {
     for (EnterEventArea* area : engine::Object::FindObjectsOfType<EnterEventArea>())
-        if (static_cast<int>(area->_OpenWindow) == action && area->gameObject()->activeInHierarchy()) return area->transform();
+        if (static_cast<int>(area->_OpenWindow) == action && area->gameObject()->activeInHierarchy())
+            return area->transform();
     return nullptr;
 }
 
@@ -334,8 +339,10 @@ void AutoPlayer::EndLevel() {
     r.seconds = engine::Time::time() - levelStart;
     r.cleared = true;
     char line[256];
-    std::snprintf(line, sizeof line, "level %d cleared: %.1f s game time, coins %.0f (+%.0f earned, -%.0f spent), members %d, purchases %d",
-                  r.level, r.seconds, r.coinsAtEnd, r.earned, r.spent, r.members, r.upgradesBought);
+    std::snprintf(
+        line, sizeof line,
+        "level %d cleared: %.1f s game time, coins %.0f (+%.0f earned, -%.0f spent), members %d, purchases %d", r.level,
+        r.seconds, r.coinsAtEnd, r.earned, r.spent, r.members, r.upgradesBought);
     std::cout << line << std::endl;
 }
 
@@ -395,7 +402,8 @@ void AutoPlayer::Shop(engine::GameObject* window) {
         std::vector<UpgradeItem*> rows = window->GetComponentsInChildren<UpgradeItem>();
         // Members first: the recruit row, then the bar's income.
         std::sort(rows.begin(), rows.end(), [](UpgradeItem* a, UpgradeItem* b) {
-            return (ReadText(a->_Name.get()) == "Recruit Gangsters") > (ReadText(b->_Name.get()) == "Recruit Gangsters");
+            return (ReadText(a->_Name.get()) == "Recruit Gangsters") >
+                   (ReadText(b->_Name.get()) == "Recruit Gangsters");
         });
         for (UpgradeItem* row : rows) {
             if (row->BtnState() != 1) continue;
@@ -406,8 +414,10 @@ void AutoPlayer::Shop(engine::GameObject* window) {
             return;
         }
         if (Tap(bar->_BtnClose.get())) {
-            if (errands.front() == Errand::Regroup) barVisitedSincePile = true;
-            else errands.erase(errands.begin());
+            if (errands.front() == Errand::Regroup)
+                barVisitedSincePile = true;
+            else
+                errands.erase(errands.begin());
         }
         return;
     }
@@ -476,8 +486,8 @@ void AutoPlayer::Think() {
     Sample();
     const float now = engine::Time::time();
     if (now - levelStart > kLevelTimeLimit) {
-        Fail("level " + std::to_string(levelOnScreen) + " takes more than " + std::to_string(static_cast<int>(kLevelTimeLimit)) +
-             " s of game time");
+        Fail("level " + std::to_string(levelOnScreen) + " takes more than " +
+             std::to_string(static_cast<int>(kLevelTimeLimit)) + " s of game time");
         return;
     }
 
@@ -496,7 +506,8 @@ void AutoPlayer::Think() {
         const Errand shown = window->GetComponent<HQBarView>()       ? Errand::Bar
                              : window->GetComponent<HQArsenalView>() ? Errand::Arsenal
                                                                      : Errand::Upgrades;
-        if (!errands.empty() && (errands.front() == shown || (errands.front() == Errand::Regroup && shown == Errand::Bar))) {
+        if (!errands.empty() &&
+            (errands.front() == shown || (errands.front() == Errand::Regroup && shown == Errand::Bar))) {
             Shop(window);
             return;
         }
@@ -533,9 +544,13 @@ void AutoPlayer::Think() {
         lastTrace = now;
         auto* boss = leader->GetComponent<BossController>();
         engine::Transform* target = boss ? boss->ArrowTarget() : nullptr;
-        std::fprintf(stderr, "bot t=%.1f at (%.2f, %.2f) fill %.2f clear %d errands %zu (%d) crew %d arrow %s (%.2f, %.2f) stick %d\n", now - levelStart,
-                     here.x, here.z, fill, clear ? 1 : 0, errands.size(), errands.empty() ? 0 : static_cast<int>(errands.front()), CrewOnScreen(), target ? target->gameObject()->GetName().c_str() : "-",
-                     target ? target->position().x : 0.f, target ? target->position().z : 0.f, stickDown ? 1 : 0);
+        std::fprintf(
+            stderr,
+            "bot t=%.1f at (%.2f, %.2f) fill %.2f clear %d errands %zu (%d) crew %d arrow %s (%.2f, %.2f) stick %d\n",
+            now - levelStart, here.x, here.z, fill, clear ? 1 : 0, errands.size(),
+            errands.empty() ? 0 : static_cast<int>(errands.front()), CrewOnScreen(),
+            target ? target->gameObject()->GetName().c_str() : "-", target ? target->position().x : 0.f,
+            target ? target->position().z : 0.f, stickDown ? 1 : 0);
     }
     if (now < sidestepUntil) {
         Steer(sidestep);
@@ -570,8 +585,10 @@ void AutoPlayer::Think() {
         }
         if (barVisitedSincePile) {
             // Nothing to pay with yet: wait by the bar for its next pile of income.
-            if (engine::Transform* spot = BarPileSpot()) WalkTo(spot->position(), 0.06f);
-            else ReleaseStick();
+            if (engine::Transform* spot = BarPileSpot())
+                WalkTo(spot->position(), 0.06f);
+            else
+                ReleaseStick();
             return;
         }
     }
@@ -579,8 +596,8 @@ void AutoPlayer::Think() {
         const Errand e = errands.front();
         const int action = e == Errand::Sell                          ? static_cast<int>(HomeUIWindow::SALE)
                            : e == Errand::Bar || e == Errand::Regroup ? static_cast<int>(HomeUIWindow::HIRE)
-                           : e == Errand::Arsenal ? static_cast<int>(HomeUIWindow::WEAPON)
-                                                  : static_cast<int>(HomeUIWindow::PROPERTY);
+                           : e == Errand::Arsenal                     ? static_cast<int>(HomeUIWindow::WEAPON)
+                                                                      : static_cast<int>(HomeUIWindow::PROPERTY);
         engine::Transform* area = AreaOf(action);
         if (!area) {
             errands.erase(errands.begin());

@@ -48,7 +48,8 @@ std::string Plot(const LevelRecord& r) {
     double leftMax = 1, rightMax = 1;
     for (const Sample& s : r.samples) {
         tMax = std::max(tMax, static_cast<double>(s.time));
-        for (const Series& k : kSeries) (k.rightAxis ? rightMax : leftMax) = std::max(k.rightAxis ? rightMax : leftMax, k.value(s));
+        for (const Series& k : kSeries)
+            (k.rightAxis ? rightMax : leftMax) = std::max(k.rightAxis ? rightMax : leftMax, k.value(s));
     }
     const double leftStep = NiceStep(leftMax, 5), rightStep = std::max(1.0, NiceStep(rightMax, 5)),
                  tStep = NiceStep(tMax, 8);
@@ -61,26 +62,30 @@ std::string Plot(const LevelRecord& r) {
     auto YR = [&](double v) { return kTop + h - v / rightMax * h; };
 
     std::ostringstream o;
-    o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight << "\" viewBox=\"0 0 "
-      << kWidth << " " << kHeight << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
+      << "\" viewBox=\"0 0 " << kWidth << " " << kHeight << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     o << "<rect x=\"0\" y=\"0\" width=\"" << kWidth << "\" height=\"" << kHeight << "\" fill=\"#fff\"/>\n";
     o << "<text x=\"" << kLeft << "\" y=\"20\" font-size=\"15\" font-weight=\"bold\">Level " << r.level
       << (r.cleared ? "" : " (not cleared)") << "</text>\n";
     // Grid and axes.
     for (double v = 0; v <= leftMax + 1e-9; v += leftStep) {
-        o << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + w << "\" y1=\"" << Num(YL(v), 1) << "\" y2=\"" << Num(YL(v), 1)
-          << "\" stroke=\"#e5e5e5\"/>\n";
-        o << "<text x=\"" << kLeft - 6 << "\" y=\"" << Num(YL(v) + 4, 1) << "\" text-anchor=\"end\" fill=\"#333\">" << Num(v) << "</text>\n";
+        o << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + w << "\" y1=\"" << Num(YL(v), 1) << "\" y2=\""
+          << Num(YL(v), 1) << "\" stroke=\"#e5e5e5\"/>\n";
+        o << "<text x=\"" << kLeft - 6 << "\" y=\"" << Num(YL(v) + 4, 1) << "\" text-anchor=\"end\" fill=\"#333\">"
+          << Num(v) << "</text>\n";
     }
     for (double v = 0; v <= rightMax + 1e-9; v += rightStep)
-        o << "<text x=\"" << kLeft + w + 6 << "\" y=\"" << Num(YR(v) + 4, 1) << "\" fill=\"#333\">" << Num(v) << "</text>\n";
-    for (double t = 0; t <= tMax + 1e-9; t += tStep)
-        o << "<text x=\"" << Num(X(t), 1) << "\" y=\"" << kTop + h + 16 << "\" text-anchor=\"middle\" fill=\"#333\">" << Num(t)
+        o << "<text x=\"" << kLeft + w + 6 << "\" y=\"" << Num(YR(v) + 4, 1) << "\" fill=\"#333\">" << Num(v)
           << "</text>\n";
+    for (double t = 0; t <= tMax + 1e-9; t += tStep)
+        o << "<text x=\"" << Num(X(t), 1) << "\" y=\"" << kTop + h + 16 << "\" text-anchor=\"middle\" fill=\"#333\">"
+          << Num(t) << "</text>\n";
     o << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << w << "\" height=\"" << h
       << "\" fill=\"none\" stroke=\"#888\"/>\n";
-    o << "<text x=\"" << kLeft + w / 2 << "\" y=\"" << kHeight - 8 << "\" text-anchor=\"middle\" fill=\"#333\">game time (s)</text>\n";
-    o << "<text transform=\"translate(14," << kTop + h / 2 << ") rotate(-90)\" text-anchor=\"middle\" fill=\"#333\">coins, cash</text>\n";
+    o << "<text x=\"" << kLeft + w / 2 << "\" y=\"" << kHeight - 8
+      << "\" text-anchor=\"middle\" fill=\"#333\">game time (s)</text>\n";
+    o << "<text transform=\"translate(14," << kTop + h / 2
+      << ") rotate(-90)\" text-anchor=\"middle\" fill=\"#333\">coins, cash</text>\n";
     o << "<text transform=\"translate(" << kWidth - 10 << "," << kTop + h / 2
       << ") rotate(90)\" text-anchor=\"middle\" fill=\"#333\">members, upgrade levels</text>\n";
     // Lines: money moves in steps, so the lines step too.
@@ -106,7 +111,8 @@ std::string Plot(const LevelRecord& r) {
         o << "<line x1=\"" << lx << "\" x2=\"" << lx + 22 << "\" y1=\"16\" y2=\"16\" stroke=\"" << k.colour
           << "\" stroke-width=\"2\"";
         if (*k.dash) o << " stroke-dasharray=\"" << k.dash << "\"";
-        o << "/>\n<text x=\"" << lx + 27 << "\" y=\"20\" fill=\"#333\">" << k.name << (k.rightAxis ? " (right)" : "") << "</text>\n";
+        o << "/>\n<text x=\"" << lx + 27 << "\" y=\"20\" fill=\"#333\">" << k.name << (k.rightAxis ? " (right)" : "")
+          << "</text>\n";
         lx += 27 + 8 * std::string(k.name).size() + (k.rightAxis ? 50 : 14);
     }
     o << "</svg>\n";
@@ -117,18 +123,22 @@ std::string Plot(const LevelRecord& r) {
 
 std::string BalanceReportHtml(const std::vector<LevelRecord>& levels) {
     std::ostringstream o;
-    o << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Street Crew balancing report</title>\n"
+    o << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Street Crew balancing "
+         "report</title>\n"
          "<style>body{font-family:sans-serif;margin:24px;color:#222;background:#fafafa}"
-         "table{border-collapse:collapse;margin:12px 0 24px}td,th{border:1px solid #bbb;padding:4px 10px;text-align:right}"
+         "table{border-collapse:collapse;margin:12px 0 24px}td,th{border:1px solid #bbb;padding:4px "
+         "10px;text-align:right}"
          "th{background:#eee}svg{display:block;margin:8px 0 20px;border:1px solid #ddd}</style></head><body>\n";
-    o << "<h1>Street Crew balancing report</h1>\n<p>The built-in player's run, level by level, on the game clock.</p>\n";
+    o << "<h1>Street Crew balancing report</h1>\n<p>The built-in player's run, level by level, on the game "
+         "clock.</p>\n";
     o << "<table><tr><th>level</th><th>time (s)</th><th>coins at start</th><th>earned</th><th>spent</th>"
          "<th>coins at end</th><th>members</th><th>purchases</th></tr>\n";
     double total = 0, earned = 0, spent = 0;
     for (const LevelRecord& r : levels) {
-        o << "<tr><td>" << r.level << "</td><td>" << Num(r.seconds, 1) << (r.cleared ? "" : " (not cleared)") << "</td><td>" << Num(r.coinsAtStart) << "</td><td>"
-          << Num(r.earned) << "</td><td>" << Num(r.spent) << "</td><td>" << Num(r.coinsAtEnd) << "</td><td>" << r.members
-          << "</td><td>" << r.upgradesBought << "</td></tr>\n";
+        o << "<tr><td>" << r.level << "</td><td>" << Num(r.seconds, 1) << (r.cleared ? "" : " (not cleared)")
+          << "</td><td>" << Num(r.coinsAtStart) << "</td><td>" << Num(r.earned) << "</td><td>" << Num(r.spent)
+          << "</td><td>" << Num(r.coinsAtEnd) << "</td><td>" << r.members << "</td><td>" << r.upgradesBought
+          << "</td></tr>\n";
         total += r.seconds, earned += r.earned, spent += r.spent;
     }
     o << "<tr><th>all</th><th>" << Num(total, 1) << "</th><th></th><th>" << Num(earned) << "</th><th>" << Num(spent)

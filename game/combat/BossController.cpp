@@ -171,7 +171,8 @@ void BossController::SurroundFree(engine::Transform* enemy) {
     for (int i = 0; i < _SurroundMax && nextFree < freeMembers.size(); ++i) {
         HomieController* member = freeMembers[nextFree++];
         const int slot = (taken + i) % _SurroundMax;
-        const float angle = static_cast<float>(slot) * 2.0f * static_cast<float>(M_PI) / static_cast<float>(_SurroundMax);
+        const float angle =
+            static_cast<float>(slot) * 2.0f * static_cast<float>(M_PI) / static_cast<float>(_SurroundMax);
         const Vector3 at{center.x + _HomieAttackRange * std::cos(angle), member->transform()->position().y,
                          center.z + _HomieAttackRange * std::sin(angle)};
         member->MoveTo(at);
@@ -213,7 +214,8 @@ int BossController::GetNoWeaponCount() const {
     if (flock == nullptr) return 0;
     int count = 0;
     for (const auto& ref : flock->AllBoids())
-        if (HomieController* member = AsStandingMember(ref); member && member->CurAttackType() == AttackType::Empty) ++count;
+        if (HomieController* member = AsStandingMember(ref); member && member->CurAttackType() == AttackType::Empty)
+            ++count;
     return count;
 }
 

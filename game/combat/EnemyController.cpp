@@ -6,12 +6,12 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/core/Log.h"
 #include "game/combat/BossController.h"
 #include "game/combat/DieFlash.h"
 #include "game/combat/HomieController.h"
@@ -50,9 +50,15 @@ void EnemyController::Awake() {
     stateAnimParaDic[EnemyState::BeAttack] = "Injured";
     switch (_AttackType) {
         case AttackType::Empty:
-        case AttackType::Punch: stateAnimParaDic[EnemyState::Attack] = "Punch"; break;
-        case AttackType::Knife: stateAnimParaDic[EnemyState::Attack] = "Knife"; break;
-        case AttackType::Gun: stateAnimParaDic[EnemyState::Attack] = "Shoot"; break;
+        case AttackType::Punch:
+            stateAnimParaDic[EnemyState::Attack] = "Punch";
+            break;
+        case AttackType::Knife:
+            stateAnimParaDic[EnemyState::Attack] = "Knife";
+            break;
+        case AttackType::Gun:
+            stateAnimParaDic[EnemyState::Attack] = "Shoot";
+            break;
     }
     beingAttack = false;
 }

@@ -34,8 +34,12 @@ void EnterEventArea::InvokeEnterCorrespondingEvent() {
     if (hasInvoke) return;
     hasInvoke = true;
     switch (_OpenWindow) {
-        case HomeUIWindow::HIRE: UIManager::Instance()->OpenWindow(WindowID::HQBarView, UILayer::OVERLAY); break;
-        case HomeUIWindow::PROPERTY: UIManager::Instance()->OpenWindow(WindowID::UpgradeView, UILayer::OVERLAY); break;
+        case HomeUIWindow::HIRE:
+            UIManager::Instance()->OpenWindow(WindowID::HQBarView, UILayer::OVERLAY);
+            break;
+        case HomeUIWindow::PROPERTY:
+            UIManager::Instance()->OpenWindow(WindowID::UpgradeView, UILayer::OVERLAY);
+            break;
         case HomeUIWindow::WEAPON:
             if (BossController* leader = Leader()) {
                 ArmUnarmedMembers(leader->GetNoWeaponCount());
@@ -43,7 +47,9 @@ void EnterEventArea::InvokeEnterCorrespondingEvent() {
             }
             UIManager::Instance()->OpenWindow(WindowID::HQArsenalView, UILayer::OVERLAY);
             break;
-        case HomeUIWindow::SALE: Sell(); break;
+        case HomeUIWindow::SALE:
+            Sell();
+            break;
         case HomeUIWindow::PORTAL:
             if (LevelController* level = SceneObjectManager::Instance()->CurLevel(); level && level->IsClear())
                 UIManager::Instance()->OpenWindow(WindowID::LevelCompleteView, UILayer::OVERLAY);
@@ -54,11 +60,18 @@ void EnterEventArea::InvokeEnterCorrespondingEvent() {
 void EnterEventArea::InvokeLeaveCorrespondingEvent() {
     hasInvoke = false;
     switch (_OpenWindow) {
-        case HomeUIWindow::HIRE: UIManager::Instance()->CloseWindow(WindowID::HQBarView, false); break;
-        case HomeUIWindow::PROPERTY: UIManager::Instance()->CloseWindow(WindowID::UpgradeView, false); break;
-        case HomeUIWindow::WEAPON: UIManager::Instance()->CloseWindow(WindowID::HQArsenalView, false); break;
+        case HomeUIWindow::HIRE:
+            UIManager::Instance()->CloseWindow(WindowID::HQBarView, false);
+            break;
+        case HomeUIWindow::PROPERTY:
+            UIManager::Instance()->CloseWindow(WindowID::UpgradeView, false);
+            break;
+        case HomeUIWindow::WEAPON:
+            UIManager::Instance()->CloseWindow(WindowID::HQArsenalView, false);
+            break;
         case HomeUIWindow::SALE:
-        case HomeUIWindow::PORTAL: break;
+        case HomeUIWindow::PORTAL:
+            break;
     }
 }
 

@@ -32,9 +32,12 @@ const std::array<const char*, 6> kAllParameters = {"Running", "Cheering", "Die",
 const char* AttackParameter(AttackType type) {
     switch (type) {
         case AttackType::Empty:
-        case AttackType::Punch: return "Punch";
-        case AttackType::Knife: return "Knife";
-        case AttackType::Gun: return "Shoot";
+        case AttackType::Punch:
+            return "Punch";
+        case AttackType::Knife:
+            return "Knife";
+        case AttackType::Gun:
+            return "Shoot";
     }
     return "";
 }
@@ -48,7 +51,8 @@ void PrepareColors(const std::vector<std::string>& texts, const std::shared_ptr<
         if (out.count(text))
             throw engine::ArgumentException("HomieController on '" + owner + "': " + list + " lists \"" + text +
                                             "\" twice (an item with the same key has already been added)");
-        auto material = baseMat ? std::make_shared<engine::Material>(baseMat->shader()) : std::make_shared<engine::Material>();
+        auto material =
+            baseMat ? std::make_shared<engine::Material>(baseMat->shader()) : std::make_shared<engine::Material>();
         if (baseMat) material->CopyPropertiesFromMaterial(*baseMat);
         material->name = list + " " + text;
         material->SetColor("_AlbedoColor", Modules::Patterns::Extensions::ToColor(text));
@@ -131,8 +135,8 @@ std::shared_ptr<engine::Material> HomieController::MaterialAt(int index) {
 }
 
 void HomieController::SetRandomColor() {
-    auto apply = [this](const std::vector<std::string>& texts, const std::map<std::string, std::shared_ptr<engine::Material>>& dic,
-                        int slot) {
+    auto apply = [this](const std::vector<std::string>& texts,
+                        const std::map<std::string, std::shared_ptr<engine::Material>>& dic, int slot) {
         if (texts.empty()) return;
         const int pick = Modules::Utilities::RandomUtils::Range(0, static_cast<int>(texts.size()));
         auto it = dic.find(texts[static_cast<size_t>(pick)]);
@@ -150,10 +154,17 @@ void HomieController::SetAttackType(AttackType type) {
             if (obj) obj->SetActive(false);
     int shown = -1;
     switch (type) {
-        case AttackType::Punch: shown = 0; break;
-        case AttackType::Knife: shown = 1; break;
-        case AttackType::Gun: shown = 2; break;
-        case AttackType::Empty: break;
+        case AttackType::Punch:
+            shown = 0;
+            break;
+        case AttackType::Knife:
+            shown = 1;
+            break;
+        case AttackType::Gun:
+            shown = 2;
+            break;
+        case AttackType::Empty:
+            break;
     }
     if (shown >= 0 && shown < static_cast<int>(_Weapons.size()))
         for (auto& obj : _Weapons[static_cast<size_t>(shown)]._Objs)
@@ -224,7 +235,8 @@ void HomieController::LateUpdate() {
         weaponId = -1;
     }
     BoidManager* flock = nullptr;
-    if (engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO()) flock = player->GetComponent<BoidManager>();
+    if (engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO())
+        flock = player->GetComponent<BoidManager>();
     if (flock == nullptr && cursor) flock = cursor->GetComponent<BoidManager>();
     if (flock != nullptr)
         flock->RemoveBoid(gameObject()->GetInstanceID());

@@ -4,11 +4,11 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Behaviour.h"
 
 namespace Modules::Patterns {
 

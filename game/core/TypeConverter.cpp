@@ -2,11 +2,11 @@
 
 #include <locale.h>
 
+#include <strings.h>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 namespace Modules::Converters {
 namespace {
@@ -56,8 +56,8 @@ Int ParseInteger(const std::optional<std::string>& text, const char* typeName) {
     for (char c : body) {
         Wide digit = static_cast<Wide>(c - '0');
         if (magnitude > (limit - digit) / 10) {
-            throw engine::OverflowException(std::string("Value was either too large or too small for an ") +
-                                            typeName + ".");
+            throw engine::OverflowException(std::string("Value was either too large or too small for an ") + typeName +
+                                            ".");
         }
         magnitude = magnitude * 10 + digit;
     }
@@ -184,9 +184,7 @@ TypeConverter::BigNumber TypeConverter::GetBigNumber(const Text& text) {
 
 std::vector<int32_t> TypeConverter::GetIntListNum(const Text& text) { return ParseList<int32_t>(text, GetIntNum); }
 std::vector<float> TypeConverter::GetFloatListNum(const Text& text) { return ParseList<float>(text, GetFloatNum); }
-std::vector<double> TypeConverter::GetDoubleListNum(const Text& text) {
-    return ParseList<double>(text, GetDoubleNum);
-}
+std::vector<double> TypeConverter::GetDoubleListNum(const Text& text) { return ParseList<double>(text, GetDoubleNum); }
 std::vector<bool> TypeConverter::GetBoolListNum(const Text& text) { return ParseList<bool>(text, GetBoolValue); }
 std::vector<int64_t> TypeConverter::GetLongListNum(const Text& text) { return ParseList<int64_t>(text, GetLongNum); }
 

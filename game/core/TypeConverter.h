@@ -28,9 +28,13 @@ public:
     template <class T>
     static T DOConvert(const Text& text);
     template <class T>
-    static T DOConvert(const std::string& text) { return DOConvert<T>(Text(text)); }
+    static T DOConvert(const std::string& text) {
+        return DOConvert<T>(Text(text));
+    }
     template <class T>
-    static T DOConvert(const char* text) { return DOConvert<T>(text == nullptr ? Text() : Text(text)); }
+    static T DOConvert(const char* text) {
+        return DOConvert<T>(text == nullptr ? Text() : Text(text));
+    }
 
     // Converts a value read back from stored JSON to T: a value that already has T's kind
     // comes back as it is, a text goes through the cell conversion, numbers are widened or
@@ -74,8 +78,10 @@ private:
     [[noreturn]] static void ThrowOverflow(const char* typeName);
     template <class T>
     static constexpr const char* IntegerName() {
-        if constexpr (sizeof(T) <= 4) return "Int32";
-        else return "Int64";
+        if constexpr (sizeof(T) <= 4)
+            return "Int32";
+        else
+            return "Int64";
     }
     static std::string JsonScalarText(const nlohmann::json& value);
 };
@@ -130,8 +136,8 @@ T TypeConverter::FromJsonNumber(const nlohmann::json& value) {
         // Checked narrowing; a float rounds half to even first.
         if (value.is_number_float()) {
             constexpr double low = static_cast<double>(std::numeric_limits<T>::min());
-            constexpr double highExclusive = std::is_signed_v<T> ? -low
-                                                                 : static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+            constexpr double highExclusive =
+                std::is_signed_v<T> ? -low : static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
             double d = std::nearbyint(value.get<double>());
             if (!(d >= low && d < highExclusive)) ThrowOverflow(IntegerName<T>());
             return static_cast<T>(d);
@@ -184,8 +190,10 @@ T TypeConverter::DOConvert(const nlohmann::json& value) {
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();
         // A text asked for as a text is already of the right kind: no "<comma>" replacement.
-        if constexpr (std::is_same_v<T, std::string> || IsOptionalText<T>::value) return T(text);
-        else return DOConvert<T>(Text(text));
+        if constexpr (std::is_same_v<T, std::string> || IsOptionalText<T>::value)
+            return T(text);
+        else
+            return DOConvert<T>(Text(text));
     }
     if (value.is_boolean()) return FromJsonBool<T>(value.get<bool>());
     if (value.is_number()) return FromJsonNumber<T>(value);

@@ -40,9 +40,7 @@ public:
         }
         return true;
     }
-    bool UnionWith(std::initializer_list<T> items) {
-        return UnionWith<std::initializer_list<T>>(items);
-    }
+    bool UnionWith(std::initializer_list<T> items) { return UnionWith<std::initializer_list<T>>(items); }
 
     bool Remove(const T& item) {
         if (mSet.erase(item) == 0) return false;
@@ -59,7 +57,8 @@ public:
         if (index < 0) {
             throw engine::ArgumentOutOfRangeException(
                 "Index was out of range. Must be non-negative and less than the size of the "
-                "collection. (Parameter 'index', actual value " + std::to_string(index) + ")");
+                "collection. (Parameter 'index', actual value " +
+                std::to_string(index) + ")");
         }
         if (index >= Count()) return std::nullopt;
         return mQueue[static_cast<std::size_t>(index)];

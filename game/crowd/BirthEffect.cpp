@@ -1,7 +1,7 @@
 #include "game/crowd/BirthEffect.h"
 
-#include "engine/assets/Reflection.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 

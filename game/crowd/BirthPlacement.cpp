@@ -62,8 +62,10 @@ void BirthPlacement::Occupy(const Vector3& position, float radius) {
     // Cells as wide as the widest spacing any query asks for, so 3 x 3 cells hold every conflict.
     const float needed = std::max({2 * maxRadius_, 0.5f * nodeSpacing_, 1e-4f});
     members_.push_back({position.x, position.z, radius, 0, -1});
-    if (needed > cellSize_) Rehash(needed);
-    else Insert(static_cast<int>(members_.size()) - 1);
+    if (needed > cellSize_)
+        Rehash(needed);
+    else
+        Insert(static_cast<int>(members_.size()) - 1);
 }
 
 bool BirthPlacement::Free(float x, float z, float radius, int tier) const {
@@ -78,8 +80,10 @@ bool BirthPlacement::Free(float x, float z, float radius, int tier) const {
             for (int j = it->second; j >= 0; j = members_[static_cast<std::size_t>(j)].next) {
                 const Member& m = members_[static_cast<std::size_t>(j)];
                 float need = minimum;
-                if (tier == 0) need = std::max(need, radius + m.radius);
-                else if (tier == 1) need = std::max(need, std::max(radius, m.radius));
+                if (tier == 0)
+                    need = std::max(need, radius + m.radius);
+                else if (tier == 1)
+                    need = std::max(need, std::max(radius, m.radius));
                 const float ddx = m.x - x, ddz = m.z - z;
                 if (ddx * ddx + ddz * ddz < need * need) return false;
             }
@@ -121,7 +125,8 @@ bool BirthPlacement::Grow(Ring& ring) const {
     });
     ring.reach = static_cast<int>(to);
     // Complete once the disc holds every corner of the graph.
-    const std::int64_t far = std::max({d2(0, 0), d2(g.width() - 1, 0), d2(0, g.depth() - 1), d2(g.width() - 1, g.depth() - 1)});
+    const std::int64_t far =
+        std::max({d2(0, 0), d2(g.width() - 1, 0), d2(0, g.depth() - 1), d2(g.width() - 1, g.depth() - 1)});
     ring.complete = to * to >= far;
     return true;
 }

@@ -43,7 +43,8 @@ void Boid::OnObjectReset() {
     seekerToken = 0;
     seeker = GetComponent<engine::nav::Seeker>();
     sphere = GetComponent<engine::SphereCollider>();
-    if (seeker) seekerToken = seeker->AddPathListener([this](const engine::nav::Path& path) { OnPathSearchComplete(path); });
+    if (seeker)
+        seekerToken = seeker->AddPathListener([this](const engine::nav::Path& path) { OnPathSearchComplete(path); });
     // A reused member starts afresh, not with the motion of its earlier life.
     Velocity = NextVelocity = Vector3::zero();
     NextPosition = transform()->position();
@@ -86,7 +87,8 @@ void Boid::UpdateMovement(const Vector3& cursorPosition, const Vector3& /*avgVel
     if (boidState == BoidState::MovingToCursor) {
         SafeArea = false;
         if (currentPath.waypoints.empty()) return;
-        request = Vector3::Distance(cursorPosition, currentPath.waypoints.back()) >= currAIProperties->CursorFollowPathFindingLimit;
+        request = Vector3::Distance(cursorPosition, currentPath.waypoints.back()) >=
+                  currAIProperties->CursorFollowPathFindingLimit;
     } else if (boidState == BoidState::MovingWithCursor) {
         if (d >= currAIProperties->CursorFollowOuterRadius) {
             SafeArea = false;
@@ -101,11 +103,18 @@ void Boid::UpdateMovement(const Vector3& cursorPosition, const Vector3& /*avgVel
 
 void Boid::Update() {
     switch (boidState) {
-        case BoidState::MovingToCursor: UpdateForces(BoidState::MovingWithCursor); break;
-        case BoidState::MovingWithCursor: UpdateFollowMovement(); break;
-        case BoidState::MovingToCustom: UpdateForces(BoidState::MovingWithCustom); break;
+        case BoidState::MovingToCursor:
+            UpdateForces(BoidState::MovingWithCursor);
+            break;
+        case BoidState::MovingWithCursor:
+            UpdateFollowMovement();
+            break;
+        case BoidState::MovingToCustom:
+            UpdateForces(BoidState::MovingWithCustom);
+            break;
         case BoidState::Seeking:
-        case BoidState::MovingWithCustom: break;
+        case BoidState::MovingWithCustom:
+            break;
     }
 }
 
@@ -293,7 +302,8 @@ void Boid::RotateTowardsImmediately(const Vector3& point) {
     // member walking straight does not dirty its hierarchy every frame.
     if (rot == facingTransform && std::fabs(engine::Quaternion::Dot(q, facing)) > 0.9999996f) {
         const engine::Quaternion& local = rot->localRotation();
-        if (local.x == facingLocal.x && local.y == facingLocal.y && local.z == facingLocal.z && local.w == facingLocal.w)
+        if (local.x == facingLocal.x && local.y == facingLocal.y && local.z == facingLocal.z &&
+            local.w == facingLocal.w)
             return;
     }
     rot->SetRotation(q);

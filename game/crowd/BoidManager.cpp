@@ -32,19 +32,23 @@ Boid* BoidManager::AddBoid() {
     boid->SetAIProperties(_AIProperties)->SetCursor(GetComponent<SimpleCharacterController>());
 
     if (_BirthPoints.empty())
-        engine::Log::Warning("BoidManager on \"" + gameObject()->GetName() + "\" has no birth points; members spawn at its own position");
+        engine::Log::Warning("BoidManager on \"" + gameObject()->GetName() +
+                             "\" has no birth points; members spawn at its own position");
     PrepareBirths(boid);
     PlaceAround(boid, AnchorFor(boids.size()));
 
     if (_BirthEffect) {
         BirthEffectPool* pool = _BirthEffect.get();
         if (engine::GameObject* fx = pool->GetOne()) {
-            if (auto* effect = fx->GetComponent<BirthEffect>()) effect->PlayAtPosition(go->transform()->position() + transform()->up() * 0.025f);
+            if (auto* effect = fx->GetComponent<BirthEffect>())
+                effect->PlayAtPosition(go->transform()->position() + transform()->up() * 0.025f);
             engine::Ref<engine::GameObject> fxRef = fx;
             engine::Ref<BirthEffectPool> poolRef = pool;
-            Invoke([fxRef, poolRef] {
-                if (fxRef && poolRef) poolRef->ReturnOne(fxRef.get());
-            }, 2.0f);
+            Invoke(
+                [fxRef, poolRef] {
+                    if (fxRef && poolRef) poolRef->ReturnOne(fxRef.get());
+                },
+                2.0f);
         }
     }
     isDataDirty = true;

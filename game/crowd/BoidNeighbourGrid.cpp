@@ -9,7 +9,8 @@ namespace Runtime {
 std::int32_t BoidNeighbourGrid::CellCoord(float v) const {
     // Far-off or broken coordinates clamp into the outermost cells rather than overflow.
     const double c = std::floor(static_cast<double>(v) * inverseCell_);
-    constexpr double lo = std::numeric_limits<std::int32_t>::min() / 2, hi = std::numeric_limits<std::int32_t>::max() / 2;
+    constexpr double lo = std::numeric_limits<std::int32_t>::min() / 2,
+                     hi = std::numeric_limits<std::int32_t>::max() / 2;
     if (!(c > lo)) return static_cast<std::int32_t>(lo);
     if (c > hi) return static_cast<std::int32_t>(hi);
     return static_cast<std::int32_t>(c);
@@ -145,7 +146,8 @@ void BoidNeighbourGrid::Gather(std::int64_t cx, std::int64_t cz, std::vector<int
             } else {
                 const auto x = static_cast<std::int32_t>(qx), z = static_cast<std::int32_t>(qz);
                 for (int k = head_[Bucket(x, z)]; k >= 0; k = next_[static_cast<std::size_t>(k)])
-                    if (cellX_[static_cast<std::size_t>(k)] == x && cellZ_[static_cast<std::size_t>(k)] == z) v.push_back(k);
+                    if (cellX_[static_cast<std::size_t>(k)] == x && cellZ_[static_cast<std::size_t>(k)] == z)
+                        v.push_back(k);
             }
             if (v.size() - begin > (runs == 0 ? 0 : ends[runs - 1])) ends[runs++] = v.size() - begin;
         }

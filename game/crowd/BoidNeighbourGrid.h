@@ -57,7 +57,8 @@ public:
 private:
     std::int32_t CellCoord(float v) const;
     std::size_t Bucket(std::int32_t x, std::int32_t z) const {
-        const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 | static_cast<std::uint32_t>(z);
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 | static_cast<std::uint32_t>(z);
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     static constexpr int kMaxRuns = 9;

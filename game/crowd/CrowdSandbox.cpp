@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Joystick.h"
 #include "game/crowd/AIManager.h"
 #include "game/crowd/BoidManager.h"
 #include "game/crowd/CameraFollow.h"
-#include "engine/ui/Joystick.h"
 #include "game/crowd/SandboxJoystick.h"
 #include "game/crowd/SimpleCharacterController.h"
 

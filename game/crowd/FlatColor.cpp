@@ -22,7 +22,8 @@ std::map<Key, std::shared_ptr<engine::Material>>& Shared() {
 void FlatColor::Apply() {
     auto* renderer = GetComponent<engine::MeshRenderer>();
     if (renderer == nullptr) return;
-    if (!_Choices.empty()) _Color = _Choices[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_Choices.size())))];
+    if (!_Choices.empty())
+        _Color = _Choices[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(_Choices.size())))];
     const Key key{_Color.r, _Color.g, _Color.b, _Color.a, _RimColor.r, _RimColor.g, _RimColor.b, _RimColor.a};
     auto& slot = Shared()[key];
     if (!slot) {

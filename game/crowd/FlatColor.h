@@ -1,8 +1,8 @@
 #pragma once
 // Gives the renderer of its object a plain lit material of one colour (with an optional rim),
 // so that primitive bodies need no material assets. Equal colours share one material.
-#include "engine/core/Behaviour.h"
 #include <vector>
+#include "engine/core/Behaviour.h"
 
 #include "engine/math/Color.h"
 

@@ -43,7 +43,9 @@ void SimpleCharacterController::Start() {
     lastSafePosition = MovedPosition();
 }
 
-void SimpleCharacterController::FixedUpdate() { UpdateMovement(GetMovementDirection(), engine::Time::fixedDeltaTime()); }
+void SimpleCharacterController::FixedUpdate() {
+    UpdateMovement(GetMovementDirection(), engine::Time::fixedDeltaTime());
+}
 
 engine::Transform* SimpleCharacterController::PositionTransform() const {
     return _PosTransform ? _PosTransform.get() : transform();
@@ -56,7 +58,8 @@ engine::Transform* SimpleCharacterController::BodyTransform() const {
 }
 
 Vector3 SimpleCharacterController::MovedPosition() const {
-    if (_ControlType == ControlType::PhysicsBody) return _PlayerBody ? _PlayerBody->position() : transform()->position();
+    if (_ControlType == ControlType::PhysicsBody)
+        return _PlayerBody ? _PlayerBody->position() : transform()->position();
     return PositionTransform()->position();
 }
 
@@ -206,7 +209,8 @@ void SimpleCharacterController::StickToGround() {
     if (hits.resting) return;
     const engine::Transform* moved = _ControlType == ControlType::PhysicsBody ? BodyTransform() : PositionTransform();
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(pos, -moved->up(), hit, engine::Mathf::Infinity, _GroundLayers)) MovePositionY(hit.point.y);
+    if (engine::Physics::Raycast(pos, -moved->up(), hit, engine::Mathf::Infinity, _GroundLayers))
+        MovePositionY(hit.point.y);
 }
 
 void SimpleCharacterController::MovePositionY(float y) {

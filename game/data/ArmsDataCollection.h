@@ -9,8 +9,7 @@
 namespace Data::DBCollection {
 
 class ArmsDataCollection
-    : public Modules::Database::BaseDictCollection<
-          Data::Manager::ArmsData, Modules::Database::Storage::PLAYER_PREFS>,
+    : public Modules::Database::BaseDictCollection<Data::Manager::ArmsData, Modules::Database::Storage::PLAYER_PREFS>,
       public Modules::Patterns::Singleton<ArmsDataCollection> {
 protected:
     bool ForceSaved() const override { return true; }

@@ -33,9 +33,7 @@ void Change(int32_t itemId, int64_t delta, bool floorAtZero) {
 
 ArmsData ArmsDataManager::GetArmsData(int32_t itemId) const { return Read<ArmsDataCollection>(itemId); }
 
-ArmsData ArmsDataManager::GetHomieArmsData(int32_t itemId) const {
-    return Read<HomieArmsDataCollection>(itemId);
-}
+ArmsData ArmsDataManager::GetHomieArmsData(int32_t itemId) const { return Read<HomieArmsDataCollection>(itemId); }
 
 void ArmsDataManager::AddArms(int32_t itemId, int32_t count) { Change<ArmsDataCollection>(itemId, count, false); }
 

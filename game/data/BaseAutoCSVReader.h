@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "game/core/TypeConverter.h"
 #include "game/data/ArmsCSVAutoModel.h"
 #include "game/data/CSVLoader.h"
 #include "game/data/CSVModelDictionary.h"
@@ -18,19 +19,16 @@
 #include "game/data/CharactersCSVAutoModel.h"
 #include "game/data/GeneralUpgradeCSVAutoModel.h"
 #include "game/data/LevelCSVAutoModel.h"
-#include "game/core/TypeConverter.h"
 
 namespace Data::AutoCSV {
 
 // The model kinds a reader can build, resolved from their type names.
 template <class... TModels>
 struct AutoCSVModelKinds {
-    static bool Known(const std::string& typeName) {
-        return ((typeName == TModels::TypeName) || ...);
-    }
+    static bool Known(const std::string& typeName) { return ((typeName == TModels::TypeName) || ...); }
 };
-using AutoCSVModelTypes = AutoCSVModelKinds<LevelCSVAutoModel, CharactersCSVAutoModel,
-                                            GeneralUpgradeCSVAutoModel, ArmsCSVAutoModel>;
+using AutoCSVModelTypes =
+    AutoCSVModelKinds<LevelCSVAutoModel, CharactersCSVAutoModel, GeneralUpgradeCSVAutoModel, ArmsCSVAutoModel>;
 
 template <class TModel>
 class BaseAutoCSVReader {
@@ -38,8 +36,7 @@ public:
     virtual ~BaseAutoCSVReader() = default;
 
     // Loads the table at `path` into one model per record, in file order.
-    static std::vector<TModel> RealLoadConfig(const std::string& modelTypeName,
-                                              const std::string& path) {
+    static std::vector<TModel> RealLoadConfig(const std::string& modelTypeName, const std::string& path) {
         CheckModelType(modelTypeName);
         return ReadModels(Modules::CSV::CSVLoader::LoadCSV(path));
     }
@@ -61,8 +58,7 @@ public:
             TModel model{};
             for (std::size_t column = 0; column < headers.size(); ++column) {
                 const std::string& name = headers[column];
-                Assign(model, name, record.GetField(name), table.Source, record.LineNumber,
-                       column + 1);
+                Assign(model, name, record.GetField(name), table.Source, record.LineNumber, column + 1);
             }
             models.push_back(std::move(model));
         }
@@ -82,8 +78,7 @@ public:
     }
 
     // Indexes models by id; a later model with an id already present replaces the earlier one.
-    static CSVModelDictionary<TModel> Index(const std::vector<TModel>& models,
-                                            const std::string& source) {
+    static CSVModelDictionary<TModel> Index(const std::vector<TModel>& models, const std::string& source) {
         CSVModelDictionary<TModel> dict;
         dict.Source = source;
         for (const TModel& model : models) dict.Set(model.id, model);
@@ -96,8 +91,8 @@ private:
             throw engine::ArgumentException("Unknown configuration model type '" + modelTypeName + "'");
         }
         if (modelTypeName != TModel::TypeName) {
-            throw engine::InvalidCastException("Configuration model type '" + modelTypeName +
-                                               "' is not " + TModel::TypeName);
+            throw engine::InvalidCastException("Configuration model type '" + modelTypeName + "' is not " +
+                                               TModel::TypeName);
         }
     }
 
@@ -130,8 +125,8 @@ private:
         model.Reflect(visit);
     }
 
-    static std::string Where(const std::string& source, int line, std::size_t column,
-                             const std::string& name, const std::optional<std::string>& cell) {
+    static std::string Where(const std::string& source, int line, std::size_t column, const std::string& name,
+                             const std::optional<std::string>& cell) {
         std::string where = source.empty() ? std::string("table") : source;
         if (line > 0) where += " line " + std::to_string(line);
         if (column > 0) where += " column " + std::to_string(column);

@@ -88,22 +88,19 @@ std::vector<std::string> CSVLoader::Split(const std::string& text, char separato
     }
 }
 
-CSVRecord CSVLoader::CreateRecord(const std::vector<std::string>& headers,
-                                  const std::vector<std::string>& cells) {
+CSVRecord CSVLoader::CreateRecord(const std::vector<std::string>& headers, const std::vector<std::string>& cells) {
     return CreateRecord(headers, cells, std::string(), 0);
 }
 
-CSVRecord CSVLoader::CreateRecord(const std::vector<std::string>& headers,
-                                  const std::vector<std::string>& cells,
+CSVRecord CSVLoader::CreateRecord(const std::vector<std::string>& headers, const std::vector<std::string>& cells,
                                   const std::string& source, int lineNumber) {
     if (cells.size() < headers.size()) {
         const std::size_t missing = cells.size();
         std::string where = source.empty() ? std::string("record") : source;
         if (lineNumber > 0) where += " line " + std::to_string(lineNumber);
         throw engine::ArgumentOutOfRangeException(
-            where + ": " + std::to_string(cells.size()) + " cells for " +
-            std::to_string(headers.size()) + " columns; column " + std::to_string(missing + 1) +
-            " '" + headers[missing] + "' has no cell");
+            where + ": " + std::to_string(cells.size()) + " cells for " + std::to_string(headers.size()) +
+            " columns; column " + std::to_string(missing + 1) + " '" + headers[missing] + "' has no cell");
     }
     CSVRecord record;
     record.LineNumber = lineNumber;
@@ -122,7 +119,8 @@ CSVTable CSVLoader::LoadCSV(const std::string& path) {
 
 CSVTable CSVLoader::LoadCSV(const engine::TextAsset* asset) {
     if (asset == nullptr) {
-        throw engine::MissingObjectException("Object reference not set to an instance of an object: no text resource to parse");
+        throw engine::MissingObjectException(
+            "Object reference not set to an instance of an object: no text resource to parse");
     }
     const std::string source = engine::Resources::PathOf(asset);
     return LoadCSVText(asset->text(), source.empty() ? asset->name() : source);
@@ -139,8 +137,7 @@ CSVTable CSVLoader::LoadCSVText(const std::string& text, const std::string& sour
     const std::vector<SourceLine> lines = SplitLines(std::string(body));
     for (const std::string& name : Split(lines.front().text, ',')) table.AddHeaders(name);
     for (std::size_t i = 2; i < lines.size(); ++i) {
-        table.AddRecord(
-            CreateRecord(table.Headers(), Split(lines[i].text, ','), source, lines[i].number));
+        table.AddRecord(CreateRecord(table.Headers(), Split(lines[i].text, ','), source, lines[i].number));
     }
     return table;
 }

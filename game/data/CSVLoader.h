@@ -29,15 +29,13 @@ public:
 
     // Pairs the i-th column name with the i-th cell; fewer cells than columns is an
     // argument-out-of-range error, extra cells are dropped, a repeated name keeps its first cell.
-    static CSVRecord CreateRecord(const std::vector<std::string>& headers,
-                                  const std::vector<std::string>& cells);
+    static CSVRecord CreateRecord(const std::vector<std::string>& headers, const std::vector<std::string>& cells);
 
     // Splits at every separator, keeping empty pieces ("a,,b" gives three cells).
     static std::vector<std::string> Split(const std::string& text, char separator);
 
 private:
-    static CSVRecord CreateRecord(const std::vector<std::string>& headers,
-                                  const std::vector<std::string>& cells,
+    static CSVRecord CreateRecord(const std::vector<std::string>& headers, const std::vector<std::string>& cells,
                                   const std::string& source, int lineNumber);
 };
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/data/CharactersCSVAutoModel.h"
 #include "game/data/BaseAutoCSVReader.h"
 #include "game/data/CSVModelDictionary.h"
+#include "game/data/CharactersCSVAutoModel.h"
 
 namespace Data::AutoCSV {
 

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "engine/core/Exceptions.h"
-#include "game/data/CSVLoader.h"
 #include "game/core/TypeConverter.h"
+#include "game/data/CSVLoader.h"
 
 namespace Modules::CSV {
 
@@ -26,8 +26,8 @@ void CsvController::loadFile(const std::string& directory, const std::string& fi
 
 const std::string& CsvController::getString(std::size_t row, std::size_t column) const {
     if (row >= arrayData.size() || column >= arrayData[row].size()) {
-        throw engine::ArgumentOutOfRangeException("No cell at row " + std::to_string(row) +
-                                                  ", column " + std::to_string(column));
+        throw engine::ArgumentOutOfRangeException("No cell at row " + std::to_string(row) + ", column " +
+                                                  std::to_string(column));
     }
     return arrayData[row][column];
 }

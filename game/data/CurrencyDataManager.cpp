@@ -33,8 +33,7 @@ bool CurrencyDataManager::IsCurrencyEnough(int currency, const std::any& value) 
         case Currency::Coins: {
             const BigNumber* price = std::any_cast<BigNumber>(&value);
             if (price == nullptr) {
-                throw engine::InvalidCastException(
-                    "Specified cast is not valid: the coin amount must be a BigNumber");
+                throw engine::InvalidCastException("Specified cast is not valid: the coin amount must be a BigNumber");
             }
             return *price <= CommonDataCollection::Coins();
         }

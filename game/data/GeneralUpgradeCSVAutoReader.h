@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/data/GeneralUpgradeCSVAutoModel.h"
 #include "game/data/BaseAutoCSVReader.h"
 #include "game/data/CSVModelDictionary.h"
+#include "game/data/GeneralUpgradeCSVAutoModel.h"
 
 namespace Data::AutoCSV {
 

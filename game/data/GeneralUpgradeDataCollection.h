@@ -9,8 +9,8 @@
 namespace Data::DBCollection {
 
 class GeneralUpgradeDataCollection
-    : public Modules::Database::BaseDictCollection<
-          Data::Manager::GeneralUpgradeData, Modules::Database::Storage::PLAYER_PREFS>,
+    : public Modules::Database::BaseDictCollection<Data::Manager::GeneralUpgradeData,
+                                                   Modules::Database::Storage::PLAYER_PREFS>,
       public Modules::Patterns::Singleton<GeneralUpgradeDataCollection> {
 protected:
     bool ForceSaved() const override { return true; }

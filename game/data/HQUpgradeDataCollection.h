@@ -7,9 +7,8 @@
 
 namespace Data::DBCollection {
 
-class HQUpgradeDataCollection
-    : public Modules::Database::BaseJsonCollection<Modules::Database::Storage::PLAYER_PREFS>,
-      public Modules::Patterns::Singleton<HQUpgradeDataCollection> {
+class HQUpgradeDataCollection : public Modules::Database::BaseJsonCollection<Modules::Database::Storage::PLAYER_PREFS>,
+                                public Modules::Patterns::Singleton<HQUpgradeDataCollection> {
 protected:
     bool ForceSaved() const override { return true; }
 

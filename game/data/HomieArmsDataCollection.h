@@ -9,8 +9,7 @@
 namespace Data::DBCollection {
 
 class HomieArmsDataCollection
-    : public Modules::Database::BaseDictCollection<
-          Data::Manager::ArmsData, Modules::Database::Storage::PLAYER_PREFS>,
+    : public Modules::Database::BaseDictCollection<Data::Manager::ArmsData, Modules::Database::Storage::PLAYER_PREFS>,
       public Modules::Patterns::Singleton<HomieArmsDataCollection> {
 protected:
     bool ForceSaved() const override { return true; }

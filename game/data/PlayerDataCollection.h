@@ -7,9 +7,8 @@
 
 namespace Data::DBCollection {
 
-class PlayerDataCollection
-    : public Modules::Database::BaseJsonCollection<Modules::Database::Storage::PLAYER_PREFS>,
-      public Modules::Patterns::Singleton<PlayerDataCollection> {
+class PlayerDataCollection : public Modules::Database::BaseJsonCollection<Modules::Database::Storage::PLAYER_PREFS>,
+                             public Modules::Patterns::Singleton<PlayerDataCollection> {
 protected:
     bool ForceSaved() const override { return true; }
 

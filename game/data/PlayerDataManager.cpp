@@ -13,8 +13,8 @@ using Modules::Patterns::BigNumber;
 
 PlayerDataManager::PlayerDataManager() : CashCaseAmount(BigNumber::Zero), CashCaseSold(BigNumber::Zero) {}
 
-std::pair<int32_t, int32_t> PlayerDataManager::GetFightResult(int32_t weaponId, int32_t enemyId,
-                                                              int32_t homieHP, int32_t enemyHP) const {
+std::pair<int32_t, int32_t> PlayerDataManager::GetFightResult(int32_t weaponId, int32_t enemyId, int32_t homieHP,
+                                                              int32_t enemyHP) const {
     auto& tables = AutoCsvReaderManager::Instance();
     const auto& enemy = tables.CharactersCSVAutoModelDic().at(enemyId);
     int64_t gangAttack = UpgradeDataManager::Instance().GetGangsterAtk();

@@ -96,8 +96,8 @@ void UpgradeDataManager::UpgradeHQBar() {
 }
 
 void UpgradeDataManager::RecruitHQMembers(int32_t num) {
-    HQUpgradeDataCollection::Instance().SetValue<int32_t>(
-        KEY_HQ_MEMBERS_COUNT, SaturateInt32(static_cast<int64_t>(MemberCount()) + num));
+    HQUpgradeDataCollection::Instance().SetValue<int32_t>(KEY_HQ_MEMBERS_COUNT,
+                                                          SaturateInt32(static_cast<int64_t>(MemberCount()) + num));
 }
 
 void UpgradeDataManager::RemoveHQMembers(int32_t num) {

@@ -78,11 +78,15 @@ std::string Format(const std::tm& t, const char* pattern) {
 
 const char* TypeText(engine::LogType type) {
     switch (type) {
-        case engine::LogType::Assert: return "Fatal";
-        case engine::LogType::Warning: return "Warning";
-        case engine::LogType::Info: return "Info";
+        case engine::LogType::Assert:
+            return "Fatal";
+        case engine::LogType::Warning:
+            return "Warning";
+        case engine::LogType::Info:
+            return "Info";
         case engine::LogType::Error:
-        case engine::LogType::Exception: return "Error";
+        case engine::LogType::Exception:
+            return "Error";
     }
     return "Info";
 }
@@ -111,8 +115,8 @@ void DebugController::Awake() {
 void DebugController::Start() {
     _started = true;
     if (!debuggingPermitted()) return;  // a release build without --debug-console: nothing runs
-    _logToken = engine::Log::Subscribe(
-        [this](const engine::LogMessage& m) { LogCallback(m.text, m.stackTrace, m.type); });
+    _logToken =
+        engine::Log::Subscribe([this](const engine::LogMessage& m) { LogCallback(m.text, m.stackTrace, m.type); });
     LoadCaptions();
     engine::GameObject* cameraObject = engine::GameObject::Create("DebugCamera", transform());
     auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -290,7 +294,8 @@ void DebugController::RefreshTransformComponents() {
     _transformComponents.clear();
     engine::Transform* selected = _selectedTransform.get();
     if (!selected) return;
-    for (const auto& component : selected->gameObject()->components()) _transformComponents.emplace_back(component.get());
+    for (const auto& component : selected->gameObject()->components())
+        _transformComponents.emplace_back(component.get());
 }
 
 // ---- log capture ----
@@ -321,11 +326,19 @@ void DebugController::ApplyLog(const std::string& message, const std::string& st
     entry.time = Format(LocalNow(), "%H:%M:%S");
     entry.type = TypeText(type);
     switch (type) {
-        case engine::LogType::Assert: ++_fatalLogCount; break;
-        case engine::LogType::Warning: ++_warningLogCount; break;
-        case engine::LogType::Info: ++_infoLogCount; break;
+        case engine::LogType::Assert:
+            ++_fatalLogCount;
+            break;
+        case engine::LogType::Warning:
+            ++_warningLogCount;
+            break;
+        case engine::LogType::Info:
+            ++_infoLogCount;
+            break;
         case engine::LogType::Error:
-        case engine::LogType::Exception: ++_errorLogCount; break;
+        case engine::LogType::Exception:
+            ++_errorLogCount;
+            break;
     }
     entry.message = message;
     entry.stackTrace = stackTrace;
@@ -450,7 +463,8 @@ void DebugController::OnGUI() {
     const float screenW = static_cast<float>(engine::Screen::width());
     const float screenH = static_cast<float>(engine::Screen::height());
     const ImVec2 size(std::min(_windowRect.width, screenW), std::min(_windowRect.height, screenH));
-    ImGui::SetNextWindowPos(ImVec2(_windowRect.x, _windowRect.y), _windowRectChanged ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(_windowRect.x, _windowRect.y),
+                            _windowRectChanged ? ImGuiCond_Always : ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     _windowRectChanged = false;
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
@@ -463,8 +477,10 @@ void DebugController::OnGUI() {
         const ImVec2 at = ImGui::GetWindowPos();
         _windowRect.x = at.x;  // a drag of the title strip moves the window for good
         _windowRect.y = at.y;
-        if (_expansion) DrawExpanded();
-        else DrawShrunk();
+        if (_expansion)
+            DrawExpanded();
+        else
+            DrawShrunk();
         _lastDrawnFrame = engine::Time::frameCount();
     }
     ImGui::End();
@@ -506,14 +522,30 @@ void DebugController::DrawExpanded() {
         return;
     }
     switch (_debugType) {
-        case DebugType::Console: DrawConsole(); break;
-        case DebugType::Memory: DrawMemory(); break;
-        case DebugType::DrawCall: DrawDrawCall(); break;
-        case DebugType::System: DrawSystem(); break;
-        case DebugType::Screen: DrawScreen(); break;
-        case DebugType::Quality: DrawQuality(); break;
-        case DebugType::Time: DrawTime(); break;
-        case DebugType::Environment: DrawEnvironment(); break;
+        case DebugType::Console:
+            DrawConsole();
+            break;
+        case DebugType::Memory:
+            DrawMemory();
+            break;
+        case DebugType::DrawCall:
+            DrawDrawCall();
+            break;
+        case DebugType::System:
+            DrawSystem();
+            break;
+        case DebugType::Screen:
+            DrawScreen();
+            break;
+        case DebugType::Quality:
+            DrawQuality();
+            break;
+        case DebugType::Time:
+            DrawTime();
+            break;
+        case DebugType::Environment:
+            DrawEnvironment();
+            break;
     }
 }
 
@@ -532,9 +564,10 @@ void DebugController::DrawConsole() {
     _visibleRows.clear();
     for (int i = 0; i < static_cast<int>(_logInformations.size()); ++i) {
         const std::string& type = _logInformations[static_cast<std::size_t>(i)].type;
-        const bool show = type == "Info" ? _showInfoLog : type == "Warning" ? _showWarningLog
-                                                      : type == "Error"   ? _showErrorLog
-                                                                          : _showFatalLog;
+        const bool show = type == "Info"      ? _showInfoLog
+                          : type == "Warning" ? _showWarningLog
+                          : type == "Error"   ? _showErrorLog
+                                              : _showFatalLog;
         if (show) _visibleRows.push_back(i);
     }
     if (ImGui::BeginChild("LogList", ImVec2(0, 165), true)) {
@@ -700,9 +733,9 @@ void DebugController::DrawEnvironment() {
         Line(cap::EngineVersion, "%s", Application::engineVersion().c_str());
         Line(cap::Edition, "%s", "False");  // the engine comes in one edition
         const engine::NetworkReachability reach = Application::internetReachability();
-        const int text = reach == engine::NetworkReachability::NotReachable                    ? cap::NotReachable
+        const int text = reach == engine::NetworkReachability::NotReachable                   ? cap::NotReachable
                          : reach == engine::NetworkReachability::ReachableViaLocalAreaNetwork ? cap::LocalNetwork
-                                                                                               : cap::Carrier;
+                                                                                              : cap::Carrier;
         Line(cap::Reachability, "%s", Caption(text).c_str());
     }
     ImGui::EndChild();

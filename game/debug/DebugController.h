@@ -27,8 +27,8 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "game/debug/DebugType.h"
-#include "game/debug/LogData.h"
 #include "game/debug/Localization.h"
+#include "game/debug/LogData.h"
 
 namespace engine {
 class Camera;

@@ -3,6 +3,15 @@
 
 namespace Runtime {
 
-enum class DebugType { Console = 0, Memory = 1, DrawCall = 2, System = 3, Screen = 4, Quality = 5, Time = 6, Environment = 7 };
+enum class DebugType {
+    Console = 0,
+    Memory = 1,
+    DrawCall = 2,
+    System = 3,
+    Screen = 4,
+    Quality = 5,
+    Time = 6,
+    Environment = 7
+};
 
 }  // namespace Runtime

@@ -66,7 +66,8 @@ std::shared_ptr<Localization> Localization::FromJson(const std::string& text, co
     if (!root.is_object()) throw engine::ContentException(file, "", "expected an object with the caption lists");
     for (auto it = root.begin(); it != root.end(); ++it) {
         const std::string& key = it.key();
-        if (key != "Language" && key != "LanguageKey" && key != "LanguageChinese" && key != "LanguageEnglish" && key != "name")
+        if (key != "Language" && key != "LanguageKey" && key != "LanguageChinese" && key != "LanguageEnglish" &&
+            key != "name")
             throw engine::ContentException(file, "/" + key, "unknown field");
     }
     auto asset = std::make_shared<Localization>();

@@ -17,11 +17,11 @@ using Modules::Patterns::MessageBus;
 
 void CashBox::Awake() {
     auto& bus = MessageBus::Instance();
-    bus.Subscribe<Messages::CashPickUp>(this, [this](const Messages::CashPickUp&, const std::string&) { JudgeState(); });
+    bus.Subscribe<Messages::CashPickUp>(this,
+                                        [this](const Messages::CashPickUp&, const std::string&) { JudgeState(); });
     // The capacity changes only through an upgrade.
-    bus.Subscribe<Messages::GeneralItemUpgrade>(this, [this](const Messages::GeneralItemUpgrade&, const std::string&) {
-        JudgeState();
-    });
+    bus.Subscribe<Messages::GeneralItemUpgrade>(
+        this, [this](const Messages::GeneralItemUpgrade&, const std::string&) { JudgeState(); });
     subscribed = true;
     JudgeState();
 }

@@ -1,9 +1,9 @@
 #include "game/economy/CashItemReceiver.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <clocale>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 

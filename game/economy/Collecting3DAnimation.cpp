@@ -176,7 +176,8 @@ engine::Routine Collecting3DAnimation::UpAndMoveTo(unsigned id) {
         co_await engine::NextFixedStep();
     }
 
-    if (_expansionMode == EXPANSION3D_MODE::EXPLOSION_STEP_OUT || _expansionMode == EXPANSION3D_MODE::EXPLOSION_STEP_INOUT)
+    if (_expansionMode == EXPANSION3D_MODE::EXPLOSION_STEP_OUT ||
+        _expansionMode == EXPANSION3D_MODE::EXPLOSION_STEP_INOUT)
         co_await engine::WaitSeconds(_emissionDelay);
 
     // Flight: straight at the receiver wherever it is now, shrinking on the way.

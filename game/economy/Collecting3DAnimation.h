@@ -10,8 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "game/economy/IdleTween.h"
 #include "game/economy/IItemReceiver.h"
+#include "game/economy/IdleTween.h"
 #include "game/numbers/BigNumber.h"
 
 namespace engine {
@@ -25,7 +25,12 @@ class Collecting3DEffectController;
 
 class Collecting3DAnimation : public engine::MonoBehaviour {
 public:
-    enum class EXPANSION3D_MODE { EXPLOSION_STEP_IN = 0, EXPLOSION_ONCE = 1, EXPLOSION_STEP_OUT = 2, EXPLOSION_STEP_INOUT = 3 };
+    enum class EXPANSION3D_MODE {
+        EXPLOSION_STEP_IN = 0,
+        EXPLOSION_ONCE = 1,
+        EXPLOSION_STEP_OUT = 2,
+        EXPLOSION_STEP_INOUT = 3
+    };
     enum class AnimationType { UPANDMOVETO = 0, PARABOLA = 1 };
 
     template <class V>

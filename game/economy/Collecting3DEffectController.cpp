@@ -52,8 +52,8 @@ Vector3 Collecting3DEffectController::PopOrigin() const {
 void Collecting3DEffectController::CollectItemAtPosition(int quantity, const Vector3& position) {
     if (_CollectItemType == CollectItemType::PICKUP) {
         engine::Log::Warning("Collecting3DEffectController on \"" + gameObject()->GetName() +
-                             "\" collects in pick-up mode: " + std::to_string(quantity) +
-                             " pieces are dropped at " + Describe(position) + " with no amount");
+                             "\" collects in pick-up mode: " + std::to_string(quantity) + " pieces are dropped at " +
+                             Describe(position) + " with no amount");
         DropAt(quantity, position, BigNumber::Zero);
         return;
     }
@@ -90,7 +90,8 @@ void Collecting3DEffectController::PickUp(Collecting3DAnimation* piece) {
 
 bool Collecting3DEffectController::JudgeIfAllStop() const {
     if (pending->count > 0) return false;
-    return std::none_of(_itemList.begin(), _itemList.end(), [](const auto& piece) { return piece && piece->IsRunning(); });
+    return std::none_of(_itemList.begin(), _itemList.end(),
+                        [](const auto& piece) { return piece && piece->IsRunning(); });
 }
 
 Vector3 Collecting3DEffectController::GetRandomPoint(const Vector3& center) const {
@@ -124,8 +125,8 @@ Collecting3DAnimation* Collecting3DEffectController::TakeOrCreate(std::size_t in
     if (go == nullptr) return nullptr;
     auto* piece = go->GetComponent<Collecting3DAnimation>();
     if (piece == nullptr) {
-        engine::Log::Error("Collecting3DEffectController on \"" + gameObject()->GetName() +
-                           "\": _ItemPrefab \"" + go->GetName() + "\" has no Collecting3DAnimation");
+        engine::Log::Error("Collecting3DEffectController on \"" + gameObject()->GetName() + "\": _ItemPrefab \"" +
+                           go->GetName() + "\" has no Collecting3DAnimation");
         engine::Object::Destroy(go);
         return nullptr;
     }

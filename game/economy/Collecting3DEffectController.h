@@ -13,8 +13,8 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
-#include "game/economy/Collecting3DAnimation.h"
 #include "game/economy/CollectItemType.h"
+#include "game/economy/Collecting3DAnimation.h"
 #include "game/numbers/BigNumber.h"
 
 namespace Runtime {

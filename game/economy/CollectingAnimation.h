@@ -15,7 +15,12 @@ class CollectingEffectController;
 
 class CollectingAnimation : public engine::MonoBehaviour {
 public:
-    enum class EXPANSION_MODE { EXPLOSION_STEP_IN = 0, EXPLOSION_ONCE = 1, EXPLOSION_STEP_OUT = 2, EXPLOSION_STEP_INOUT = 3 };
+    enum class EXPANSION_MODE {
+        EXPLOSION_STEP_IN = 0,
+        EXPLOSION_ONCE = 1,
+        EXPLOSION_STEP_OUT = 2,
+        EXPLOSION_STEP_INOUT = 3
+    };
 
     template <class V>
     void Reflect(V& v) {

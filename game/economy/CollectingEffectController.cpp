@@ -31,7 +31,8 @@ void CollectingEffectController::CollectItemAtPosition(int quantity, const Vecto
 
 bool CollectingEffectController::JudgeIfAllStop() const {
     if (pending->count > 0) return false;
-    return std::none_of(_itemList.begin(), _itemList.end(), [](const auto& piece) { return piece && piece->IsRunning(); });
+    return std::none_of(_itemList.begin(), _itemList.end(),
+                        [](const auto& piece) { return piece && piece->IsRunning(); });
 }
 
 void CollectingEffectController::ClearAll() {

@@ -25,9 +25,9 @@ public:
     engine::Ref<engine::Transform> _Target;  // none: this object
     // Moves only while this renderer is shown (none: always), so hidden pieces cost nothing.
     engine::Ref<engine::MeshRenderer> _Renderer;
-    float _SpinSpeed = 90;                   // degrees per second
-    float _BobHeight = 0;                    // local units, up and down from the rest place
-    float _BobPeriod = 1;                    // seconds
+    float _SpinSpeed = 90;  // degrees per second
+    float _BobHeight = 0;   // local units, up and down from the rest place
+    float _BobPeriod = 1;   // seconds
 
     void Play() { SetEnabled(true); }
     void Pause() { SetEnabled(false); }

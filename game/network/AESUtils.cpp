@@ -23,13 +23,21 @@ Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end());
 const EVP_CIPHER* CipherFor(const Bytes& key, const Bytes& iv) {
     const EVP_CIPHER* cipher = nullptr;
     switch (key.size()) {
-        case 16: cipher = EVP_aes_128_cbc(); break;
-        case 24: cipher = EVP_aes_192_cbc(); break;
-        case 32: cipher = EVP_aes_256_cbc(); break;
-        default: throw CryptographicException("Specified key is not a valid size for this algorithm.");
+        case 16:
+            cipher = EVP_aes_128_cbc();
+            break;
+        case 24:
+            cipher = EVP_aes_192_cbc();
+            break;
+        case 32:
+            cipher = EVP_aes_256_cbc();
+            break;
+        default:
+            throw CryptographicException("Specified key is not a valid size for this algorithm.");
     }
     if (iv.size() != BLOCK) {
-        throw CryptographicException("Specified initialization vector (IV) does not match the block size for this algorithm.");
+        throw CryptographicException(
+            "Specified initialization vector (IV) does not match the block size for this algorithm.");
     }
     return cipher;
 }
@@ -82,14 +90,31 @@ std::string FromUtf8(const std::uint8_t* p, std::size_t n) {
         const std::uint8_t b = p[i];
         std::size_t length = 0;
         std::uint32_t cp = 0, min = 0;
-        if (b < 0x80) { out += static_cast<char>(b); ++i; continue; }
-        if ((b & 0xE0) == 0xC0) { length = 2; cp = b & 0x1F; min = 0x80; }
-        else if ((b & 0xF0) == 0xE0) { length = 3; cp = b & 0x0F; min = 0x800; }
-        else if ((b & 0xF8) == 0xF0) { length = 4; cp = b & 0x07; min = 0x10000; }
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        if ((b & 0xE0) == 0xC0) {
+            length = 2;
+            cp = b & 0x1F;
+            min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            length = 3;
+            cp = b & 0x0F;
+            min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            length = 4;
+            cp = b & 0x07;
+            min = 0x10000;
+        }
         std::size_t used = 1;
         bool ok = length != 0;
         for (; ok && used < length; ++used) {
-            if (i + used >= n || (p[i + used] & 0xC0) != 0x80) { ok = false; break; }
+            if (i + used >= n || (p[i + used] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (p[i + used] & 0x3F);
         }
         if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
@@ -158,7 +183,8 @@ AESUtils::Bytes AESUtils::FromBase64(const std::string& text) {
     return Bytes(bytes->begin(), bytes->end());
 }
 
-std::string AESUtils::AESEncrtyptToStr(const std::string& plainText, const std::string& keyStr, const std::string& IVStr) {
+std::string AESUtils::AESEncrtyptToStr(const std::string& plainText, const std::string& keyStr,
+                                       const std::string& IVStr) {
     if (plainText.empty()) throw engine::ArgumentException("plainText can not be null");
     if (keyStr.empty()) throw engine::ArgumentException("keyStr can not be null");
     if (IVStr.empty()) throw engine::ArgumentException("IVStr can not be null");
@@ -178,7 +204,8 @@ std::string AESUtils::EncrtyptToStr(const std::string& plainText, const Bytes& k
     return ToBase64(Run(true, plain, key, iv));
 }
 
-std::string AESUtils::AESDecryptToStr(const std::string& cipherText, const std::string& keyStr, const std::string& IVStr) {
+std::string AESUtils::AESDecryptToStr(const std::string& cipherText, const std::string& keyStr,
+                                      const std::string& IVStr) {
     if (cipherText.empty()) throw engine::ArgumentNullException("Value cannot be null. (Parameter 'cipherText')");
     if (keyStr.empty()) throw engine::ArgumentException("key can not be null");
     if (IVStr.empty()) throw engine::ArgumentException("iv can not be null");

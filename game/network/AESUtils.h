@@ -16,12 +16,14 @@ public:
     using Bytes = std::vector<std::uint8_t>;
 
     // Key as text (its UTF-8 bytes), IV as Base64 text. Result: Base64 cipher text.
-    static std::string AESEncrtyptToStr(const std::string& plainText, const std::string& keyStr, const std::string& IVStr);
+    static std::string AESEncrtyptToStr(const std::string& plainText, const std::string& keyStr,
+                                        const std::string& IVStr);
     static std::string AESEncrtyptToStr(const std::string& plainText, const Bytes& key, const Bytes& iv);
     // Writes the UTF-8 byte-order mark before the text, as the backend's readers expect.
     static std::string EncrtyptToStr(const std::string& plainText, const Bytes& key, const Bytes& iv);
 
-    static std::string AESDecryptToStr(const std::string& cipherText, const std::string& keyStr, const std::string& IVStr);
+    static std::string AESDecryptToStr(const std::string& cipherText, const std::string& keyStr,
+                                       const std::string& IVStr);
     static std::string AESDecryptToStr(const std::string& cipherText, const Bytes& key, const Bytes& iv);
     static std::string DecryptToStr(const std::string& cipherText, const Bytes& key, const Bytes& iv);
     // A leading byte-order mark picks the text's encoding and is dropped; otherwise UTF-8.

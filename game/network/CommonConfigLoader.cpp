@@ -31,7 +31,9 @@ CommonConfigLoader::CommonConfigLoader() {
     configModel = CommonConfig::FromJson(*text, path);
 }
 
-std::string CommonConfigLoader::StatsId() const { return ForPlatform(configModel.StatsAndroidId, configModel.StatsIosId); }
+std::string CommonConfigLoader::StatsId() const {
+    return ForPlatform(configModel.StatsAndroidId, configModel.StatsIosId);
+}
 std::string CommonConfigLoader::AdsId() const { return ForPlatform(configModel.AdsAndroidId, configModel.AdsIosId); }
 std::string CommonConfigLoader::AdsKey() const { return ForPlatform(configModel.AdsAndroidKey, configModel.AdsIosKey); }
 

@@ -33,7 +33,7 @@ nlohmann::json ConfigJson::ParseObject(const std::string& text, const std::strin
     // message is built here from the position and the member being read instead.
     std::string member;
     const nlohmann::json::parser_callback_t track = [&member](int depth, nlohmann::json::parse_event_t event,
-                                                             nlohmann::json& parsed) {
+                                                              nlohmann::json& parsed) {
         if (event == nlohmann::json::parse_event_t::key && depth == 1 && parsed.is_string()) {
             member = parsed.get<std::string>();
         }
@@ -62,16 +62,17 @@ void ConfigJson::ReadText(const nlohmann::json& object, const char* member, std:
     out = it->get<std::string>();
 }
 
-void ConfigJson::ReadInt(const nlohmann::json& object, const char* member, long long min, long long max,
-                         long long& out, const std::string& recordName) {
+void ConfigJson::ReadInt(const nlohmann::json& object, const char* member, long long min, long long max, long long& out,
+                         const std::string& recordName) {
     const auto it = object.find(member);
     if (it == object.end() || it->is_null()) return;
     if (!it->is_number_integer()) {
         throw engine::FormatException(recordName + ": \"" + member + "\" must be a whole number");
     }
-    const long long value = it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(max)
-                                ? max + 1
-                                : it->get<long long>();
+    const long long value =
+        it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(max)
+            ? max + 1
+            : it->get<long long>();
     if (value < min || value > max) {
         throw engine::FormatException(recordName + ": \"" + member + "\" must lie between " + std::to_string(min) +
                                       " and " + std::to_string(max));

@@ -12,8 +12,8 @@ public:
     static nlohmann::json ParseObject(const std::string& text, const std::string& recordName);
     static void ReadText(const nlohmann::json& object, const char* member, std::string& out,
                          const std::string& recordName);
-    static void ReadInt(const nlohmann::json& object, const char* member, long long min, long long max,
-                        long long& out, const std::string& recordName);
+    static void ReadInt(const nlohmann::json& object, const char* member, long long min, long long max, long long& out,
+                        const std::string& recordName);
 };
 
 }  // namespace Modules::Config

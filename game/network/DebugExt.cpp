@@ -127,11 +127,16 @@ std::string Text(const Entry& entry) {
 
 const char* ToString(DebugTopic topic) {
     switch (topic) {
-        case DebugTopic::Network: return "Network";
-        case DebugTopic::Config: return "Config";
-        case DebugTopic::Ads: return "Ads";
-        case DebugTopic::IAP: return "IAP";
-        case DebugTopic::Temp: return "Temp";
+        case DebugTopic::Network:
+            return "Network";
+        case DebugTopic::Config:
+            return "Config";
+        case DebugTopic::Ads:
+            return "Ads";
+        case DebugTopic::IAP:
+            return "IAP";
+        case DebugTopic::Temp:
+            return "Temp";
     }
     return "Temp";
 }

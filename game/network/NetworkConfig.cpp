@@ -14,7 +14,8 @@ NetworkConfig NetworkConfig::FromJson(const std::string& text, const std::string
     ConfigJson::ReadText(json, "DevServerDomain", config.DevServerDomain, recordName);
     ConfigJson::ReadText(json, "ProServerDomain", config.ProServerDomain, recordName);
     if (const auto it = json.find("ProServerDomainBackUp"); it != json.end() && !it->is_null()) {
-        if (!it->is_array()) throw engine::FormatException(recordName + ": \"ProServerDomainBackUp\" must be a list of texts");
+        if (!it->is_array())
+            throw engine::FormatException(recordName + ": \"ProServerDomainBackUp\" must be a list of texts");
         for (const auto& entry : *it) {
             if (!entry.is_string()) {
                 throw engine::FormatException(recordName + ": \"ProServerDomainBackUp\" must be a list of texts");

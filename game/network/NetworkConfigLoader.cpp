@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <filesystem>
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "game/network/ConfigResource.h"
 #include "game/network/DebugExt.h"
-#include <filesystem>
 
 #include "engine/platform/Application.h"
 

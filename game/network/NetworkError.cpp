@@ -4,11 +4,16 @@ namespace Modules::Network {
 
 const char* ToString(ErrorState state) {
     switch (state) {
-        case ErrorState::Unknown: return "Unknown";
-        case ErrorState::Error: return "Error";
-        case ErrorState::Aborted: return "Aborted";
-        case ErrorState::ConnectionTimedOut: return "ConnectionTimedOut";
-        case ErrorState::TimedOut: return "TimedOut";
+        case ErrorState::Unknown:
+            return "Unknown";
+        case ErrorState::Error:
+            return "Error";
+        case ErrorState::Aborted:
+            return "Aborted";
+        case ErrorState::ConnectionTimedOut:
+            return "ConnectionTimedOut";
+        case ErrorState::TimedOut:
+            return "TimedOut";
     }
     return "Unknown";
 }

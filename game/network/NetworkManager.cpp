@@ -1,7 +1,7 @@
 #include "game/network/NetworkManager.h"
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -24,7 +24,8 @@ constexpr const char* CONTENT_TYPE = "Content-Type";
 bool SameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -64,7 +65,7 @@ std::string NetworkManager::NewRequest(const Uri& uri, engine::HttpMethod method
     auto request = engine::HttpRequest::Create(
         uri.ToString(), method,
         [tag, onSuccess = std::move(onSuccess), onFail = std::move(onFail)](engine::HttpRequest& finished,
-                                                                           engine::HttpResponse* response) {
+                                                                            engine::HttpResponse* response) {
             auto& manager = Instance();
             struct Unregister {
                 NetworkManager& manager;
@@ -121,7 +122,8 @@ void NetworkManager::AddHttpHeader(engine::HttpRequest& request) const {
         }
     }
     // Without it the transport would label the JSON body as form data.
-    if (!hasContentType && request.Method() == engine::HttpMethod::Post) request.AddHeader(CONTENT_TYPE, "application/json");
+    if (!hasContentType && request.Method() == engine::HttpMethod::Post)
+        request.AddHeader(CONTENT_TYPE, "application/json");
 }
 
 void NetworkManager::SendRequest(const std::shared_ptr<engine::HttpRequest>& request, const std::string& tag) {

@@ -10,7 +10,8 @@ namespace Modules::Network {
 namespace {
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -36,8 +37,8 @@ Uri Uri::Parse(const std::string& text) {
 
     const auto authorityStart = schemeEnd + 3;
     const auto authorityEnd = text.find_first_of("/?#", authorityStart);
-    std::string authority = text.substr(authorityStart, authorityEnd == std::string::npos ? std::string::npos
-                                                                                          : authorityEnd - authorityStart);
+    std::string authority = text.substr(
+        authorityStart, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - authorityStart);
     if (const auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
     std::string portText;
     if (!authority.empty() && authority.front() == '[') {
@@ -57,7 +58,8 @@ Uri Uri::Parse(const std::string& text) {
     if (uri.host_.empty()) Invalid(text, "the host is missing");
     uri.host_ = Lower(uri.host_);
     if (!portText.empty()) {
-        if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        if (portText.size() > 5 ||
+            !std::all_of(portText.begin(), portText.end(), [](unsigned char c) { return std::isdigit(c); })) {
             Invalid(text, "the port is not a number");
         }
         uri.port_ = std::stoi(portText);
@@ -69,12 +71,8 @@ Uri Uri::Parse(const std::string& text) {
     return uri;
 }
 
-std::string Uri::Authority() const {
-    return port_ < 0 ? host_ : host_ + ":" + std::to_string(port_);
-}
+std::string Uri::Authority() const { return port_ < 0 ? host_ : host_ + ":" + std::to_string(port_); }
 
-std::string Uri::ToString() const {
-    return scheme_ + "://" + Authority() + path_;
-}
+std::string Uri::ToString() const { return scheme_ + "://" + Authority() + path_; }
 
 }  // namespace Modules::Network

@@ -102,7 +102,8 @@ private:
     Pow10Cache() : values_(kCached), bits_(kCached) {
         values_[0] = 1;
         for (uint64_t i = 1; i < kCached; ++i) values_[i] = values_[i - 1] * 10;
-        for (uint64_t i = 0; i < kCached; ++i) bits_[i] = static_cast<int64_t>(mpz_sizeinbase(values_[i].get_mpz_t(), 2));
+        for (uint64_t i = 0; i < kCached; ++i)
+            bits_[i] = static_cast<int64_t>(mpz_sizeinbase(values_[i].get_mpz_t(), 2));
     }
     std::vector<mpz_class> values_;
     std::vector<int64_t> bits_;
@@ -115,8 +116,8 @@ struct Limits {
     mpz_class doublePrecision;  // 10^308
     mpz_class doubleMax;        // (2^53 - 1) * 2^971
     mpz_class doubleMin;
-    mpz_class decimalPrecision; // 10^28
-    mpz_class decimalMax;       // 2^96 - 1
+    mpz_class decimalPrecision;  // 10^28
+    mpz_class decimalMax;        // 2^96 - 1
     mpz_class decimalMin;
     std::array<double, 309> pow10d{};  // correctly rounded 10^k
 
@@ -440,13 +441,17 @@ struct BigDecimal::Impl {
         SetScaled(r, a, sa);
         const MpzView vb = View(b);
         if (sb == 0) {
-            if (subtract) mpz_sub(r, r, vb.get());
-            else mpz_add(r, r, vb.get());
+            if (subtract)
+                mpz_sub(r, r, vb.get());
+            else
+                mpz_add(r, r, vb.get());
         } else if (vb.get()->_mp_size != 0) {
             mpz_class scratch;
             mpz_srcptr p = Pow10(sb, scratch);
-            if (subtract) mpz_submul(r, vb.get(), p);
-            else mpz_addmul(r, vb.get(), p);
+            if (subtract)
+                mpz_submul(r, vb.get(), p);
+            else
+                mpz_addmul(r, vb.get(), p);
         }
         return TakeMpz(r, count);
     }
@@ -578,8 +583,10 @@ struct BigDecimal::Impl {
             na = q;
         } else {
             IntegerPool::Acquire(q);
-            if (a.big_) viewA.emplace(&a.rep_.z);
-            else viewA.emplace(Small(a));
+            if (a.big_)
+                viewA.emplace(&a.rep_.z);
+            else
+                viewA.emplace(Small(a));
             na = viewA->get();
         }
         r.MarkBig();
@@ -630,11 +637,14 @@ struct BigDecimal::Impl {
         if (!a.big_ && !b.big_) {
             u128 ma = Int128::Magnitude(Small(a)), mb = Int128::Magnitude(Small(b));
             int64_t ca = a.count_, cb = b.count_;
-            if (ma == 0) ca = 0;
-            else ca -= Int128::TrimTens(ma, ca);
+            if (ma == 0)
+                ca = 0;
+            else
+                ca -= Int128::TrimTens(ma, ca);
             cb -= Int128::TrimTens(mb, cb);
             const int64_t t = std::max(ca, cb);
-            if (Int128::ScalePow10(ma, static_cast<uint64_t>(t - ca)) && Int128::ScalePow10(mb, static_cast<uint64_t>(t - cb))) {
+            if (Int128::ScalePow10(ma, static_cast<uint64_t>(t - ca)) &&
+                Int128::ScalePow10(mb, static_cast<uint64_t>(t - cb))) {
                 const u128 r = (Int128::High(ma) == 0 && Int128::High(mb) == 0)
                                    ? static_cast<u128>(Int128::Low(ma) % Int128::Low(mb))
                                    : ma % mb;
@@ -707,7 +717,8 @@ struct BigDecimal::Impl {
     static void WholePart(const BigDecimal& v, mpz_ptr out) {
         if (!v.big_) {
             const i128 x = Small(v);
-            const i128 w = v.count_ > 38 ? 0 : x / static_cast<i128>(Int128::kPow10[static_cast<std::size_t>(v.count_)]);
+            const i128 w =
+                v.count_ > 38 ? 0 : x / static_cast<i128>(Int128::kPow10[static_cast<std::size_t>(v.count_)]);
             const MpzView view(w);
             mpz_set(out, view.get());
             return;
@@ -719,15 +730,18 @@ struct BigDecimal::Impl {
     static T Narrow(const BigDecimal& v, const char* typeName) {
         if (!v.big_) {
             const i128 x = Small(v);
-            const i128 w = v.count_ > 38 ? 0 : x / static_cast<i128>(Int128::kPow10[static_cast<std::size_t>(v.count_)]);
-            if (w >= static_cast<i128>(std::numeric_limits<T>::min()) && w <= static_cast<i128>(std::numeric_limits<T>::max()))
+            const i128 w =
+                v.count_ > 38 ? 0 : x / static_cast<i128>(Int128::kPow10[static_cast<std::size_t>(v.count_)]);
+            if (w >= static_cast<i128>(std::numeric_limits<T>::min()) &&
+                w <= static_cast<i128>(std::numeric_limits<T>::max()))
                 return static_cast<T>(w);
         } else {
             mpz_class w;
             WholePart(v, w.get_mpz_t());
             if (FitsI128(w.get_mpz_t())) {
                 const i128 x = ToI128(w.get_mpz_t());
-                if (x >= static_cast<i128>(std::numeric_limits<T>::min()) && x <= static_cast<i128>(std::numeric_limits<T>::max()))
+                if (x >= static_cast<i128>(std::numeric_limits<T>::min()) &&
+                    x <= static_cast<i128>(std::numeric_limits<T>::max()))
                     return static_cast<T>(x);
             }
         }
@@ -789,8 +803,10 @@ BigDecimal::BigDecimal(double value) : rep_(), count_(0), big_(false) {
     const uint64_t f = bits & ((uint64_t{1} << 52) - 1);
     if (e == 0 && f == 0) return;
     const bool negative = (bits >> 63) != 0;
-    if (e == 0) *this = Impl::FromBinary(negative, f, -1074);
-    else *this = Impl::FromBinary(negative, f | (uint64_t{1} << 52), e - 1075);
+    if (e == 0)
+        *this = Impl::FromBinary(negative, f, -1074);
+    else
+        *this = Impl::FromBinary(negative, f | (uint64_t{1} << 52), e - 1075);
 }
 
 BigDecimal::BigDecimal(const Decimal& value) : rep_(), count_(0), big_(false) {
@@ -835,7 +851,8 @@ BigDecimal BigDecimal::Multiply(const BigDecimal& a, const BigDecimal& b) {
     const BigDecimal* big = a.big_ ? &a : &b;
     if (a.big_ != b.big_ && Impl::OneLimb(a.big_ ? b : a, m, negative)) {
         if (m == 0) return BigDecimal(0, count);
-        if (int64_t{64} * (std::abs(big->rep_.z._mp_size) + 1) > MaxIntegerBits) CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
+        if (int64_t{64} * (std::abs(big->rep_.z._mp_size) + 1) > MaxIntegerBits)
+            CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
         return Impl::MultiplyBigByLimb(&big->rep_.z, m, negative, count);
     }
     CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
@@ -973,18 +990,22 @@ BigDecimal::operator double() const {
         return MpzToDouble(view.get()) / lim.pow10d[static_cast<std::size_t>(count_)];
     // q = integer * 10^308 / 10^count, then shed digits until it fits and divide back.
     mpz_class q, scratch;
-    if (count_ <= DoubleMaxScale) mpz_mul(q.get_mpz_t(), view.get(), Pow10(static_cast<uint64_t>(DoubleMaxScale - count_), scratch));
-    else DivideByPow10Truncating(q.get_mpz_t(), view.get(), static_cast<uint64_t>(count_ - DoubleMaxScale));
+    if (count_ <= DoubleMaxScale)
+        mpz_mul(q.get_mpz_t(), view.get(), Pow10(static_cast<uint64_t>(DoubleMaxScale - count_), scratch));
+    else
+        DivideByPow10Truncating(q.get_mpz_t(), view.get(), static_cast<uint64_t>(count_ - DoubleMaxScale));
     if (sgn(q) == 0) return sign < 0 ? -0.0 : 0.0;
     const auto digitsQ = static_cast<int64_t>(mpz_sizeinbase(q.get_mpz_t(), 10));
     int64_t shed = std::max<int64_t>(0, digitsQ - 310);
-    if (shed >= DoubleMaxScale) return sign < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (shed >= DoubleMaxScale)
+        return sign < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (shed > 0) mpz_tdiv_q(q.get_mpz_t(), q.get_mpz_t(), Pow10(static_cast<uint64_t>(shed), scratch));
     while (shed < DoubleMaxScale && mpz_cmpabs(q.get_mpz_t(), lim.doubleMax.get_mpz_t()) > 0) {
         mpz_tdiv_q_ui(q.get_mpz_t(), q.get_mpz_t(), 10);
         ++shed;
     }
-    if (shed >= DoubleMaxScale) return sign < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (shed >= DoubleMaxScale)
+        return sign < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     double r = MpzToDouble(q.get_mpz_t());
     for (int64_t i = shed; i < DoubleMaxScale; ++i) r /= 10;
     return r;
@@ -1008,8 +1029,10 @@ BigDecimal::operator Decimal() const {
     }
     const MpzView view = Impl::View(*this);
     mpz_class q, scratch;
-    if (count_ <= DecimalMaxScale) mpz_mul(q.get_mpz_t(), view.get(), Pow10(static_cast<uint64_t>(DecimalMaxScale - count_), scratch));
-    else DivideByPow10Truncating(q.get_mpz_t(), view.get(), static_cast<uint64_t>(count_ - DecimalMaxScale));
+    if (count_ <= DecimalMaxScale)
+        mpz_mul(q.get_mpz_t(), view.get(), Pow10(static_cast<uint64_t>(DecimalMaxScale - count_), scratch));
+    else
+        DivideByPow10Truncating(q.get_mpz_t(), view.get(), static_cast<uint64_t>(count_ - DecimalMaxScale));
     if (sgn(q) == 0) return Decimal();
     const bool negative = sgn(q) < 0;
     const mpz_class& maxValue = Limits::Get().decimalMax;
@@ -1201,7 +1224,8 @@ float BigDecimal::ToFloat() const {
     // that would change the magnitude, not just the precision.
     std::string text = ToString();
     if (text.size() > 32) {
-        const std::size_t whole = static_cast<std::size_t>(std::max<int64_t>(0, static_cast<int64_t>(text.size()) - count_));
+        const std::size_t whole =
+            static_cast<std::size_t>(std::max<int64_t>(0, static_cast<int64_t>(text.size()) - count_));
         text.resize(std::max<std::size_t>(32, whole));
     }
     return std::strtof(text.c_str(), nullptr);
@@ -1225,8 +1249,10 @@ BigDecimal BigDecimal::FromSerializationInfo(const nlohmann::json* info) {
             throw engine::ArgumentException("Invalid entry \"BigIntValue\"");
         integer = parsed.GetBigIntValue();
     } else if (value->is_number_integer()) {
-        if (value->is_number_unsigned()) integer = mpz_class(std::to_string(value->get<uint64_t>()));
-        else integer = mpz_class(std::to_string(value->get<int64_t>()));
+        if (value->is_number_unsigned())
+            integer = mpz_class(std::to_string(value->get<uint64_t>()));
+        else
+            integer = mpz_class(std::to_string(value->get<int64_t>()));
     } else {
         throw engine::ArgumentException("Invalid entry \"BigIntValue\"");
     }
@@ -1364,8 +1390,10 @@ void BigDecimal::DivideByPow10(int64_t k) {
     int64_t c = total - Impl::StripZeros(z, total);
     if (c > kDivisionDigits) {
         const auto cut = static_cast<uint64_t>(c - kDivisionDigits);
-        if (cut <= 19) DivideByLimb(z, z, Int128::Low(Int128::kPow10[cut]), false);
-        else DivideByPow10Truncating(z, z, cut);
+        if (cut <= 19)
+            DivideByLimb(z, z, Int128::Low(Int128::kPow10[cut]), false);
+        else
+            DivideByPow10Truncating(z, z, cut);
         c = kDivisionDigits;
     }
     count_ = static_cast<int32_t>(c);

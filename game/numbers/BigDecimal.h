@@ -56,8 +56,7 @@ public:
     BigDecimal(int64_t value, int32_t decimalCount);
 
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    constexpr BigDecimal(T value) noexcept  // NOLINT: implicit by design
+    requires(!std::same_as<T, bool>) constexpr BigDecimal(T value) noexcept  // NOLINT: implicit by design
         : rep_(), count_(0), big_(false) {
         if constexpr (std::is_signed_v<T>) {
             const auto v = static_cast<int64_t>(value);
@@ -71,9 +70,9 @@ public:
 
     // Exact binary value of the double; cut after 100 decimals for very small magnitudes.
     // NaN and infinities are argument errors.
-    BigDecimal(double value);  // NOLINT: implicit by design
+    BigDecimal(double value);                                            // NOLINT: implicit by design
     BigDecimal(float value) : BigDecimal(static_cast<double>(value)) {}  // NOLINT
-    BigDecimal(const Decimal& value);  // NOLINT: implicit by design
+    BigDecimal(const Decimal& value);                                    // NOLINT: implicit by design
 
     // Copies and moves of the inline form are a few word moves; only the GMP form calls out.
     BigDecimal(const BigDecimal& other) : rep_(), count_(other.count_), big_(false) {
@@ -213,8 +212,8 @@ public:
     static bool SafeCastToDouble(const mpz_class& value);
     static bool SafeCastToDecimal(const mpz_class& value);
     struct DoubleParts {
-        int sign = 0;          // -1, 0 or 1
-        int exponent = 0;      // value = sign * mantissa * 2^exponent
+        int sign = 0;      // -1, 0 or 1
+        int exponent = 0;  // value = sign * mantissa * 2^exponent
         uint64_t mantissa = 0;
         bool finite = true;
     };
@@ -225,8 +224,8 @@ private:
     struct Impl;  // arithmetic kernels, in the source file
 
     union Rep {
-        uint64_t w[2];  // small form: two's complement 128-bit integer, low word first
-        __mpz_struct z; // big form
+        uint64_t w[2];   // small form: two's complement 128-bit integer, low word first
+        __mpz_struct z;  // big form
         constexpr Rep() : w{0, 0} {}
     };
 
@@ -245,9 +244,7 @@ private:
 
     // The inline form: an integer whose magnitude is below 2^127, held as two words.
     bool IsInline() const noexcept { return !big_; }
-    Int128::i128 InlineValue() const noexcept {
-        return static_cast<Int128::i128>(Int128::Join(rep_.w[0], rep_.w[1]));
-    }
+    Int128::i128 InlineValue() const noexcept { return static_cast<Int128::i128>(Int128::Join(rep_.w[0], rep_.w[1])); }
     // v must not be -2^127 (Int128::kMin), the one value without an inline magnitude.
     static BigDecimal FromInline(Int128::i128 v, int32_t decimalCount) noexcept {
         const auto u = static_cast<Int128::u128>(v);
@@ -257,8 +254,10 @@ private:
     // Copies other's storage into this one (whose own storage is already released); big_ must
     // already be other's.
     void TakeRep(const BigDecimal& other) noexcept {
-        if (big_) IntegerPool::MoveHeader(&rep_.z, &other.rep_.z);
-        else SetWords(other.rep_.w[0], other.rep_.w[1]);
+        if (big_)
+            IntegerPool::MoveHeader(&rep_.z, &other.rep_.z);
+        else
+            SetWords(other.rep_.w[0], other.rep_.w[1]);
         length_ = other.length_;
     }
     // A new inline integer, its digit count not known.
@@ -289,8 +288,8 @@ private:
     // integers are inline and the aligned sum stays inline; false otherwise, and the caller
     // takes the general path. out must be inline (a fresh value). Inline so that a sum in a
     // loop runs in registers.
-    static bool AddScaledInline(const BigDecimal& a, int64_t extraA, const BigDecimal& b, int64_t extraB,
-                                bool subtract, BigDecimal& out) noexcept {
+    static bool AddScaledInline(const BigDecimal& a, int64_t extraA, const BigDecimal& b, int64_t extraB, bool subtract,
+                                BigDecimal& out) noexcept {
         if (a.big_ | b.big_) return false;
         const int64_t ca = a.count_ + extraA, cb = b.count_ + extraB;
         if ((a.FitsOneWord() & b.FitsOneWord()) && AddScaledWords(a, ca, b, cb, subtract, out)) return true;
@@ -413,7 +412,5 @@ inline constexpr BigDecimal BigDecimal::MinusOne{~uint64_t{0}, ~uint64_t{0}, 0};
 
 template <>
 struct std::hash<Modules::Patterns::BigDecimal> {
-    std::size_t operator()(const Modules::Patterns::BigDecimal& v) const noexcept {
-        return v.GetHashCode();
-    }
+    std::size_t operator()(const Modules::Patterns::BigDecimal& v) const noexcept { return v.GetHashCode(); }
 };

@@ -32,10 +32,14 @@ int32_t SuffixDigits(std::string_view suffix, std::string_view raw) {
     for (const char x : suffix) uniform = uniform && x == c;
     if (suffix.size() == 1) {
         switch (c) {
-            case 'K': return 1;
-            case 'M': return 2;
-            case 'B': return 3;
-            case 'T': return 4;
+            case 'K':
+                return 1;
+            case 'M':
+                return 2;
+            case 'B':
+                return 3;
+            case 'T':
+                return 4;
             default:
                 if (uniform) return 5 + (c - 'a');
         }
@@ -134,12 +138,12 @@ void BigNumber::SetNumber(double n) {
 
 bool BigNumber::IsBigNumber(const std::any& obj) noexcept { return obj.has_value() && obj.type() == typeid(BigNumber); }
 
-
 BigNumber BigNumber::Plus(const BigNumber* other) const { return other == nullptr ? *this : Plus(*other); }
 BigNumber BigNumber::Minus(const BigNumber* other) const { return other == nullptr ? *this : Minus(*other); }
 
 BigNumber BigNumber::Multiply(const BigNumber& other) const {
-    BigNumber r(FromResult{}, [&] { return BigDecimal::Multiply(number, other.number); }, 0);
+    BigNumber r(
+        FromResult{}, [&] { return BigDecimal::Multiply(number, other.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(digits) + other.digits);
     r.Normalise();
     return r;
@@ -156,7 +160,8 @@ BigNumber BigNumber::Multiply(double other) const {
 }
 
 BigNumber BigNumber::Divide(const BigNumber& other) const {
-    BigNumber r(FromResult{}, [&] { return BigDecimal::Divide(number, other.number); }, 0);
+    BigNumber r(
+        FromResult{}, [&] { return BigDecimal::Divide(number, other.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(digits) - other.digits);
     r.Normalise();
     return r;
@@ -164,7 +169,8 @@ BigNumber BigNumber::Divide(const BigNumber& other) const {
 
 BigNumber BigNumber::MultiplyReusing(BigNumber&& a, const BigNumber& b) {
     if (&a == &b) return a.Multiply(b);
-    BigNumber r(FromResult{}, [&] { return BigDecimal::MultiplyReusing(std::move(a.number), b.number); }, 0);
+    BigNumber r(
+        FromResult{}, [&] { return BigDecimal::MultiplyReusing(std::move(a.number), b.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(a.digits) + b.digits);
     r.Normalise();
     return r;
@@ -172,7 +178,8 @@ BigNumber BigNumber::MultiplyReusing(BigNumber&& a, const BigNumber& b) {
 
 BigNumber BigNumber::DivideReusing(BigNumber&& a, const BigNumber& b) {
     if (&a == &b) return a.Divide(b);
-    BigNumber r(FromResult{}, [&] { return BigDecimal::DivideReusing(std::move(a.number), b.number); }, 0);
+    BigNumber r(
+        FromResult{}, [&] { return BigDecimal::DivideReusing(std::move(a.number), b.number); }, 0);
     r.digits = CheckedDigits(static_cast<int64_t>(a.digits) - b.digits);
     r.Normalise();
     return r;
@@ -221,7 +228,9 @@ BigNumber BigNumber::Pow(const BigNumber& value, int32_t e) {
     return r;
 }
 
-bool BigNumber::Equals(const BigNumber& other) const noexcept { return digits == other.digits && number.Equals(other.number); }
+bool BigNumber::Equals(const BigNumber& other) const noexcept {
+    return digits == other.digits && number.Equals(other.number);
+}
 
 bool BigNumber::Equals(const std::any& obj) const {
     const auto* other = std::any_cast<BigNumber>(&obj);
@@ -264,8 +273,10 @@ std::string BigNumber::ToString(int n) const {
     }
     const std::string mantissa = number.ToString();
     std::string out(Cut(mantissa, n));
-    if (digits > 0 && digits < static_cast<int32_t>(NOTATIONS.size())) out.append(NOTATIONS[static_cast<std::size_t>(digits)]);
-    else if (digits > 0) out.append(Notation(digits));
+    if (digits > 0 && digits < static_cast<int32_t>(NOTATIONS.size()))
+        out.append(NOTATIONS[static_cast<std::size_t>(digits)]);
+    else if (digits > 0)
+        out.append(Notation(digits));
     return out;
 }
 

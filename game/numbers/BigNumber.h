@@ -154,7 +154,8 @@ public:
                 Int128::TakeMagnitude(ml, mh);
                 const Int128::u128 m = Int128::Join(ml, mh);
                 if (m >= Int128::kPow10[c] && m < Int128::kPow10[c + 3])
-                    return 3 * static_cast<int64_t>(digits) + (m >= Int128::kPow10[c + 1] ? 1 : 0) + (m >= Int128::kPow10[c + 2] ? 1 : 0);
+                    return 3 * static_cast<int64_t>(digits) + (m >= Int128::kPow10[c + 1] ? 1 : 0) +
+                           (m >= Int128::kPow10[c + 2] ? 1 : 0);
             }
             return 3 * static_cast<int64_t>(digits) + Int128::FloorLog10Words(lo, hi) - number.count_;
         }
@@ -185,8 +186,7 @@ private:
     template <typename MakeMantissa>
     BigNumber(FromResult, MakeMantissa&& make, int32_t d) : number(make()), digits(d) {}
 
-    constexpr BigNumber(uint64_t low, uint64_t high, int32_t d) noexcept
-        : number(low, high, 0), digits(d) {}
+    constexpr BigNumber(uint64_t low, uint64_t high, int32_t d) noexcept : number(low, high, 0), digits(d) {}
     void Normalise();
     void NormaliseSlow();
 
@@ -271,7 +271,5 @@ inline constexpr BigNumber BigNumber::MinusOne{~uint64_t{0}, ~uint64_t{0}, 0};
 
 template <>
 struct std::hash<Modules::Patterns::BigNumber> {
-    std::size_t operator()(const Modules::Patterns::BigNumber& v) const noexcept {
-        return v.GetHashCode();
-    }
+    std::size_t operator()(const Modules::Patterns::BigNumber& v) const noexcept { return v.GetHashCode(); }
 };

@@ -22,14 +22,14 @@ struct Decimal {
 
     // A valid decimal from its magnitude words, sign and scale (0-28; larger scales are clamped
     // by the caller, this type does not check them).
-    constexpr Decimal(uint32_t lowWord, uint32_t middleWord, uint32_t highWord, bool negative,
-                      uint8_t scale)
-        : low(lowWord), middle(middleWord), high(highWord),
+    constexpr Decimal(uint32_t lowWord, uint32_t middleWord, uint32_t highWord, bool negative, uint8_t scale)
+        : low(lowWord),
+          middle(middleWord),
+          high(highWord),
           flags((negative ? SignMask : 0u) | (static_cast<uint32_t>(scale) << 16)) {}
 
     // Raw words, as read from storage; the flags word may be invalid.
-    static constexpr Decimal FromBits(uint32_t lowWord, uint32_t middleWord, uint32_t highWord,
-                                      uint32_t flagsWord) {
+    static constexpr Decimal FromBits(uint32_t lowWord, uint32_t middleWord, uint32_t highWord, uint32_t flagsWord) {
         Decimal d;
         d.low = lowWord;
         d.middle = middleWord;

@@ -128,7 +128,7 @@ __attribute__((always_inline)) inline bool ScaleWordsPow10(uint64_t& lo, uint64_
 // (xl, xh) +/- (yl, yh) as two's complement 128-bit integers into (lo, hi); false on overflow.
 // On words, since GCC takes a 128-bit overflow check through the stack.
 __attribute__((always_inline)) inline bool AddWords(uint64_t xl, uint64_t xh, uint64_t yl, uint64_t yh, bool subtract,
-                                                     uint64_t& lo, uint64_t& hi) {
+                                                    uint64_t& lo, uint64_t& hi) {
     // The high words overflow either in their own sum or when the carry goes in, not both.
     int64_t h1, h2;
     bool o1, o2;
@@ -148,7 +148,7 @@ __attribute__((always_inline)) inline bool AddWords(uint64_t xl, uint64_t xh, ui
 // (lo, hi) = a * b + (cl, ch) modulo 2^128. GCC takes the 128-bit product and sum through the
 // stack; on x86-64 the three instructions are written out.
 __attribute__((always_inline)) inline void MultiplyAdd(uint64_t a, uint64_t b, uint64_t cl, uint64_t ch, uint64_t& lo,
-                                                        uint64_t& hi) {
+                                                       uint64_t& hi) {
 #if defined(__x86_64__)
     // rax and rdx are written before cl and ch are read: no input may share them.
     asm("mulq %[b]\n\taddq %[cl], %%rax\n\tadcq %[ch], %%rdx"
@@ -188,7 +188,8 @@ struct NormalBounds {
 };
 inline constexpr std::array<NormalBounds, 39> kNormalBounds = [] {
     std::array<NormalBounds, 39> b{};
-    for (std::size_t c = 0; c < b.size(); ++c) b[c] = {kPow10[c], c + 3 < kPow10.size() ? kPow10[c + 3] : kMaxMagnitude + 1};
+    for (std::size_t c = 0; c < b.size(); ++c)
+        b[c] = {kPow10[c], c + 3 < kPow10.size() ? kPow10[c + 3] : kMaxMagnitude + 1};
     return b;
 }();
 
@@ -213,8 +214,8 @@ inline int64_t TrimTens(u128& m, int64_t maxStrip) {
     const int64_t limit = std::min<int64_t>(maxStrip, CountTrailingZeroBits(m));
     int64_t n = 0;
     if (High(m) == 0) {
-        constexpr uint64_t kInv5 = 0xCCCCCCCCCCCCCCCDull;     // 5 * kInv5 = 1 mod 2^64
-        constexpr uint64_t kFifth = ~uint64_t{0} / 5;          // largest multiple of 5, over 5
+        constexpr uint64_t kInv5 = 0xCCCCCCCCCCCCCCCDull;  // 5 * kInv5 = 1 mod 2^64
+        constexpr uint64_t kFifth = ~uint64_t{0} / 5;      // largest multiple of 5, over 5
         uint64_t x = Low(m);
         while (n < limit) {
             const uint64_t q = (x >> 1) * kInv5;

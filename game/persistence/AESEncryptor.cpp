@@ -14,10 +14,14 @@ namespace {
 
 const EVP_CIPHER* CipherFor(const std::string& password) {
     switch (password.size()) {
-        case 16: return EVP_aes_128_ecb();
-        case 24: return EVP_aes_192_ecb();
-        case 32: return EVP_aes_256_ecb();
-        default: throw engine::ArgumentException("Specified key is not a valid size for this algorithm.");
+        case 16:
+            return EVP_aes_128_ecb();
+        case 24:
+            return EVP_aes_192_ecb();
+        case 32:
+            return EVP_aes_256_ecb();
+        default:
+            throw engine::ArgumentException("Specified key is not a valid size for this algorithm.");
     }
 }
 

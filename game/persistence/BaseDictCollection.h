@@ -116,8 +116,7 @@ public:
     }
 
 protected:
-    explicit BaseDictCollection(std::string storageName)
-        : PersistentCollection(std::move(storageName), IsFileKind<E>) {
+    explicit BaseDictCollection(std::string storageName) : PersistentCollection(std::move(storageName), IsFileKind<E>) {
         lastCacheTime = -1;
         Sync();
     }

@@ -34,8 +34,10 @@ public:
         auto it = cacheSpace.find(key);
         if (it == cacheSpace.end()) return returnOnDefault;
         nlohmann::json value(*it);
-        if constexpr (ListsFields<V>) return RecordCodec::FromJson<V>(value);
-        else return Modules::Converters::TypeConverter::DOConvert<V>(value);
+        if constexpr (ListsFields<V>)
+            return RecordCodec::FromJson<V>(value);
+        else
+            return Modules::Converters::TypeConverter::DOConvert<V>(value);
     }
 
     // Stores the value as it is: booleans as booleans, integers as integers, texts as texts.
@@ -76,8 +78,7 @@ public:
     }
 
 protected:
-    explicit BaseJsonCollection(std::string storageName)
-        : PersistentCollection(std::move(storageName), IsFileKind<E>) {
+    explicit BaseJsonCollection(std::string storageName) : PersistentCollection(std::move(storageName), IsFileKind<E>) {
         lastCacheTime = -1;
         Sync();
     }

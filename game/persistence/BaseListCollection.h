@@ -71,8 +71,7 @@ public:
     }
 
 protected:
-    explicit BaseListCollection(std::string storageName)
-        : PersistentCollection(std::move(storageName), IsFileKind<E>) {
+    explicit BaseListCollection(std::string storageName) : PersistentCollection(std::move(storageName), IsFileKind<E>) {
         lastCacheTime = -1;
         Sync();
     }
@@ -85,8 +84,10 @@ protected:
 
 private:
     static bool Same(const T& a, const T& b) {
-        if constexpr (ListsFields<T> || !std::equality_comparable<T>) return RecordCodec::SameFields(a, b);
-        else return a == b;
+        if constexpr (ListsFields<T> || !std::equality_comparable<T>)
+            return RecordCodec::SameFields(a, b);
+        else
+            return a == b;
     }
     static void CheckIndex(int i, size_t limit) {
         if (i < 0 || static_cast<size_t>(i) >= limit) {

@@ -20,23 +20,39 @@ void Write(std::string_view key, const V& value, bool saveNow) {
 
 }  // namespace
 
-std::optional<std::string> CommonDataCollection::InstallVersion() { return Read<std::optional<std::string>>(CommonDataKey::InstallVersion, std::optional<std::string>(std::nullopt)); }
-void CommonDataCollection::SetInstallVersion(const std::optional<std::string>& value) { Write(CommonDataKey::InstallVersion, value, true); }
+std::optional<std::string> CommonDataCollection::InstallVersion() {
+    return Read<std::optional<std::string>>(CommonDataKey::InstallVersion, std::optional<std::string>(std::nullopt));
+}
+void CommonDataCollection::SetInstallVersion(const std::optional<std::string>& value) {
+    Write(CommonDataKey::InstallVersion, value, true);
+}
 
-std::optional<std::string> CommonDataCollection::SessionToken() { return Read<std::optional<std::string>>(CommonDataKey::SessionToken, std::optional<std::string>(std::nullopt)); }
-void CommonDataCollection::SetSessionToken(const std::optional<std::string>& value) { Write(CommonDataKey::SessionToken, value, true); }
+std::optional<std::string> CommonDataCollection::SessionToken() {
+    return Read<std::optional<std::string>>(CommonDataKey::SessionToken, std::optional<std::string>(std::nullopt));
+}
+void CommonDataCollection::SetSessionToken(const std::optional<std::string>& value) {
+    Write(CommonDataKey::SessionToken, value, true);
+}
 
 bool CommonDataCollection::IsNewUser() { return Read<bool>(CommonDataKey::IsNewUser, bool(true)); }
 void CommonDataCollection::SetIsNewUser(bool value) { Write(CommonDataKey::IsNewUser, value, true); }
 
-int64_t CommonDataCollection::LastServerTimestampMS() { return Read<int64_t>(CommonDataKey::LastServerTimestampMS, int64_t(0)); }
-void CommonDataCollection::SetLastServerTimestampMS(int64_t value) { Write(CommonDataKey::LastServerTimestampMS, value, true); }
+int64_t CommonDataCollection::LastServerTimestampMS() {
+    return Read<int64_t>(CommonDataKey::LastServerTimestampMS, int64_t(0));
+}
+void CommonDataCollection::SetLastServerTimestampMS(int64_t value) {
+    Write(CommonDataKey::LastServerTimestampMS, value, true);
+}
 
 int64_t CommonDataCollection::OfflineTimestamp() { return Read<int64_t>(CommonDataKey::OfflineTimestamp, int64_t(0)); }
 void CommonDataCollection::SetOfflineTimestamp(int64_t value) { Write(CommonDataKey::OfflineTimestamp, value, true); }
 
-int64_t CommonDataCollection::DailyBoosterTimestamp() { return Read<int64_t>(CommonDataKey::DailyBoosterTimestamp, int64_t(0)); }
-void CommonDataCollection::SetDailyBoosterTimestamp(int64_t value) { Write(CommonDataKey::DailyBoosterTimestamp, value, true); }
+int64_t CommonDataCollection::DailyBoosterTimestamp() {
+    return Read<int64_t>(CommonDataKey::DailyBoosterTimestamp, int64_t(0));
+}
+void CommonDataCollection::SetDailyBoosterTimestamp(int64_t value) {
+    Write(CommonDataKey::DailyBoosterTimestamp, value, true);
+}
 
 int32_t CommonDataCollection::GuideStep() { return Read<int32_t>(CommonDataKey::GuideStep, int32_t(0)); }
 void CommonDataCollection::SetGuideStep(int32_t value) { Write(CommonDataKey::GuideStep, value, true); }
@@ -75,19 +91,29 @@ void CommonDataCollection::SetTaskLine1(int32_t value) { Write(CommonDataKey::Ta
 int32_t CommonDataCollection::TaskLine2() { return Read<int32_t>(CommonDataKey::TaskLine2, int32_t(20001)); }
 void CommonDataCollection::SetTaskLine2(int32_t value) { Write(CommonDataKey::TaskLine2, value, true); }
 
-int32_t CommonDataCollection::MysteryBoxProgress() { return Read<int32_t>(CommonDataKey::MysteryBoxProgress, int32_t(0)); }
-void CommonDataCollection::SetMysteryBoxProgress(int32_t value) { Write(CommonDataKey::MysteryBoxProgress, value, true); }
+int32_t CommonDataCollection::MysteryBoxProgress() {
+    return Read<int32_t>(CommonDataKey::MysteryBoxProgress, int32_t(0));
+}
+void CommonDataCollection::SetMysteryBoxProgress(int32_t value) {
+    Write(CommonDataKey::MysteryBoxProgress, value, true);
+}
 
 int32_t CommonDataCollection::FreeCoinsCount() { return Read<int32_t>(CommonDataKey::FreeCoinsCount, int32_t(0)); }
 void CommonDataCollection::SetFreeCoinsCount(int32_t value) { Write(CommonDataKey::FreeCoinsCount, value, true); }
 
-int64_t CommonDataCollection::FreeCoinsTimestamp() { return Read<int64_t>(CommonDataKey::FreeCoinsTimestamp, int64_t(0)); }
-void CommonDataCollection::SetFreeCoinsTimestamp(int64_t value) { Write(CommonDataKey::FreeCoinsTimestamp, value, true); }
+int64_t CommonDataCollection::FreeCoinsTimestamp() {
+    return Read<int64_t>(CommonDataKey::FreeCoinsTimestamp, int64_t(0));
+}
+void CommonDataCollection::SetFreeCoinsTimestamp(int64_t value) {
+    Write(CommonDataKey::FreeCoinsTimestamp, value, true);
+}
 
 int32_t CommonDataCollection::FreeGemsCount() { return Read<int32_t>(CommonDataKey::FreeGemsCount, int32_t(0)); }
 void CommonDataCollection::SetFreeGemsCount(int32_t value) { Write(CommonDataKey::FreeGemsCount, value, true); }
 
-int64_t CommonDataCollection::FreeGemsTimestamp() { return Read<int64_t>(CommonDataKey::FreeGemsTimestamp, int64_t(0)); }
+int64_t CommonDataCollection::FreeGemsTimestamp() {
+    return Read<int64_t>(CommonDataKey::FreeGemsTimestamp, int64_t(0));
+}
 void CommonDataCollection::SetFreeGemsTimestamp(int64_t value) { Write(CommonDataKey::FreeGemsTimestamp, value, true); }
 
 bool CommonDataCollection::NoAds() { return Read<bool>(CommonDataKey::NoAds, bool(false)); }
@@ -102,8 +128,12 @@ void CommonDataCollection::SetDailyBooster(bool value) { Write(CommonDataKey::Da
 int32_t CommonDataCollection::DailyCheckCount() { return Read<int32_t>(CommonDataKey::DailyCheckCount, int32_t(0)); }
 void CommonDataCollection::SetDailyCheckCount(int32_t value) { Write(CommonDataKey::DailyCheckCount, value, true); }
 
-int64_t CommonDataCollection::DailyCheckTimestamp() { return Read<int64_t>(CommonDataKey::DailyCheckTimestamp, int64_t(0)); }
-void CommonDataCollection::SetDailyCheckTimestamp(int64_t value) { Write(CommonDataKey::DailyCheckTimestamp, value, true); }
+int64_t CommonDataCollection::DailyCheckTimestamp() {
+    return Read<int64_t>(CommonDataKey::DailyCheckTimestamp, int64_t(0));
+}
+void CommonDataCollection::SetDailyCheckTimestamp(int64_t value) {
+    Write(CommonDataKey::DailyCheckTimestamp, value, true);
+}
 
 bool CommonDataCollection::MusicOn() { return Read<bool>(CommonDataKey::MusicOn, bool(true)); }
 void CommonDataCollection::SetMusicOn(bool value) { Write(CommonDataKey::MusicOn, value, false); }
@@ -126,14 +156,26 @@ void CommonDataCollection::SetWatchInterCount(int32_t value) { Write(CommonDataK
 std::string CommonDataCollection::GAID() { return Read<std::string>(CommonDataKey::GAID, std::string(std::string())); }
 void CommonDataCollection::SetGAID(const std::string& value) { Write(CommonDataKey::GAID, value, true); }
 
-std::optional<std::string> CommonDataCollection::UserId() { return Read<std::optional<std::string>>(CommonDataKey::UserId, std::optional<std::string>(std::nullopt)); }
-void CommonDataCollection::SetUserId(const std::optional<std::string>& value) { Write(CommonDataKey::UserId, value, true); }
+std::optional<std::string> CommonDataCollection::UserId() {
+    return Read<std::optional<std::string>>(CommonDataKey::UserId, std::optional<std::string>(std::nullopt));
+}
+void CommonDataCollection::SetUserId(const std::optional<std::string>& value) {
+    Write(CommonDataKey::UserId, value, true);
+}
 
-std::optional<std::string> CommonDataCollection::UserRId() { return Read<std::optional<std::string>>(CommonDataKey::UserRId, std::optional<std::string>(std::nullopt)); }
-void CommonDataCollection::SetUserRId(const std::optional<std::string>& value) { Write(CommonDataKey::UserRId, value, true); }
+std::optional<std::string> CommonDataCollection::UserRId() {
+    return Read<std::optional<std::string>>(CommonDataKey::UserRId, std::optional<std::string>(std::nullopt));
+}
+void CommonDataCollection::SetUserRId(const std::optional<std::string>& value) {
+    Write(CommonDataKey::UserRId, value, true);
+}
 
-std::string CommonDataCollection::NetworkCountry() { return Read<std::string>(CommonDataKey::NetworkCountry, std::string(std::string())); }
-void CommonDataCollection::SetNetworkCountry(const std::string& value) { Write(CommonDataKey::NetworkCountry, value, false); }
+std::string CommonDataCollection::NetworkCountry() {
+    return Read<std::string>(CommonDataKey::NetworkCountry, std::string(std::string()));
+}
+void CommonDataCollection::SetNetworkCountry(const std::string& value) {
+    Write(CommonDataKey::NetworkCountry, value, false);
+}
 
 // Device and app facts come from the platform layer.
 std::string CommonDataCollection::AppPkg() { return Modules::Utilities::DeviceFacts::AppPkg(); }

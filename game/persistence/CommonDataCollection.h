@@ -16,8 +16,8 @@
 
 namespace Data::DBCollection {
 
-class CommonDataCollection
-    : public Modules::Patterns::Singleton<Modules::Database::BaseJsonCollection<Modules::Database::Storage::PLAYER_PREFS>> {
+class CommonDataCollection : public Modules::Patterns::Singleton<
+                                 Modules::Database::BaseJsonCollection<Modules::Database::Storage::PLAYER_PREFS>> {
 public:
     using Collection = Modules::Database::BaseJsonCollection<Modules::Database::Storage::PLAYER_PREFS>;
     // The backing collection, created and loaded on first use.

@@ -72,8 +72,8 @@ EasySave::DateTime EasySave::ParseDateTime(const std::string& text) {
         throw engine::FormatException("String '" + text + "' was not recognized as a valid DateTime.");
     };
     int year, month, day, hour, minute, second, used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
-                    &used) != 6 ||
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &used) !=
+            6 ||
         used != 19) {
         return fail();
     }

@@ -44,9 +44,7 @@ public:
 
 private:
     static engine::PrefsStore& Store() { return engine::PlayerPrefs::Store(); }
-    static std::string ByteName(const std::string& name, int i) {
-        return name + "long" + std::to_string(i) + "byte";
-    }
+    static std::string ByteName(const std::string& name, int i) { return name + "long" + std::to_string(i) + "byte"; }
     static void SaveLong(const std::string& name, int64_t value);
     static std::optional<int64_t> LoadLong(const std::string& name);
     static bool HasLong(const std::string& name);
@@ -60,17 +58,28 @@ private:
 
     template <class T>
     static std::string SuffixOf() {
-        if constexpr (std::is_same_v<T, int32_t>) return "int";
-        else if constexpr (std::is_same_v<T, float>) return "float";
-        else if constexpr (std::is_same_v<T, std::string>) return "string";
-        else if constexpr (std::is_same_v<T, bool>) return "bool";
-        else if constexpr (std::is_same_v<T, uint8_t>) return "byte";
-        else if constexpr (std::is_same_v<T, int16_t>) return "short";
-        else if constexpr (std::is_same_v<T, char>) return "char";
-        else if constexpr (std::is_same_v<T, DateTime>) return "DateTime";
-        else if constexpr (std::is_same_v<T, uint32_t>) return "uint";
-        else if constexpr (std::is_same_v<T, uint16_t>) return "ushort";
-        else return RecordCodec::TypeName<T>();
+        if constexpr (std::is_same_v<T, int32_t>)
+            return "int";
+        else if constexpr (std::is_same_v<T, float>)
+            return "float";
+        else if constexpr (std::is_same_v<T, std::string>)
+            return "string";
+        else if constexpr (std::is_same_v<T, bool>)
+            return "bool";
+        else if constexpr (std::is_same_v<T, uint8_t>)
+            return "byte";
+        else if constexpr (std::is_same_v<T, int16_t>)
+            return "short";
+        else if constexpr (std::is_same_v<T, char>)
+            return "char";
+        else if constexpr (std::is_same_v<T, DateTime>)
+            return "DateTime";
+        else if constexpr (std::is_same_v<T, uint32_t>)
+            return "uint";
+        else if constexpr (std::is_same_v<T, uint16_t>)
+            return "ushort";
+        else
+            return RecordCodec::TypeName<T>();
     }
 };
 
@@ -166,18 +175,26 @@ std::optional<T> EasySave::TryLoad(const std::string& key) {
 
 template <class T>
 bool EasySave::HasKey(const std::string& key) {
-    if constexpr (IsInt64<T>) return HasLong(key);
-    else if constexpr (std::is_same_v<T, double>) return HasLong(key + "double");
-    else if constexpr (IsUInt64<T>) return HasLong(key + "ulong");
-    else return Store().HasKey(key + SuffixOf<T>());
+    if constexpr (IsInt64<T>)
+        return HasLong(key);
+    else if constexpr (std::is_same_v<T, double>)
+        return HasLong(key + "double");
+    else if constexpr (IsUInt64<T>)
+        return HasLong(key + "ulong");
+    else
+        return Store().HasKey(key + SuffixOf<T>());
 }
 
 template <class T>
 void EasySave::Delete(const std::string& key) {
-    if constexpr (IsInt64<T>) DeleteLong(key);
-    else if constexpr (std::is_same_v<T, double>) DeleteLong(key + "double");
-    else if constexpr (IsUInt64<T>) DeleteLong(key + "ulong");
-    else Store().DeleteKey(key + SuffixOf<T>());
+    if constexpr (IsInt64<T>)
+        DeleteLong(key);
+    else if constexpr (std::is_same_v<T, double>)
+        DeleteLong(key + "double");
+    else if constexpr (IsUInt64<T>)
+        DeleteLong(key + "ulong");
+    else
+        Store().DeleteKey(key + SuffixOf<T>());
 }
 
 }  // namespace SaveSystem

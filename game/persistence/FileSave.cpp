@@ -36,7 +36,7 @@ struct ByteReader {
 std::string FileSave::EncodeBinary(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 32);
-    out += '\x00';  // header record
+    out += '\x00';      // header record
     PutInt32(out, 1);   // root object id
     PutInt32(out, -1);  // header id
     PutInt32(out, 1);   // major version
@@ -129,7 +129,8 @@ void FileSave::WriteWhole(const std::filesystem::path& filePath, const std::stri
 
 std::string FileSave::ReadWhole(const std::filesystem::path& filePath) {
     int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw engine::InvalidOperationException("Cannot open " + filePath.string() + ": " + std::strerror(errno));
+    if (fd < 0)
+        throw engine::InvalidOperationException("Cannot open " + filePath.string() + ": " + std::strerror(errno));
     std::string content;
     char buffer[4096];
     for (;;) {

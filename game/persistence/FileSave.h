@@ -40,7 +40,9 @@ public:
                     LogSaveError("the Xml form holds records that list their fields");
                 }
                 break;
-            case FileFormat::Json: WriteJson(filePath, toSave); break;
+            case FileFormat::Json:
+                WriteJson(filePath, toSave);
+                break;
         }
     }
 
@@ -69,7 +71,8 @@ public:
                     LogLoadError("the Xml form holds records that list their fields");
                     return std::nullopt;
                 }
-            case FileFormat::Json: return ReadJson<T>(filePath);
+            case FileFormat::Json:
+                return ReadJson<T>(filePath);
         }
         return std::nullopt;
     }

@@ -27,9 +27,9 @@ std::string ReadPassword() {
 }
 
 std::string QuarantineSuffix() {
-    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
+    auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return ".quarantine-" + std::to_string(now);
 }
 

@@ -22,7 +22,8 @@ void PersistentCollection::LoadPersistent() {
     // permission or a pass-phrase setting of the wrong length is no damage of the saved data.
     // The error goes to the caller, nothing is copied and nothing starts empty.
     (void)PersistenceManager::PASSWORD();
-    std::optional<std::string> stored = isFile_ ? store.ReadStoredFile(storageName_) : store.ReadStoredPrefs(storageName_);
+    std::optional<std::string> stored =
+        isFile_ ? store.ReadStoredFile(storageName_) : store.ReadStoredPrefs(storageName_);
 
     lastCacheTime = CollectionClock::Now();
     updatedSinceLastCache = false;
@@ -46,11 +47,15 @@ void PersistentCollection::SavePersistent() {
     PersistenceManager& store = PersistenceManager::Instance();
     std::optional<std::string> text = SerializeCache();
     if (isFile_) {
-        if (text) store.SetFile(storageName_, *text);
-        else store.DeleteFile(storageName_);
+        if (text)
+            store.SetFile(storageName_, *text);
+        else
+            store.DeleteFile(storageName_);
     } else {
-        if (text) store.SetPrefs(storageName_, *text);
-        else store.DeletePrefs(storageName_);
+        if (text)
+            store.SetPrefs(storageName_, *text);
+        else
+            store.DeletePrefs(storageName_);
     }
     // Marked saved only once the write has gone through: a refused write keeps the change
     // pending.

@@ -12,10 +12,10 @@
 // Reading fills the fields that the text has and leaves the others at their defaults;
 // integers come back through the stored-value conversion, so a 64-bit JSON integer fits an
 // int32_t field.
+#include <cxxabi.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -42,7 +42,9 @@ struct IsVector<std::vector<E>> : std::true_type {};
 }  // namespace detail
 
 template <class T>
-concept ListsFields = requires(T& record, detail::FieldProbe& probe) { record.Reflect(probe); };
+concept ListsFields = requires(T& record, detail::FieldProbe& probe) {
+    record.Reflect(probe);
+};
 
 class RecordCodec {
 public:
@@ -198,13 +200,20 @@ private:
 
     template <class F>
     static const char* XmlElementName() {
-        if constexpr (std::is_same_v<F, bool>) return "boolean";
-        else if constexpr (std::is_same_v<F, int32_t>) return "int";
-        else if constexpr (std::is_same_v<F, int64_t>) return "long";
-        else if constexpr (std::is_same_v<F, float>) return "float";
-        else if constexpr (std::is_same_v<F, double>) return "double";
-        else if constexpr (std::is_same_v<F, std::string>) return "string";
-        else return nullptr;
+        if constexpr (std::is_same_v<F, bool>)
+            return "boolean";
+        else if constexpr (std::is_same_v<F, int32_t>)
+            return "int";
+        else if constexpr (std::is_same_v<F, int64_t>)
+            return "long";
+        else if constexpr (std::is_same_v<F, float>)
+            return "float";
+        else if constexpr (std::is_same_v<F, double>)
+            return "double";
+        else if constexpr (std::is_same_v<F, std::string>)
+            return "string";
+        else
+            return nullptr;
     }
 
     template <class F>
@@ -215,11 +224,16 @@ private:
 
     template <class F>
     static std::string ScalarText(const F& value) {
-        if constexpr (std::is_same_v<F, bool>) return value ? "true" : "false";
-        else if constexpr (std::is_same_v<F, std::string>) return value;
-        else if constexpr (std::is_same_v<F, BigNumber>) return value.ToString();
-        else if constexpr (std::is_floating_point_v<F>) return std::isfinite(value) ? nlohmann::json(value).dump() : NonFiniteText(value);
-        else return nlohmann::json(value).dump();
+        if constexpr (std::is_same_v<F, bool>)
+            return value ? "true" : "false";
+        else if constexpr (std::is_same_v<F, std::string>)
+            return value;
+        else if constexpr (std::is_same_v<F, BigNumber>)
+            return value.ToString();
+        else if constexpr (std::is_floating_point_v<F>)
+            return std::isfinite(value) ? nlohmann::json(value).dump() : NonFiniteText(value);
+        else
+            return nlohmann::json(value).dump();
     }
 
     template <class F>
@@ -231,9 +245,12 @@ private:
             using E = typename F::value_type;
             for (const auto& element : value) {
                 std::string name;
-                if constexpr (ListsFields<E>) name = TypeName<E>();
-                else if constexpr (std::is_same_v<E, BigNumber>) name = "BigNumber";
-                else name = XmlElementName<E>();
+                if constexpr (ListsFields<E>)
+                    name = TypeName<E>();
+                else if constexpr (std::is_same_v<E, BigNumber>)
+                    name = "BigNumber";
+                else
+                    name = XmlElementName<E>();
                 WriteXml(node.append_child(name.c_str()), static_cast<const E&>(element));
             }
         } else {
@@ -258,9 +275,12 @@ private:
             value = node.text().get();
         } else if constexpr (std::is_same_v<F, bool>) {
             std::string text = node.text().get();
-            if (text == "true" || text == "1") value = true;
-            else if (text == "false" || text == "0") value = false;
-            else throw engine::FormatException("'" + text + "' is not an XML boolean");
+            if (text == "true" || text == "1")
+                value = true;
+            else if (text == "false" || text == "0")
+                value = false;
+            else
+                throw engine::FormatException("'" + text + "' is not an XML boolean");
         } else {
             value = Modules::Converters::TypeConverter::DOConvert<F>(std::string(node.text().get()));
         }

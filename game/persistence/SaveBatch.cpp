@@ -80,8 +80,8 @@ void SaveBatch::Remember(PersistentCollection& collection) {
     if (open.depth == 0) return;
     for (const Kept& k : open.kept)
         if (k.collection == &collection) return;
-    open.kept.push_back({&collection, collection.SerializeCache(), collection.lastCacheTime,
-                         collection.updatedSinceLastCache});
+    open.kept.push_back(
+        {&collection, collection.SerializeCache(), collection.lastCacheTime, collection.updatedSinceLastCache});
 }
 
 void SaveBatch::Undo() {

@@ -20,8 +20,8 @@ std::string NewUuid() {
     std::string id;
     for (int i = 0; i < 32; ++i) {
         int value = nibble(device);
-        if (i == 12) value = 4;                      // version 4
-        if (i == 16) value = 8 | (value & 3);        // RFC 4122 variant
+        if (i == 12) value = 4;                // version 4
+        if (i == 16) value = 8 | (value & 3);  // RFC 4122 variant
         if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
         id += hex[value];
     }

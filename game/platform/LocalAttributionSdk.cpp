@@ -15,9 +15,12 @@ std::string LocalAttributionSdk::Kept(const char* key) {
     // one, else make new ones; both are stored together so they always belong to one device.
     const std::filesystem::path folder = engine::DataPath::Get();
     std::pair<std::string, std::string> ids;
-    if (std::filesystem::exists(folder / AttributionIds::FILE_NAME)) ids = AttributionIds::LoadOrCreate(folder);
-    else ids = {AttributionIds::NewId(), AttributionIds::NewId()};
-    if (engine::PlayerPrefs::GetString(KEY_DEVICE_ID).size() != 36) engine::PlayerPrefs::SetString(KEY_DEVICE_ID, ids.first);
+    if (std::filesystem::exists(folder / AttributionIds::FILE_NAME))
+        ids = AttributionIds::LoadOrCreate(folder);
+    else
+        ids = {AttributionIds::NewId(), AttributionIds::NewId()};
+    if (engine::PlayerPrefs::GetString(KEY_DEVICE_ID).size() != 36)
+        engine::PlayerPrefs::SetString(KEY_DEVICE_ID, ids.first);
     if (engine::PlayerPrefs::GetString(KEY_ADVERTISING_ID).size() != 36)
         engine::PlayerPrefs::SetString(KEY_ADVERTISING_ID, ids.second);
     return engine::PlayerPrefs::GetString(key);

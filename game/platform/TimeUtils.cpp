@@ -1,7 +1,7 @@
 #include "game/platform/TimeUtils.h"
 
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -29,10 +29,12 @@ int64_t FloorDiv(int64_t a, int64_t b) {
 
 // Seconds to whole milliseconds, rounding half away from zero.
 int64_t ToMilliseconds(double value) {
-    if (std::isnan(value)) throw engine::ArgumentException("TimeSpan does not accept floating point Not-a-Number values.");
+    if (std::isnan(value))
+        throw engine::ArgumentException("TimeSpan does not accept floating point Not-a-Number values.");
     double ms = value * 1000.0;
     // 2^63 is exactly representable; anything at or beyond it cannot be held.
-    if (!(std::fabs(ms) < 9223372036854775807.0)) throw engine::OverflowException("TimeSpan overflowed because the duration is too long.");
+    if (!(std::fabs(ms) < 9223372036854775807.0))
+        throw engine::OverflowException("TimeSpan overflowed because the duration is too long.");
     return std::llround(ms);
 }
 
@@ -86,9 +88,7 @@ TimeUtils::Clock::time_point TimeUtils::Now() {
     return clock ? clock() : Clock::now();
 }
 
-int64_t TimeUtils::GetCurrentUTCSeconds() {
-    return duration_cast<seconds>(Now().time_since_epoch()).count();
-}
+int64_t TimeUtils::GetCurrentUTCSeconds() { return duration_cast<seconds>(Now().time_since_epoch()).count(); }
 
 // Unix milliseconds. Measured on the absolute clock, so the result does not move with the
 // local zone's daylight saving or offset changes since 1970.
@@ -98,9 +98,7 @@ int64_t TimeUtils::GetUTCMilliSecondsByDateTime(Clock::time_point time) {
     return duration_cast<milliseconds>(time.time_since_epoch()).count();
 }
 
-int64_t TimeUtils::GetTomorrowUTCSeconds() {
-    return (FloorDiv(GetCurrentUTCSeconds(), Day_Seconds) + 1) * Day_Seconds;
-}
+int64_t TimeUtils::GetTomorrowUTCSeconds() { return (FloorDiv(GetCurrentUTCSeconds(), Day_Seconds) + 1) * Day_Seconds; }
 
 TimeUtils::DateTime TimeUtils::FromEpochSeconds(double totalSeconds) {
     return Epoch + milliseconds(ToMilliseconds(totalSeconds));

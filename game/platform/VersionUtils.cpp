@@ -22,7 +22,8 @@ std::vector<std::int32_t> Parts(const std::string& version) {
             throw engine::OverflowException("Value was either too large or too small for an Int32.");
         }
         if (part.empty() || error != std::errc() || end != part.data() + part.size()) {
-            throw engine::FormatException("The version \"" + version + "\" has a part that is not a number: \"" + part + "\"");
+            throw engine::FormatException("The version \"" + version + "\" has a part that is not a number: \"" + part +
+                                          "\"");
         }
         parts.push_back(value);
         if (dot == std::string::npos) return parts;

@@ -17,12 +17,14 @@ namespace Runtime {
 void GMView::InitButton() {
     engine::Ref<GMView> self = this;
     UIManager* ui = UIManager::Instance();
-    if (_BtnClose) ui->BindBtnEvent(_BtnClose.get(), [self] {
-        if (self) self->OnCloseClick();
-    });
-    if (_BtnCoins) ui->BindBtnEvent(_BtnCoins.get(), [self] {
-        if (self) self->OnCoinsClick();
-    });
+    if (_BtnClose)
+        ui->BindBtnEvent(_BtnClose.get(), [self] {
+            if (self) self->OnCloseClick();
+        });
+    if (_BtnCoins)
+        ui->BindBtnEvent(_BtnCoins.get(), [self] {
+            if (self) self->OnCoinsClick();
+        });
 }
 
 void GMView::OnWindowOpen() {

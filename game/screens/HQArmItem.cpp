@@ -27,8 +27,11 @@ void HQArmItem::UpdateBtnState(int state) {
     btnState = state;
     engine::Image* bg = _BtnBG.get();
     if (bg == nullptr) return;
-    if (state >= 0 && state < static_cast<int>(_StateSprites.size())) bg->sprite = _StateSprites[static_cast<size_t>(state)];
-    else engine::Log::Warning("HQArmItem on \"" + gameObject()->GetName() + "\" has no sprite for state " + std::to_string(state));
+    if (state >= 0 && state < static_cast<int>(_StateSprites.size()))
+        bg->sprite = _StateSprites[static_cast<size_t>(state)];
+    else
+        engine::Log::Warning("HQArmItem on \"" + gameObject()->GetName() + "\" has no sprite for state " +
+                             std::to_string(state));
 }
 
 }  // namespace Runtime

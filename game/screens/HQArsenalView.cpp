@@ -44,7 +44,8 @@ void HQArsenalView::Awake() {
             engine::GameObject* copy = engine::Instantiate(*original, self->_Container.get(), false);
             auto* view = copy ? copy->GetComponent<HQArmItem>() : nullptr;
             if (view == nullptr) {
-                engine::Log::Error("HQArsenalView: the row template \"" + std::string(ITEM_TEMPLATE) + "\" has no HQArmItem");
+                engine::Log::Error("HQArsenalView: the row template \"" + std::string(ITEM_TEMPLATE) +
+                                   "\" has no HQArmItem");
                 return nullptr;
             }
             self->Fill(row, view);
@@ -58,12 +59,14 @@ void HQArsenalView::Awake() {
         },
         [](HQArmItem* view) { view->gameObject()->SetActive(false); });
     UIManager* ui = UIManager::Instance();
-    if (_BtnSwap) ui->BindBtnEvent(_BtnSwap.get(), [self] {
-        if (self) self->OnSwapBtnClick();
-    });
-    if (_BtnClose) ui->BindBtnEvent(_BtnClose.get(), [self] {
-        if (self) self->OnCloseBtnClick();
-    });
+    if (_BtnSwap)
+        ui->BindBtnEvent(_BtnSwap.get(), [self] {
+            if (self) self->OnSwapBtnClick();
+        });
+    if (_BtnClose)
+        ui->BindBtnEvent(_BtnClose.get(), [self] {
+            if (self) self->OnCloseBtnClick();
+        });
 }
 
 void HQArsenalView::UpdateContent() {
@@ -115,7 +118,8 @@ std::function<void()> HQArsenalView::OnBtnClick(int itemId, int count) {
         const ArmsCSVAutoModel* row = AutoCsvReaderManager::Instance().ArmsCSVAutoModelDic().Find(itemId);
         if (row == nullptr || count <= 0) return;
         const BigNumber price = row->unit_cost * static_cast<double>(count);
-        if (!CurrencyDataManager::Instance().Purchase(price, [&] { ArmsDataManager::Instance().AddArms(itemId, count); }))
+        if (!CurrencyDataManager::Instance().Purchase(price,
+                                                      [&] { ArmsDataManager::Instance().AddArms(itemId, count); }))
             return;
         if (self) self->UpdateContent();
     };

@@ -3,8 +3,8 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/crowd/BoidManager.h"
 #include "game/core/SceneObjectManager.h"
+#include "game/crowd/BoidManager.h"
 #include "game/data/Currency.h"
 #include "game/data/CurrencyDataManager.h"
 #include "game/data/UpgradeDataManager.h"
@@ -31,24 +31,28 @@ UpgradeItem* HQBarView::Row(int index) const {
 void HQBarView::Awake() {
     engine::Ref<HQBarView> self = this;
     UIManager* ui = UIManager::Instance();
-    if (_BtnClose) ui->BindBtnEvent(_BtnClose.get(), [self] {
-        if (self) self->OnCloseBtnClick();
-    });
-    if (UpgradeItem* bar = Row(0); bar && bar->Button()) ui->BindBtnEvent(bar->Button(), [self] {
-        if (self) self->OnBuildingUpgradeClick();
-    });
-    if (UpgradeItem* recruit = Row(1); recruit && recruit->Button()) ui->BindBtnEvent(recruit->Button(), [self] {
-        if (self) self->OnRecruitingClick();
-    });
-    if (!Row(0) || !Row(1)) engine::Log::Error("HQBarView on \"" + gameObject()->GetName() + "\" lacks its two UpgradeItem rows");
+    if (_BtnClose)
+        ui->BindBtnEvent(_BtnClose.get(), [self] {
+            if (self) self->OnCloseBtnClick();
+        });
+    if (UpgradeItem* bar = Row(0); bar && bar->Button())
+        ui->BindBtnEvent(bar->Button(), [self] {
+            if (self) self->OnBuildingUpgradeClick();
+        });
+    if (UpgradeItem* recruit = Row(1); recruit && recruit->Button())
+        ui->BindBtnEvent(recruit->Button(), [self] {
+            if (self) self->OnRecruitingClick();
+        });
+    if (!Row(0) || !Row(1))
+        engine::Log::Error("HQBarView on \"" + gameObject()->GetName() + "\" lacks its two UpgradeItem rows");
 }
 
 void HQBarView::UpdateContent() {
     const UpgradeDataManager& upgrades = UpgradeDataManager::Instance();
     const auto [level, revenue, price, nextRevenue] = upgrades.GetHQBarInfo();
     const auto [members, memberPrice] = upgrades.GetHQMemberInfo();
-    const float capacity = upgrades.GetItemBonusValue(UpgradeDataManager::MEMBER_CAPACITY_ID,
-                                                      upgrades.GetUpgradeData(UpgradeDataManager::MEMBER_CAPACITY_ID).Level);
+    const float capacity = upgrades.GetItemBonusValue(
+        UpgradeDataManager::MEMBER_CAPACITY_ID, upgrades.GetUpgradeData(UpgradeDataManager::MEMBER_CAPACITY_ID).Level);
     const CurrencyDataManager& currency = CurrencyDataManager::Instance();
     ResourcePool& pool = ResourcePool::Instance();
     if (UpgradeItem* bar = Row(0)) {
@@ -66,7 +70,8 @@ void HQBarView::UpdateContent() {
         const bool room = capacity > static_cast<float>(members);
         recruit->UpdateBtnState(currency.IsCurrencyEnough(Currency::Coins, memberPrice) && room ? 1 : 0);
     }
-    if (engine::Text* text = _BuildingRevenue.get()) text->SetText(ViewUtils::Format(REVENUE_FORMAT, ViewUtils::Notation(revenue)));
+    if (engine::Text* text = _BuildingRevenue.get())
+        text->SetText(ViewUtils::Format(REVENUE_FORMAT, ViewUtils::Notation(revenue)));
     if (engine::Text* text = _MembersNum.get())
         text->SetText(ViewUtils::Format(MEMBERS_FORMAT, std::to_string(members), ViewUtils::FormatFloat(capacity)));
 }
@@ -83,7 +88,8 @@ void HQBarView::OnRecruitingClick() {
     UpgradeItem* recruit = Row(1);
     if (recruit == nullptr || recruit->BtnState() != 1) return;
     UpgradeDataManager& upgrades = UpgradeDataManager::Instance();
-    if (CurrencyDataManager::Instance().Purchase(upgrades.GetHQMemberInfo().second, [&] { upgrades.RecruitHQMembers(1); })) {
+    if (CurrencyDataManager::Instance().Purchase(upgrades.GetHQMemberInfo().second,
+                                                 [&] { upgrades.RecruitHQMembers(1); })) {
         if (engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO())
             if (auto* flock = player->GetComponent<BoidManager>()) flock->AddBoid();
     }

@@ -88,10 +88,12 @@ void HomeView::Awake() {
         if (self) self->UpdateCashCase();
     });
     UIManager* ui = UIManager::Instance();
-    if (_BtnGM) ui->BindBtnEvent(_BtnGM.get(), [] { UIManager::Instance()->OpenWindow(WindowID::GMView, UILayer::UI_TOP); });
-    if (_BtnBackToHQ) ui->BindBtnEvent(_BtnBackToHQ.get(), [self] {
-        if (self) self->OnBackToHQBtnClick();
-    });
+    if (_BtnGM)
+        ui->BindBtnEvent(_BtnGM.get(), [] { UIManager::Instance()->OpenWindow(WindowID::GMView, UILayer::UI_TOP); });
+    if (_BtnBackToHQ)
+        ui->BindBtnEvent(_BtnBackToHQ.get(), [self] {
+            if (self) self->OnBackToHQBtnClick();
+        });
 }
 
 void HomeView::OnWindowOpen() {
@@ -130,15 +132,17 @@ void HomeView::OnPlayerReady() {
         if (engine::CanvasGroup* hint = _HintPanel.get()) {
             hint->alpha = 0;
             engine::Ref<engine::CanvasGroup> panel = hint;
-            engine::Tweens::Float(0, 1, 1, [panel](float a) {
-                if (panel) panel->alpha = a;
-            })
+            engine::Tweens::Float(0, 1, 1,
+                                  [panel](float a) {
+                                      if (panel) panel->alpha = a;
+                                  })
                 ->SetTarget(hint->gameObject())
                 ->OnComplete([panel] {
                     if (!panel) return;
-                    engine::Tweens::Float(1, 0, 1, [panel](float a) {
-                        if (panel) panel->alpha = a;
-                    })
+                    engine::Tweens::Float(1, 0, 1,
+                                          [panel](float a) {
+                                              if (panel) panel->alpha = a;
+                                          })
                         ->SetDelay(5)
                         ->SetTarget(panel->gameObject());
                 });
@@ -194,8 +198,10 @@ void HomeView::PlayCashCaseAnim(const BigNumber& delta) {
         BigNumber& sold = PlayerDataManager::Instance().CashCaseSold;
         const BigNumber shown = out < sold ? out : sold;
         sold = sold - shown;
-        if (out > shown) Data::Manager::CurrencyDataManager::Instance().CoinsChange(out - shown, false);
-        else UpdateCurrency();
+        if (out > shown)
+            Data::Manager::CurrencyDataManager::Instance().CoinsChange(out - shown, false);
+        else
+            UpdateCurrency();
     } else if (end >= 1) {
         if (FloatingText* full = _FullHint.get()) full->PopUp(FULL_HINT, engine::Vector3(0, 300, 0), true);
     }
@@ -211,8 +217,8 @@ void HomeView::PlayCashCaseAnim(const BigNumber& delta) {
         if (!self) return;
         // The animation lands on the case's exact amount.
         if (self->_CashProgressNum)
-            self->_CashProgressNum->SetText(ViewUtils::Format(CASH_CASE_FORMAT, ViewUtils::Notation(ShownCaseAmount(capacity)),
-                                                              ViewUtils::Notation(capacity)));
+            self->_CashProgressNum->SetText(ViewUtils::Format(
+                CASH_CASE_FORMAT, ViewUtils::Notation(ShownCaseAmount(capacity)), ViewUtils::Notation(capacity)));
         self->isPickUpPlaying = false;
     });
 }

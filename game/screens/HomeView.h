@@ -85,7 +85,8 @@ public:
 
 private:
     void OnPlayerReady();
-    void ShowCashCase(const Modules::Patterns::BigNumber& capacity, float fill, const Modules::Patterns::BigNumber& shown);
+    void ShowCashCase(const Modules::Patterns::BigNumber& capacity, float fill,
+                      const Modules::Patterns::BigNumber& shown);
     // What the case text shows at rest: the amount, capped at the capacity.
     static Modules::Patterns::BigNumber ShownCaseAmount(const Modules::Patterns::BigNumber& capacity);
 

@@ -32,9 +32,10 @@ using Modules::Utilities::ProgressionStatus;
 
 void LevelCompleteView::Awake() {
     engine::Ref<LevelCompleteView> self = this;
-    if (_BtnClaim) UIManager::Instance()->BindBtnEvent(_BtnClaim.get(), [self] {
-        if (self) self->OnClaimBtnClick();
-    });
+    if (_BtnClaim)
+        UIManager::Instance()->BindBtnEvent(_BtnClaim.get(), [self] {
+            if (self) self->OnClaimBtnClick();
+        });
 }
 
 void LevelCompleteView::OnWindowOpen() {
@@ -65,7 +66,9 @@ void LevelCompleteView::PopUpReward() {
     if (image == nullptr) return;
     engine::Transform* t = image->transform();
     t->SetLocalScale(engine::Vector3(0, 0, 0));
-    engine::Tweens::DOScale(t, engine::Vector3(1, 1, 1), 1)->SetEase(engine::Ease::OutElastic)->SetTarget(image->gameObject());
+    engine::Tweens::DOScale(t, engine::Vector3(1, 1, 1), 1)
+        ->SetEase(engine::Ease::OutElastic)
+        ->SetTarget(image->gameObject());
 }
 
 void LevelCompleteView::SwitchToNextLevel() {

@@ -18,9 +18,10 @@ using Data::DBCollection::CommonDataCollection;
 
 void OfflineView::Awake() {
     engine::Ref<OfflineView> self = this;
-    if (_BtnCollect) UIManager::Instance()->BindBtnEvent(_BtnCollect.get(), [self] {
-        if (self) self->OnCollectBtnClick();
-    });
+    if (_BtnCollect)
+        UIManager::Instance()->BindBtnEvent(_BtnCollect.get(), [self] {
+            if (self) self->OnCollectBtnClick();
+        });
 }
 
 void OfflineView::OnWindowOpen() {
@@ -32,8 +33,10 @@ void OfflineView::OnWindowOpen() {
 void OfflineView::UpdateContent() {
     const OfflineEarnings::Offer shown = offer.value_or(OfflineEarnings::Offer{});
     if (engine::Text* t = _AwayTime.get())
-        t->SetText(ViewUtils::Format(AWAY_FORMAT, Modules::Utilities::TimeUtils::FormatDurationHM(static_cast<double>(shown.awaySeconds))));
-    if (engine::Text* t = _Revenue.get()) t->SetText(ViewUtils::Format(REVENUE_FORMAT, ViewUtils::Notation(shown.perMinute)));
+        t->SetText(ViewUtils::Format(
+            AWAY_FORMAT, Modules::Utilities::TimeUtils::FormatDurationHM(static_cast<double>(shown.awaySeconds))));
+    if (engine::Text* t = _Revenue.get())
+        t->SetText(ViewUtils::Format(REVENUE_FORMAT, ViewUtils::Notation(shown.perMinute)));
     if (engine::Text* t = _EarnedNum.get()) t->SetText("+" + ViewUtils::Notation(shown.amount));
     if (engine::Text* t = _CapHint.get()) t->gameObject()->SetActive(shown.IsCapped());
     if (CashItemReceiver* total = _TotalCoinsNum.get()) total->SetNumber(CommonDataCollection::Coins());

@@ -12,7 +12,8 @@ ENGINE_REGISTER_COMPONENT(Runtime::SettingBtn)
 namespace Runtime {
 
 void SettingBtn::Awake() {
-    if (auto* button = gameObject()->GetComponent<engine::Button>()) UIManager::Instance()->BindBtnEvent(button, &SettingBtn::OpenSettings);
+    if (auto* button = gameObject()->GetComponent<engine::Button>())
+        UIManager::Instance()->BindBtnEvent(button, &SettingBtn::OpenSettings);
 }
 
 void SettingBtn::OpenSettings() { UIManager::Instance()->OpenWindow(WindowID::SettingView, UILayer::OVERLAY); }

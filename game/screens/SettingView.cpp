@@ -25,9 +25,10 @@ void SettingView::Awake() {
     UIManager* ui = UIManager::Instance();
     engine::Ref<SettingView> self = this;
     auto bind = [ui, self](const engine::Ref<engine::Button>& button, void (SettingView::*handler)()) {
-        if (button) ui->BindBtnEvent(button.get(), [self, handler] {
-            if (self) (self.get()->*handler)();
-        });
+        if (button)
+            ui->BindBtnEvent(button.get(), [self, handler] {
+                if (self) (self.get()->*handler)();
+            });
     };
     bind(_BtnClose, &SettingView::OnCloseBtnClick);
     bind(_BtnMusic, &SettingView::OnMusicClick);

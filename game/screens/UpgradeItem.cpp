@@ -25,13 +25,18 @@ void UpgradeItem::SetTargetIcon(const std::shared_ptr<engine::Sprite>& sprite) {
 void UpgradeItem::UpdateBtnState(int state) {
     btnState = state;
     if (engine::Image* bg = _BtnBG.get()) {
-        if (state >= 0 && state < static_cast<int>(_StateSprites.size())) bg->sprite = _StateSprites[static_cast<size_t>(state)];
-        else engine::Log::Warning("UpgradeItem on \"" + gameObject()->GetName() + "\" has no sprite for state " + std::to_string(state));
+        if (state >= 0 && state < static_cast<int>(_StateSprites.size()))
+            bg->sprite = _StateSprites[static_cast<size_t>(state)];
+        else
+            engine::Log::Warning("UpgradeItem on \"" + gameObject()->GetName() + "\" has no sprite for state " +
+                                 std::to_string(state));
     }
     engine::Text* hint = _Hint.get();
     if (hint == nullptr) return;
-    if (state == 1) hint->color = Modules::Patterns::Extensions::ToColor(AFFORDABLE_HINT_COLOR);
-    else if (state == 0) hint->color = Modules::Patterns::Extensions::ToColor(UNAFFORDABLE_HINT_COLOR);
+    if (state == 1)
+        hint->color = Modules::Patterns::Extensions::ToColor(AFFORDABLE_HINT_COLOR);
+    else if (state == 0)
+        hint->color = Modules::Patterns::Extensions::ToColor(UNAFFORDABLE_HINT_COLOR);
 }
 
 }  // namespace Runtime

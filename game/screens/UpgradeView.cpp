@@ -39,7 +39,8 @@ void UpgradeView::Awake() {
             engine::GameObject* copy = engine::Instantiate(*original, self->_Container.get(), false);
             auto* view = copy ? copy->GetComponent<UpgradeItem>() : nullptr;
             if (view == nullptr) {
-                engine::Log::Error("UpgradeView: the row template \"" + std::string(ITEM_TEMPLATE) + "\" has no UpgradeItem");
+                engine::Log::Error("UpgradeView: the row template \"" + std::string(ITEM_TEMPLATE) +
+                                   "\" has no UpgradeItem");
                 return nullptr;
             }
             self->Fill(datum, view);
@@ -52,9 +53,10 @@ void UpgradeView::Awake() {
             self->Fill(datum, view);
         },
         [](UpgradeItem* view) { view->gameObject()->SetActive(false); });
-    if (_BtnClose) UIManager::Instance()->BindBtnEvent(_BtnClose.get(), [self] {
-        if (self) self->OnCloseBtnClick();
-    });
+    if (_BtnClose)
+        UIManager::Instance()->BindBtnEvent(_BtnClose.get(), [self] {
+            if (self) self->OnCloseBtnClick();
+        });
 }
 
 void UpgradeView::UpdateContent() {

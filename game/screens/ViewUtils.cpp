@@ -12,7 +12,9 @@ std::string ViewUtils::FormatFloat(float value) {
     return buffer;
 }
 
-std::string ViewUtils::Notation(const Modules::Patterns::BigNumber& value) { return CashItemReceiver::ShownText(value); }
+std::string ViewUtils::Notation(const Modules::Patterns::BigNumber& value) {
+    return CashItemReceiver::ShownText(value);
+}
 
 float ViewUtils::ToFloat(const Modules::Patterns::BigNumber& value) { return value.ToDecimal().ToFloat(); }
 
@@ -20,7 +22,8 @@ std::string ViewUtils::Format(const std::string& pattern, const std::string& arg
     std::string out;
     out.reserve(pattern.size() + arg0.size() + arg1.size());
     for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && (pattern[i + 1] == '0' || pattern[i + 1] == '1')) {
+        if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' &&
+            (pattern[i + 1] == '0' || pattern[i + 1] == '1')) {
             out += pattern[i + 1] == '0' ? arg0 : arg1;
             i += 2;
         } else {

@@ -8,9 +8,8 @@ ENGINE_REGISTER_COMPONENT(Runtime::FloatingText)
 namespace Runtime {
 
 void FloatingText::PopUp(const std::string& text, const engine::Vector3& origin, bool isLocal) {
-    engine::Text* instance = Spawn(origin, isLocal, [](float amplitude) {
-        return Modules::Utilities::RandomUtils::Range(-amplitude, amplitude);
-    });
+    engine::Text* instance = Spawn(
+        origin, isLocal, [](float amplitude) { return Modules::Utilities::RandomUtils::Range(-amplitude, amplitude); });
     if (instance == nullptr) return;
     instance->SetText(text);
     instance->color.a = 1;

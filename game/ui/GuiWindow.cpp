@@ -33,8 +33,10 @@ void GuiWindow::OnOpenTransition() {
         g->interactable = true;
         g->blocksRaycasts = true;
     }
-    if (WindowTransition* t = transitionToggle.get()) t->TurnOn();
-    else OnWindowTransitionOn();
+    if (WindowTransition* t = transitionToggle.get())
+        t->TurnOn();
+    else
+        OnWindowTransitionOn();
 }
 
 void GuiWindow::OnCloseTransition() {
@@ -44,8 +46,10 @@ void GuiWindow::OnCloseTransition() {
         g->blocksRaycasts = false;
     }
     // Without a transition nothing would ever report off: the window hides at once.
-    if (WindowTransition* t = transitionToggle.get()) t->TurnOff();
-    else OnWindowTransitionOff();
+    if (WindowTransition* t = transitionToggle.get())
+        t->TurnOff();
+    else
+        OnWindowTransitionOff();
 }
 
 void GuiWindow::OnWindowTransitionOn() {}

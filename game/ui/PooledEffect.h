@@ -144,8 +144,10 @@ protected:
         T* instance = GetAvailableInstance();
         if (_RandomnessX > 0) origin.x += random(_RandomX);
         if (_RandomnessY > 0) origin.y += random(_RandomY);
-        if (isLocal) instance->transform()->SetLocalPosition(origin);
-        else instance->transform()->SetPosition(origin);
+        if (isLocal)
+            instance->transform()->SetLocalPosition(origin);
+        else
+            instance->transform()->SetPosition(origin);
         return instance;
     }
 

@@ -48,8 +48,10 @@ void ProgressBar::UpdateFill(float p) {
     fillAmount = std::clamp(p, 0.0f, 1.0f);
     engine::Image* filler = _Filler.get();
     const bool filled = filler && filler->type == engine::ImageType::Filled;
-    if (filled) filler->fillAmount = fillAmount;
-    else LayFiller(filler, fillAmount, false);
+    if (filled)
+        filler->fillAmount = fillAmount;
+    else
+        LayFiller(filler, fillAmount, false);
     if (engine::Transform* flag = _Flag.get()) {
         if (filled && filler->fillMethod == engine::FillMethod::Radial360) {
             const float turn = fillAmount * (filler->fillClockwise ? -360.0f : 360.0f);
@@ -57,8 +59,10 @@ void ProgressBar::UpdateFill(float p) {
         } else {
             const engine::Vector2 size = Size();
             engine::Vector3 lp = flag->localPosition();
-            if (_Axis == FlagAxis::X) lp.x = size.x * fillAmount - size.x * 0.5f;
-            else if (_Axis == FlagAxis::Y) lp.y = size.y * fillAmount - size.y * 0.5f;
+            if (_Axis == FlagAxis::X)
+                lp.x = size.x * fillAmount - size.x * 0.5f;
+            else if (_Axis == FlagAxis::Y)
+                lp.y = size.y * fillAmount - size.y * 0.5f;
             flag->SetLocalPosition(lp);
         }
     }
@@ -70,8 +74,10 @@ void ProgressBar::UpdateDeltaFill(float p) {
     deltaFillAmount = std::clamp(p, 0.0f, 1.0f);
     engine::Image* filler = _DeltaFiller.get();
     if (filler == nullptr) return;
-    if (filler->type == engine::ImageType::Filled) filler->fillAmount = deltaFillAmount;
-    else LayFiller(filler, deltaFillAmount, _Axis == FlagAxis::ReverseX);
+    if (filler->type == engine::ImageType::Filled)
+        filler->fillAmount = deltaFillAmount;
+    else
+        LayFiller(filler, deltaFillAmount, _Axis == FlagAxis::ReverseX);
 }
 
 }  // namespace Runtime

@@ -13,7 +13,8 @@ namespace Runtime {
 void ProgressBarGrid::UpdateFill(float p) {
     progress = std::clamp(p, 0.0f, static_cast<float>(_Grids.size()));
     for (size_t i = 0; i < _Grids.size(); ++i)
-        if (ProgressBar* bar = _Grids[i].get()) bar->UpdateFill(std::clamp(progress - static_cast<float>(i), 0.0f, 1.0f));
+        if (ProgressBar* bar = _Grids[i].get())
+            bar->UpdateFill(std::clamp(progress - static_cast<float>(i), 0.0f, 1.0f));
 }
 
 }  // namespace Runtime

@@ -47,12 +47,18 @@ public:
     // One sprite by resource path (folder + name).
     using RawSpriteSource = std::function<SpritePtr(const std::string& path)>;
 
-    std::shared_ptr<engine::Prefab> GetWindowItem(const std::string& name) { return GetItemPrefab(WINDOW_PREFAB_DIR + name); }
+    std::shared_ptr<engine::Prefab> GetWindowItem(const std::string& name) {
+        return GetItemPrefab(WINDOW_PREFAB_DIR + name);
+    }
     std::shared_ptr<engine::Prefab> GetWindowItemItem(const std::string& name) {
         return GetItemPrefab(WINDOW_ITEMS_PREFAB_DIR + name);
     }
-    std::shared_ptr<engine::Prefab> GetGameItem(const std::string& name) { return GetItemPrefab(GAME_PREFAB_DIR + name); }
-    std::shared_ptr<engine::Prefab> GetOthersItem(const std::string& name) { return GetItemPrefab(OTHERS_PREFAB_DIR + name); }
+    std::shared_ptr<engine::Prefab> GetGameItem(const std::string& name) {
+        return GetItemPrefab(GAME_PREFAB_DIR + name);
+    }
+    std::shared_ptr<engine::Prefab> GetOthersItem(const std::string& name) {
+        return GetItemPrefab(OTHERS_PREFAB_DIR + name);
+    }
     // Cached template for the full path; a missing one logs an error and is retried next time.
     std::shared_ptr<engine::Prefab> GetItemPrefab(const std::string& path);
 
@@ -76,7 +82,7 @@ public:
         if (shouldCached) {
             if (auto it = customDict.find(path); it != customDict.end())
                 return it->second.type == std::type_index(typeid(T)) ? std::static_pointer_cast<T>(it->second.asset)
-                                                                      : nullptr;
+                                                                     : nullptr;
         }
         std::shared_ptr<T> loaded = engine::Resources::Load<T>(path);
         if (loaded) customDict.insert_or_assign(path, CustomEntry{std::type_index(typeid(T)), loaded});

@@ -15,9 +15,13 @@ void SoundManager::AutoInit() {
         if (effectClipList[i]) dictEffectClip.emplace(static_cast<int>(i), effectClipList[i]);
 }
 
-bool SoundManager::AddMusic(int index, ClipPtr clip) { return clip && dictMusicClip.emplace(index, std::move(clip)).second; }
+bool SoundManager::AddMusic(int index, ClipPtr clip) {
+    return clip && dictMusicClip.emplace(index, std::move(clip)).second;
+}
 
-bool SoundManager::AddEffect(int index, ClipPtr clip) { return clip && dictEffectClip.emplace(index, std::move(clip)).second; }
+bool SoundManager::AddEffect(int index, ClipPtr clip) {
+    return clip && dictEffectClip.emplace(index, std::move(clip)).second;
+}
 
 void SoundManager::Start(engine::AudioSource* source, const ClipPtr& clip, float volume, bool loop) {
     source->SetVolume(volume);
@@ -47,8 +51,10 @@ void SoundManager::PlayMusic(int index) {
     if (it == dictMusicClip.end() || source == nullptr) return;
     source->SetVolume(musicPitch);
     source->SetClip(it->second);
-    if (musicOn) source->Play();
-    else source->Stop();
+    if (musicOn)
+        source->Play();
+    else
+        source->Stop();
 }
 
 bool SoundManager::IsMusicPlaying(int index) const {
@@ -80,8 +86,10 @@ void SoundManager::SetMusicOn(bool on) {
     musicOn = on;
     engine::AudioSource* source = musicPlayer.get();
     if (source == nullptr) return;
-    if (!on) source->Stop();
-    else if (source->clip() && !source->isPlaying()) source->Play();
+    if (!on)
+        source->Stop();
+    else if (source->clip() && !source->isPlaying())
+        source->Play();
 }
 
 void SoundManager::SetSoundOn(bool on) {

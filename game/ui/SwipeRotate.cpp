@@ -4,8 +4,8 @@
 #include "engine/input/Fingers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
 

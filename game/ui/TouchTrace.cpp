@@ -8,9 +8,8 @@ ENGINE_REGISTER_COMPONENT(Runtime::TouchTrace)
 namespace Runtime {
 
 void TouchTrace::PopUp(const engine::Vector3& origin, bool isLocal) {
-    engine::CanvasGroup* instance = Spawn(origin, isLocal, [](float amplitude) {
-        return engine::Random::Range(-amplitude, amplitude);
-    });
+    engine::CanvasGroup* instance =
+        Spawn(origin, isLocal, [](float amplitude) { return engine::Random::Range(-amplitude, amplitude); });
     if (instance != nullptr) instance->alpha = 1;
 }
 

@@ -10,8 +10,10 @@ namespace Runtime {
 void TransitionButton::OnPointerClick(engine::PointerEventData& e) {
     if (IsInteractable() && _PunchScale != 0 && _PunchDuration > 0) {
         // A pulse that starts while one plays starts from the scale at rest, not a swollen one.
-        if (punch_ && punch_->IsActive()) punch_->Complete();
-        else restScale_ = transform()->localScale();
+        if (punch_ && punch_->IsActive())
+            punch_->Complete();
+        else
+            restScale_ = transform()->localScale();
         transform()->SetLocalScale(restScale_);
         punch_ = engine::Tweens::DOPunchScale(transform(), restScale_ * _PunchScale, _PunchDuration, 6, 0.5f);
         punch_->SetUpdate(true)->SetTarget(gameObject());

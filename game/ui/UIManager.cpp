@@ -85,7 +85,8 @@ void UIManager::OpenWindow(const std::string& windowId, int layer) {
         gui->OnOpenTransition();
         gui->OnWindowOpen();
     } else {
-        engine::Log::Warning("UIManager: window '" + windowId + "' has no GuiWindow on its root; shown without transition.");
+        engine::Log::Warning("UIManager: window '" + windowId +
+                             "' has no GuiWindow on its root; shown without transition.");
         window->SetActive(true);
     }
 }
@@ -125,12 +126,13 @@ bool UIManager::IsWindowLoaded(const std::string& windowId) const { return Live(
 bool UIManager::IsWindowOpened(const std::string& windowId) const { return OpenedOrNull(windowId) != nullptr; }
 
 int UIManager::OpenedWindowCount() const {
-    return static_cast<int>(std::count_if(openedWindows.begin(), openedWindows.end(), [](const auto& kv) {
-        return kv.second && !kv.second->IsDestroyed();
-    }));
+    return static_cast<int>(std::count_if(openedWindows.begin(), openedWindows.end(),
+                                          [](const auto& kv) { return kv.second && !kv.second->IsDestroyed(); }));
 }
 
-bool UIManager::IsOpenOnly(const std::string& windowId) const { return IsWindowOpened(windowId) && OpenedWindowCount() == 1; }
+bool UIManager::IsOpenOnly(const std::string& windowId) const {
+    return IsWindowOpened(windowId) && OpenedWindowCount() == 1;
+}
 
 bool UIManager::IsOpenAtLayer(const std::string& windowId, int layer) const {
     auto recorded = RecordedLayer(windowId);
@@ -273,7 +275,8 @@ void UIManager::ReloadScene(const std::string& sceneName) {
 
 void UIManager::CloseScene(const std::string& sceneName) {
     if (!scenes.count(sceneName)) return;
-    if (engine::Scene* loaded = engine::SceneManager::GetSceneByName(sceneName)) engine::SceneManager::UnloadScene(loaded);
+    if (engine::Scene* loaded = engine::SceneManager::GetSceneByName(sceneName))
+        engine::SceneManager::UnloadScene(loaded);
     scenes.erase(sceneName);
 }
 
@@ -291,14 +294,16 @@ engine::Transform* UIManager::LayerParent(int layer) const {
 engine::GameObject* UIManager::InstantiateByCanvas(const engine::Prefab& original, int layer, bool worldPositionStays) {
     engine::Transform* parent = LayerParent(layer);
     if (parent == nullptr) return nullptr;
-    if (worldPositionStays) return engine::Instantiate(original, parent->position(), engine::Quaternion::identity(), parent);
+    if (worldPositionStays)
+        return engine::Instantiate(original, parent->position(), engine::Quaternion::identity(), parent);
     return engine::Instantiate(original, parent, false);
 }
 
 engine::GameObject* UIManager::InstantiateByCanvas(engine::GameObject* original, int layer, bool worldPositionStays) {
     engine::Transform* parent = LayerParent(layer);
     if (parent == nullptr || original == nullptr) return nullptr;
-    if (worldPositionStays) return engine::Instantiate(original, parent->position(), engine::Quaternion::identity(), parent);
+    if (worldPositionStays)
+        return engine::Instantiate(original, parent->position(), engine::Quaternion::identity(), parent);
     return engine::Instantiate(original, parent, false);
 }
 
@@ -335,7 +340,8 @@ void UIManager::BindBtnEvent(TransitionButton* button, std::function<void()> onC
     BindBtnEvent(static_cast<engine::Button*>(button), std::move(onClick));
 }
 
-void UIManager::BindBtnEvent(LongPressButton* button, std::function<void()> onClick, std::function<void()> onLongPress) {
+void UIManager::BindBtnEvent(LongPressButton* button, std::function<void()> onClick,
+                             std::function<void()> onLongPress) {
     if (button == nullptr) return;
     button->onClick.AddListener(WithGlobalClick(std::move(onClick)));
     button->onLongPress.AddListener([onLongPress = std::move(onLongPress)] {

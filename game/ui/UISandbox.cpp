@@ -24,7 +24,8 @@ void UISandbox::Start() {
     });
     fingerToken_ = engine::Fingers::OnFingerDown().Add([self](const engine::Finger& f) {
         // The overlay canvases lay out in screen pixels: a mark at the finger.
-        if (self && self->_TouchTrace) self->_TouchTrace->PopUp(engine::Vector3(f.screenPosition.x, f.screenPosition.y, 0), false);
+        if (self && self->_TouchTrace)
+            self->_TouchTrace->PopUp(engine::Vector3(f.screenPosition.x, f.screenPosition.y, 0), false);
     });
     SoundManager::Instance()->PlayMusic(Musics::BGM_GAME);
     Say("Press Open window");

@@ -15,20 +15,26 @@ std::uint32_t Millis(std::int64_t ms) {
 }  // namespace
 
 void Vibration::Vibrate() {
-    if (engine::Haptics::available()) engine::Haptics::Rumble(Millis(MEDIUM));
-    else if (auto* bridge = engine::AndroidBridge::Current()) bridge->VibrateDefault();
+    if (engine::Haptics::available())
+        engine::Haptics::Rumble(Millis(MEDIUM));
+    else if (auto* bridge = engine::AndroidBridge::Current())
+        bridge->VibrateDefault();
 }
 
 void Vibration::Vibrate(std::int64_t milliseconds) {
     if (milliseconds <= 0) return;
-    if (engine::Haptics::available()) engine::Haptics::Rumble(Millis(milliseconds));
-    else if (auto* bridge = engine::AndroidBridge::Current()) bridge->Vibrate(milliseconds);
+    if (engine::Haptics::available())
+        engine::Haptics::Rumble(Millis(milliseconds));
+    else if (auto* bridge = engine::AndroidBridge::Current())
+        bridge->Vibrate(milliseconds);
 }
 
 void Vibration::Vibrate(const std::vector<std::int64_t>& pattern, int repeat) {
     if (pattern.empty()) return;
-    if (engine::Haptics::available()) engine::Haptics::Play(pattern, repeat);
-    else if (auto* bridge = engine::AndroidBridge::Current()) bridge->VibratePattern(pattern, repeat);
+    if (engine::Haptics::available())
+        engine::Haptics::Play(pattern, repeat);
+    else if (auto* bridge = engine::AndroidBridge::Current())
+        bridge->VibratePattern(pattern, repeat);
 }
 
 bool Vibration::HasVibrator() { return engine::Haptics::available() || engine::AndroidBridge::Current() != nullptr; }

@@ -56,13 +56,14 @@ void WindowTransition::Play(float toAlpha, float toScale, float duration, engine
         finish();
         return;
     }
-    tween_ = engine::Tweens::Float(0, 1, duration, [group, target, fromAlpha, toAlpha, fromScale, toScale, ease](float t) {
-        if (group) group->alpha = std::clamp(fromAlpha + (toAlpha - fromAlpha) * t, 0.0f, 1.0f);
-        if (target) {
-            float s = fromScale + (toScale - fromScale) * engine::Evaluate(ease, t);
-            target->SetLocalScale(engine::Vector3(s, s, s));
-        }
-    });
+    tween_ =
+        engine::Tweens::Float(0, 1, duration, [group, target, fromAlpha, toAlpha, fromScale, toScale, ease](float t) {
+            if (group) group->alpha = std::clamp(fromAlpha + (toAlpha - fromAlpha) * t, 0.0f, 1.0f);
+            if (target) {
+                float s = fromScale + (toScale - fromScale) * engine::Evaluate(ease, t);
+                target->SetLocalScale(engine::Vector3(s, s, s));
+            }
+        });
     tween_->SetEase(engine::Ease::Linear)->SetUpdate(_IgnoreTimeScale)->SetTarget(gameObject())->OnComplete(finish);
 }
 

@@ -20,8 +20,10 @@ void ReadAndShow(const std::string& text) {
     fuzz::Check(!fuzz::Refused([&] { again = BigNumber::Parse(shown); }), "printed text does not read back: " + shown);
     const std::string second = again.ToString();
     BigNumber third;
-    fuzz::Check(!fuzz::Refused([&] { third = BigNumber::Parse(second); }), "printed text does not read back: " + second);
-    fuzz::Check(third.ToString() == second, "text keeps changing: " + shown + " -> " + second + " -> " + third.ToString());
+    fuzz::Check(!fuzz::Refused([&] { third = BigNumber::Parse(second); }),
+                "printed text does not read back: " + second);
+    fuzz::Check(third.ToString() == second,
+                "text keeps changing: " + shown + " -> " + second + " -> " + third.ToString());
     for (int n : {1, 3, 8, 20}) (void)value.ToString(n);
     (void)value.CompareTo(BigNumber::One);
     (void)value.GetHashCode();

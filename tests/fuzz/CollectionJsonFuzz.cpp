@@ -38,9 +38,7 @@ void ReadLooseValues(fuzz::Loose& loose, const std::string& text) {
         fuzz::Refused([&] { (void)loose.GetValue<std::string>(key, ""); });
         fuzz::Refused([&] { (void)loose.GetValue<std::optional<std::string>>(key, std::nullopt); });
         fuzz::Refused([&] { (void)loose.GetValue<Modules::Patterns::BigNumber>(key, {}); });
-        fuzz::Refused([&] {
-            (void)Modules::Patterns::BigNumber::Parse(loose.GetValue<std::string>(key, "0"));
-        });
+        fuzz::Refused([&] { (void)Modules::Patterns::BigNumber::Parse(loose.GetValue<std::string>(key, "0")); });
         fuzz::Refused([&] { (void)loose.GetValueCustomFromStr<fuzz::Everything>(key, {}); });
     }
 }
@@ -58,10 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text = fuzz::Text(data + 1, size - 1);
     switch (data[0] % 5) {
-        case 0: RoundTrip(arms, text); break;
-        case 1: RoundTrip(dict, text); break;
-        case 2: RoundTrip(list, text); break;
-        case 3: RoundTrip(one, text); break;
+        case 0:
+            RoundTrip(arms, text);
+            break;
+        case 1:
+            RoundTrip(dict, text);
+            break;
+        case 2:
+            RoundTrip(list, text);
+            break;
+        case 3:
+            RoundTrip(one, text);
+            break;
         default:
             RoundTrip(loose, text);
             ReadLooseValues(loose, text);

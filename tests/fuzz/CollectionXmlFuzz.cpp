@@ -28,7 +28,9 @@ void RoundTrip(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text = fuzz::Text(data + 1, size - 1);
-    if (data[0] % 2 == 0) RoundTrip<fuzz::Everything>(text);
-    else RoundTrip<Data::Manager::ArmsData>(text);
+    if (data[0] % 2 == 0)
+        RoundTrip<fuzz::Everything>(text);
+    else
+        RoundTrip<Data::Manager::ArmsData>(text);
     return 0;
 }

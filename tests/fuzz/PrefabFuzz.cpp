@@ -61,9 +61,7 @@ void LoadScene(const std::string& text) {
         }
         written = root.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
-    {
-        std::ofstream(SceneFile(), std::ios::binary | std::ios::trunc) << written;
-    }
+    { std::ofstream(SceneFile(), std::ios::binary | std::ios::trunc) << written; }
     Scene* scene = nullptr;
     if (fuzz::Refused([&] { scene = SceneManager::LoadScene(SceneFile().string(), LoadSceneMode::Additive); })) {
         return;
@@ -78,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     if (size == 0) return 0;
     const std::string text = fuzz::Text(data + 1, size - 1);
-    if (data[0] % 2 == 0) LoadPrefab(text);
-    else LoadScene(text);
+    if (data[0] % 2 == 0)
+        LoadPrefab(text);
+    else
+        LoadScene(text);
     return 0;
 }

@@ -11,7 +11,10 @@ namespace testsupport {
 
 class AllocationCounter {
 public:
-    AllocationCounter() { Active().fetch_add(1); Count() = 0; }
+    AllocationCounter() {
+        Active().fetch_add(1);
+        Count() = 0;
+    }
     ~AllocationCounter() { Active().fetch_sub(1); }
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
@@ -43,13 +46,25 @@ public:
 void* operator new(std::size_t size) { return testsupport::AllocationCounter::Allocate(size); }
 void* operator new[](std::size_t size) { return testsupport::AllocationCounter::Allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try { return testsupport::AllocationCounter::Allocate(size); } catch (...) { return nullptr; }
+    try {
+        return testsupport::AllocationCounter::Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try { return testsupport::AllocationCounter::Allocate(size); } catch (...) { return nullptr; }
+    try {
+        return testsupport::AllocationCounter::Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
 }
-void* operator new(std::size_t size, std::align_val_t a) { return testsupport::AllocationCounter::AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return testsupport::AllocationCounter::AllocateAligned(size, a); }
+void* operator new(std::size_t size, std::align_val_t a) {
+    return testsupport::AllocationCounter::AllocateAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return testsupport::AllocationCounter::AllocateAligned(size, a);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

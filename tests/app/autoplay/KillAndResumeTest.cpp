@@ -78,8 +78,10 @@ public:
             if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
             char buf[4096];
             const ssize_t n = read(fd, buf, sizeof buf);
-            if (n <= 0) eof = true;
-            else pending.append(buf, static_cast<size_t>(n));
+            if (n <= 0)
+                eof = true;
+            else
+                pending.append(buf, static_cast<size_t>(n));
         }
     }
     bool AtEnd() const { return eof && pending.empty(); }
@@ -143,8 +145,7 @@ Played Play(const fs::path& data, int levels) {
     Played run;
     if (!child.Started()) return run;
     const auto deadline = Clock::now() + kRunLimit;
-    while (child.NextLine(deadline)) {
-    }
+    while (child.NextLine(deadline)) {}
     if (!child.AtEnd()) child.Kill();
     run.status = child.Wait();
     run.output = child.Output();

@@ -58,7 +58,8 @@ TEST(CommandLineTest, RefusalsAreOneClearLineAndNonZero) {
         {"--frames 2 --screenshot '" + dir + "'", 2,
          "--screenshot: '" + dir + "' is a folder; give the path of a PNG file to write"},
         {"--frames 2 --screenshot /nonexistent/dir/x.png", 2,
-         "--screenshot: the folder '/nonexistent/dir' does not exist; screenshots are written into existing folders only"},
+         "--screenshot: the folder '/nonexistent/dir' does not exist; screenshots are written into existing folders "
+         "only"},
         {"--headless --assets /nonexistent", 2, "--assets: the folder '/nonexistent' does not exist"},
         {"--headless --scene ''", 2,
          "--scene: empty; give a scene file relative to the assets folder, such as Scenes/Main.scene.json"},

@@ -25,8 +25,10 @@ TEST(DebugConsoleWindowTest, TheMainSceneShowsTheShrunkConsoleInTheTopLeftCorner
     const auto dir = std::filesystem::temp_directory_path() / ("streetcrew-console-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string shot = (dir / "shot.png").string();
-    const std::string cmd = "xvfb-run -a -s '-screen 0 540x960x24' '" STREETCREW_APP_PATH "' --debug-console --frames 30 "
-                            "--screenshot '" + shot + "' --data-dir '" + (dir / "save").string() + "' >/dev/null 2>&1";
+    const std::string cmd = "xvfb-run -a -s '-screen 0 540x960x24' '" STREETCREW_APP_PATH
+                            "' --debug-console --frames 30 "
+                            "--screenshot '" +
+                            shot + "' --data-dir '" + (dir / "save").string() + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);
@@ -34,7 +36,8 @@ TEST(DebugConsoleWindowTest, TheMainSceneShowsTheShrunkConsoleInTheTopLeftCorner
     ASSERT_GE(w, 100);
     // The console's title strip (right of its caption) and its frame-rate button's dark window.
     const auto at = [&](int x, int y) {
-        const unsigned char* p = pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+        const unsigned char* p =
+            pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     const std::array<int, 3> title = at(92, 10), body = at(5, 40);

@@ -55,7 +55,8 @@ TEST(AnimatorTest, BooleanParametersPickClipsAndEventsFireAtHitFrames) {
 
 TEST(AnimatorTest, BrokenControllerNamesFileAndPath) {
     try {
-        AnimatorController::FromJson(Json::parse(R"({"clips": {}, "parameters": [{"name": "Run", "clip": "Nope"}]})"), "homie.json");
+        AnimatorController::FromJson(Json::parse(R"({"clips": {}, "parameters": [{"name": "Run", "clip": "Nope"}]})"),
+                                     "homie.json");
         FAIL();
     } catch (const ContentException& e) {
         EXPECT_NE(std::string(e.what()).find("homie.json: /parameters/0/clip"), std::string::npos) << e.what();

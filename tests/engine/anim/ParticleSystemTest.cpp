@@ -133,7 +133,8 @@ TEST_F(Particles, WorldParticlesStayWhereEmittedLocalOnesFollow) {
         ps->Play();
         ps->transform()->SetPosition(Vector3(3, 0, 0));
         app.Step(0.01f);
-        for (const Particle& p : ps->particles()) EXPECT_NEAR(ps->WorldPosition(p).x, space == ParticleSpace::World ? 1 : 3, 1e-5);
+        for (const Particle& p : ps->particles())
+            EXPECT_NEAR(ps->WorldPosition(p).x, space == ParticleSpace::World ? 1 : 3, 1e-5);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/Prefab.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
@@ -123,13 +123,17 @@ TEST_F(PoseFixture, EventsFireOncePerLoopAndNeverForALeftOrSkippedClip) {
 }
 
 TEST(PoseTrackJson, BadTracksNameFileAndPath) {
-    const struct { const char* tracks; const char* expect; } cases[] = {
+    const struct {
+        const char* tracks;
+        const char* expect;
+    } cases[] = {
         {R"([{"rotation": [[0, 1, 2, 3]]}])", "/clips/A/tracks/0/path: a track needs the \"path\""},
         {R"([{"path": "Arm"}])", "/clips/A/tracks/0: a track moves a \"position\""},
         {R"([{"path": "Arm", "rotation": [[0, 1, 2]]}])", "/clips/A/tracks/0/rotation/0: a key is [time, x, y, z]"},
         {R"([{"path": "Arm", "rotation": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}])", "/rotation/1/0: keys must rise in time"},
         {R"([{"path": "Arm", "scale": [[2, 1, 1, 1]]}])", "/scale/0/0: the key lies outside the clip's length"},
-        {R"([{"path": "Arm", "position": [[0, 0, 0, 0]], "interpolation": "cubic"}])", "/interpolation: expected \"ease\""},
+        {R"([{"path": "Arm", "position": [[0, 0, 0, 0]], "interpolation": "cubic"}])",
+         "/interpolation: expected \"ease\""},
         {R"([{"path": "Arm", "position": [[0, 0, 0, 0]]}, {"path": "Arm", "scale": [[0, 1, 1, 1]]}])",
          "/clips/A/tracks/1/path: a second track for \"Arm\""},
         {R"([{"path": "Arm", "rotaton": [[0, 0, 0, 0]]}])", "/clips/A/tracks/0/rotaton: unknown field"},
@@ -137,8 +141,9 @@ TEST(PoseTrackJson, BadTracksNameFileAndPath) {
     for (const auto& c : cases) {
         std::string err;
         try {
-            AnimatorController::FromJson(Json::parse(std::string(R"({"clips": {"A": {"length": 1, "tracks": )") + c.tracks + "}}}"),
-                                         "body.controller.json");
+            AnimatorController::FromJson(
+                Json::parse(std::string(R"({"clips": {"A": {"length": 1, "tracks": )") + c.tracks + "}}}"),
+                "body.controller.json");
         } catch (const ContentException& e) {
             err = e.what();
         }
@@ -187,7 +192,10 @@ TEST_F(GangsterBody, EveryFightMoveIsThereAndReadsOnScreen) {
     for (const char* clip : {"Idle", "Run", "Walk", "Punch", "Knife", "Shoot", "Cheer", "Die", "Injured"})
         EXPECT_NE(c.Clip(clip), nullptr) << clip;
     // The attack clips' hit frames name the hit kind: 0 punch, 1 knife, 2 gun.
-    const struct { const char* clip; int kind; } hits[] = {{"Punch", 0}, {"Knife", 1}, {"Shoot", 2}};
+    const struct {
+        const char* clip;
+        int kind;
+    } hits[] = {{"Punch", 0}, {"Knife", 1}, {"Shoot", 2}};
     for (const auto& h : hits) {
         ASSERT_EQ(c.Clip(h.clip)->events.size(), 1u) << h.clip;
         EXPECT_EQ(c.Clip(h.clip)->events[0].function, "InvokeParticle");

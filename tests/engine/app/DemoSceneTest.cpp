@@ -2,10 +2,10 @@
 // moves with WASD, plays its music and a hit on Space, and draws every primitive.
 #include <gtest/gtest.h>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"

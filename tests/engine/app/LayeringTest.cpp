@@ -15,13 +15,12 @@ namespace fs = std::filesystem;
 
 // Folder -> layer; folders of one layer are peers and do not include each other.
 const std::map<std::string, int> kLayers = {
-    {"engine/math", 0},       {"engine/core", 1},      {"engine/platform", 2}, {"engine/assets", 3},
-    {"engine/input", 4},      {"engine/audio", 4},     {"engine/tween", 4},    {"engine/physics", 4},
-    {"engine/anim", 4},       {"engine/nav", 5},       {"engine/render", 5},   {"engine/ui", 6},
-    {"engine/app", 7},        {"game/numbers", 10},    {"game/core", 11},      {"game/network", 12},
-    {"game/platform", 13},    {"game/persistence", 14}, {"game/data", 15},     {"game/ui", 16},
-    {"game/crowd", 17},       {"game/economy", 18},    {"game/combat", 19},    {"game/screens", 20},
-    {"game/debug", 21},       {"game/app", 22},       {"game/bot", 23},
+    {"engine/math", 0},   {"engine/core", 1},    {"engine/platform", 2},   {"engine/assets", 3}, {"engine/input", 4},
+    {"engine/audio", 4},  {"engine/tween", 4},   {"engine/physics", 4},    {"engine/anim", 4},   {"engine/nav", 5},
+    {"engine/render", 5}, {"engine/ui", 6},      {"engine/app", 7},        {"game/numbers", 10}, {"game/core", 11},
+    {"game/network", 12}, {"game/platform", 13}, {"game/persistence", 14}, {"game/data", 15},    {"game/ui", 16},
+    {"game/crowd", 17},   {"game/economy", 18},  {"game/combat", 19},      {"game/screens", 20}, {"game/debug", 21},
+    {"game/app", 22},     {"game/bot", 23},
 };
 
 int LayerOf(const std::string& folder) {
@@ -52,8 +51,10 @@ TEST(Layering, IncludesRunOnlyDownTheLayers) {
                 const std::string target = m[1];
                 if (target == folder) continue;
                 const int to = LayerOf(target);
-                if (to < 0) unknown.push_back(target);
-                else if (to >= from) upward.push_back(rel + ":" + std::to_string(n) + " includes " + target);
+                if (to < 0)
+                    unknown.push_back(target);
+                else if (to >= from)
+                    upward.push_back(rel + ":" + std::to_string(n) + " includes " + target);
             }
         }
     }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
-#include "engine/app/HeadlessApp.h"
 
 using namespace engine;
 
@@ -69,7 +69,10 @@ TEST(CurveField, WriteReadsBackTheSameCurve) {
 }
 
 TEST(CurveField, BadCurvesNameTheFileAndPath) {
-    const struct { const char* text; const char* expect; } cases[] = {
+    const struct {
+        const char* text;
+        const char* expect;
+    } cases[] = {
         {R"({"keys": 3})", "/_AlphaCurve/keys: expected an array of curve keys"},
         {R"([[0]])", "/_AlphaCurve/0: a key is [time, value]"},
         {R"([[0, 1], [0, 2]])", "/_AlphaCurve/1: two keys at the same time"},
@@ -87,8 +90,9 @@ TEST(CurveField, BadCurvesNameTheFileAndPath) {
 
 TEST(CurveField, PrefabSetsAComponentCurve) {
     HeadlessApp app;
-    auto prefab = Prefab::FromText("Prefabs/Fader", "Fader.json",
-                                   R"({"name": "F", "components": [{"type": "Fader", "_AlphaCurve": [[0, 0.25], [2, 1]]}]})");
+    auto prefab =
+        Prefab::FromText("Prefabs/Fader", "Fader.json",
+                         R"({"name": "F", "components": [{"type": "Fader", "_AlphaCurve": [[0, 0.25], [2, 1]]}]})");
     GameObject* go = Instantiate(*prefab);
     auto* f = go->GetComponent<Fader>();
     ASSERT_NE(f, nullptr);

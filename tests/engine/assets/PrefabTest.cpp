@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Application.h"
 #include "tests/support/TestSupport.h"
@@ -165,7 +165,8 @@ TEST_F(PrefabTest, BadContentNamesFileAndPathAndBuildsNothing) {
         {R"({"components": [{"type": "Nope"}]})", "/components/0/type: unknown component type \"Nope\""},
         {R"({"components": [{"type": "Mover", "_Sped": 1}]})", "/components/0/_Sped: unknown field"},
         {R"({"components": [{"type": "Mover", "_Count": "three"}]})", "/components/0/_Count: expected an integer"},
-        {R"({"components": [{"type": "Mover", "_Target": {"ref": "Nobody"}}]})", "/components/0/_Target: dangling reference"},
+        {R"({"components": [{"type": "Mover", "_Target": {"ref": "Nobody"}}]})",
+         "/components/0/_Target: dangling reference"},
         {R"({"children": [{"name": "A", "layer": 40}]})", "/children/0/layer: expected a layer"},
         {R"({"name": "x", )", "malformed JSON"},
         {R"({"children": [{"prefab": "Prefabs/Missing"}]})", "/children/0/prefab: no prefab"},

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -19,7 +19,8 @@ using namespace engine;
 namespace {
 
 std::shared_ptr<AudioClip> Tone(float seconds, int rate = 1000, float value = 0.5f) {
-    return std::make_shared<AudioClip>("tone", rate, 1, std::vector<float>(static_cast<std::size_t>(seconds * rate), value));
+    return std::make_shared<AudioClip>("tone", rate, 1,
+                                       std::vector<float>(static_cast<std::size_t>(seconds * rate), value));
 }
 
 class AudioTest : public ::testing::Test {
@@ -42,8 +43,11 @@ TEST_F(AudioTest, ShippedClipsLoadFromResources) {
     struct Case {
         const char* path;
         float minLength, maxLength;
-    } cases[] = {{"Audio/bgm_game", 3.5f, 6}, {"Audio/hit", 0.05f, 0.5f}, {"Audio/gun_shot", 0.05f, 0.6f},
-                 {"Audio/level_complete", 0.3f, 2}, {"Audio/claim", 0.1f, 1}};
+    } cases[] = {{"Audio/bgm_game", 3.5f, 6},
+                 {"Audio/hit", 0.05f, 0.5f},
+                 {"Audio/gun_shot", 0.05f, 0.6f},
+                 {"Audio/level_complete", 0.3f, 2},
+                 {"Audio/claim", 0.1f, 1}};
     for (const Case& c : cases) {
         auto clip = Resources::Load<AudioClip>(c.path);
         ASSERT_NE(clip, nullptr) << c.path;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Behaviour.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -43,8 +43,10 @@ protected:
         journal = nullptr;
     }
     std::shared_ptr<engine::Prefab> Load(const std::string& calls) {
-        return engine::Prefab::FromText("Test/Rig", "Rig.json", R"({"name": "Rig",
-            "components": [{"type": "Recorder", "OnFire": )" + calls + R"(}],
+        return engine::Prefab::FromText("Test/Rig", "Rig.json",
+                                        R"({"name": "Rig",
+            "components": [{"type": "Recorder", "OnFire": )" +
+                                            calls + R"(}],
             "children": [{"name": "Other", "components": [{"type": "Recorder"}]}]})");
     }
     engine::HeadlessApp app;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"

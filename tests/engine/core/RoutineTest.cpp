@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Time.h"
 
 using namespace engine;

@@ -31,9 +31,12 @@ TEST(AnimationCurve, LinearAndEaseInOutFactories) {
 
 TEST(AnimationCurve, WrapModesOutsideTheKeys) {
     AnimationCurve c = AnimationCurve::Linear(1, 0, 3, 2);  // value = t - 1 on [1, 3]
-    const struct { WrapMode mode; float t, v; } cases[] = {
-        {WrapMode::Clamp, -5, 0},     {WrapMode::Clamp, 9, 2},        {WrapMode::Loop, 3.5f, 0.5f},
-        {WrapMode::Loop, 0.5f, 1.5f}, {WrapMode::Loop, -3.5f, 1.5f},  {WrapMode::PingPong, 3.5f, 1.5f},
+    const struct {
+        WrapMode mode;
+        float t, v;
+    } cases[] = {
+        {WrapMode::Clamp, -5, 0},         {WrapMode::Clamp, 9, 2},          {WrapMode::Loop, 3.5f, 0.5f},
+        {WrapMode::Loop, 0.5f, 1.5f},     {WrapMode::Loop, -3.5f, 1.5f},    {WrapMode::PingPong, 3.5f, 1.5f},
         {WrapMode::PingPong, 5.5f, 0.5f}, {WrapMode::PingPong, 0.5f, 0.5f},
     };
     for (const auto& k : cases) {

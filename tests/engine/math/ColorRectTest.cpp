@@ -28,7 +28,10 @@ TEST(Rect, EdgesContainsOverlaps) {
     EXPECT_EQ(r.yMax(), 8.0f);
     EXPECT_EQ(r.center(), Vector2(3, 5));
     EXPECT_EQ(Rect::MinMaxRect(1, 2, 5, 8), r);
-    const struct { Vector2 p; bool in; } points[] = {
+    const struct {
+        Vector2 p;
+        bool in;
+    } points[] = {
         {{1, 2}, true}, {{4.99f, 7.99f}, true}, {{5, 5}, false}, {{3, 8}, false}, {{0.99f, 5}, false},
     };
     for (const auto& c : points) EXPECT_EQ(r.Contains(c.p), c.in) << c.p;

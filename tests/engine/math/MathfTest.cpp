@@ -7,8 +7,10 @@
 using engine::Mathf;
 
 TEST(Mathf, RoundGoesToEvenOnHalves) {
-    const struct { float in, out; } cases[] = {
-        {0.5f, 0.0f}, {1.5f, 2.0f}, {2.5f, 2.0f}, {3.5f, 4.0f}, {-0.5f, 0.0f}, {-1.5f, -2.0f},
+    const struct {
+        float in, out;
+    } cases[] = {
+        {0.5f, 0.0f},   {1.5f, 2.0f},    {2.5f, 2.0f},    {3.5f, 4.0f},   {-0.5f, 0.0f}, {-1.5f, -2.0f},
         {-2.5f, -2.0f}, {2.4999f, 2.0f}, {2.5001f, 3.0f}, {-2.6f, -3.0f}, {7.0f, 7.0f},
     };
     for (const auto& c : cases) {
@@ -20,10 +22,12 @@ TEST(Mathf, RoundGoesToEvenOnHalves) {
 }
 
 TEST(Mathf, ApproximatelyScalesWithMagnitude) {
-    const struct { float a, b; bool same; } cases[] = {
-        {1.0f, 1.0f + 1e-7f, true},   {1.0f, 1.00001f, false},    {1e6f, 1e6f + 0.5f, true},
-        {1e6f, 1e6f + 2.0f, false},   {0.0f, 0.0f, true},         {0.0f, 1e-30f, false},
-        {0.0f, Mathf::Epsilon, true}, {-3.0f, 3.0f, false},
+    const struct {
+        float a, b;
+        bool same;
+    } cases[] = {
+        {1.0f, 1.0f + 1e-7f, true}, {1.0f, 1.00001f, false}, {1e6f, 1e6f + 0.5f, true},    {1e6f, 1e6f + 2.0f, false},
+        {0.0f, 0.0f, true},         {0.0f, 1e-30f, false},   {0.0f, Mathf::Epsilon, true}, {-3.0f, 3.0f, false},
     };
     for (const auto& c : cases) EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.same) << c.a << " vs " << c.b;
 }
@@ -53,7 +57,10 @@ TEST(Mathf, ScalarHelpers) {
     EXPECT_EQ(Mathf::Sign(-0.1f), -1.0f);
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(0.0f, 1.0f, 0.25f), 0.25f);
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(0.0f, -1.0f, 5.0f), -1.0f);
-    const struct { int in, next; bool pow2; } cases[] = {
+    const struct {
+        int in, next;
+        bool pow2;
+    } cases[] = {
         {0, 1, false}, {1, 1, true}, {2, 2, true}, {3, 4, false}, {64, 64, true}, {65, 128, false},
     };
     for (const auto& c : cases) {
@@ -63,7 +70,9 @@ TEST(Mathf, ScalarHelpers) {
 }
 
 TEST(Mathf, SmoothDampConvergesWithoutOvershoot) {
-    const struct { float from, to, smoothTime, dt; } cases[] = {
+    const struct {
+        float from, to, smoothTime, dt;
+    } cases[] = {
         {0.0f, 10.0f, 0.3f, 1.0f / 60.0f},
         {10.0f, -4.0f, 0.1f, 1.0f / 30.0f},
         {0.0f, 1.0f, 0.05f, 0.5f},  // step far longer than the smoothing time

@@ -1,7 +1,7 @@
 #include "engine/math/Matrix4x4.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 using namespace engine;
 
@@ -36,7 +36,11 @@ TEST(Matrix4x4, LayoutIsColumnMajor) {
 }
 
 TEST(Matrix4x4, TRSAndInverse) {
-    const struct { Vector3 pos; Vector3 euler; Vector3 scale; } cases[] = {
+    const struct {
+        Vector3 pos;
+        Vector3 euler;
+        Vector3 scale;
+    } cases[] = {
         {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
         {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}},
         {{-5, 0.5f, 9}, {30, -45, 10}, {2, 3, 0.5f}},
@@ -67,8 +71,8 @@ TEST(Matrix4x4, CameraSpaceMapsLeftHandedViewToGlClip) {
     const Matrix4x4 view = Matrix4x4::WorldToCameraGL(camera);
     const Matrix4x4 proj = Matrix4x4::Perspective(90.0f, 1.0f, 1.0f, 100.0f);
     const Matrix4x4 vp = proj * view;
-    ExpectNear(vp.MultiplyPoint(Vector3(0, 1, -9)), Vector3(0, 0, -1));   // on the near plane
-    ExpectNear(vp.MultiplyPoint(Vector3(0, 1, 90)), Vector3(0, 0, 1));    // on the far plane
+    ExpectNear(vp.MultiplyPoint(Vector3(0, 1, -9)), Vector3(0, 0, -1));  // on the near plane
+    ExpectNear(vp.MultiplyPoint(Vector3(0, 1, 90)), Vector3(0, 0, 1));   // on the far plane
     // +x stays right and +y stays up on screen; a 90 degree frustum edge lands on 1.
     ExpectNear(vp.MultiplyPoint(Vector3(5, 1, -5)), Vector3(1, 0, vp.MultiplyPoint(Vector3(0, 1, -5)).z));
     EXPECT_GT(vp.MultiplyPoint(Vector3(0, 3, 0)).y, 0.0f);

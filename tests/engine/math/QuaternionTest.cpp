@@ -19,11 +19,13 @@ void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-4f) {
 }  // namespace
 
 TEST(Quaternion, AxisConventions) {
-    const struct { Vector3 euler, in, out; } cases[] = {
+    const struct {
+        Vector3 euler, in, out;
+    } cases[] = {
         {{0, 90, 0}, Vector3::forward(), Vector3::right()},  // yaw right
         {{0, -90, 0}, Vector3::forward(), Vector3::left()},
-        {{90, 0, 0}, Vector3::forward(), Vector3::down()},   // pitch down
-        {{0, 0, 90}, Vector3::right(), Vector3::up()},        // roll
+        {{90, 0, 0}, Vector3::forward(), Vector3::down()},  // pitch down
+        {{0, 0, 90}, Vector3::right(), Vector3::up()},      // roll
         {{0, 180, 0}, Vector3::forward(), Vector3::back()},
         {{0, 90, 0}, Vector3::up(), Vector3::up()},
         // z first, then x, then y: roll right into up, pitch leaves up... then yaw.
@@ -40,15 +42,13 @@ TEST(Quaternion, AxisConventions) {
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
-    const struct { Vector3 in, out; } cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, -20, -30}, {350, 340, 330}},
-        {{45, 370, 720}, {45, 10, 0}},
-        {{89, 0, 0}, {89, 0, 0}},
-        {{-89, 180, 45}, {271, 180, 45}},
-        {{0, 359.5f, 0}, {0, 359.5f, 0}},
-        {{120, 0, 0}, {60, 180, 180}},  // pitch past vertical reads back the equivalent form
+    const struct {
+        Vector3 in, out;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},           {{10, 20, 30}, {10, 20, 30}},  {{-10, -20, -30}, {350, 340, 330}},
+        {{45, 370, 720}, {45, 10, 0}},    {{89, 0, 0}, {89, 0, 0}},      {{-89, 180, 45}, {271, 180, 45}},
+        {{0, 359.5f, 0}, {0, 359.5f, 0}}, {{120, 0, 0}, {60, 180, 180}},  // pitch past vertical reads back the
+                                                                          // equivalent form
     };
     for (const auto& c : cases) {
         const Vector3 e = Quaternion::Euler(c.in).eulerAngles();
@@ -86,7 +86,9 @@ TEST(Quaternion, LookRotation) {
 }
 
 TEST(Quaternion, FromToRotation) {
-    const struct { Vector3 from, to; } cases[] = {
+    const struct {
+        Vector3 from, to;
+    } cases[] = {
         {Vector3::forward(), Vector3::right()}, {Vector3::up(), Vector3(1, 1, 1)},
         {Vector3::forward(), Vector3::back()},  {Vector3::up(), Vector3::down()},
         {Vector3(2, 0, 0), Vector3(2, 0, 0)},   {Vector3(1, 2, 3), Vector3(-1, -2, -3)},

@@ -44,13 +44,13 @@ TEST(Vector3, LeftHandedCross) {
 }
 
 TEST(Vector3, AngleAndSignedAngle) {
-    const struct { Vector3 a, b; float deg; } cases[] = {
-        {Vector3::forward(), Vector3::right(), 90.0f},
-        {Vector3::forward(), Vector3(1, 0, 1), 45.0f},
-        {Vector3::up(), Vector3::down(), 180.0f},
-        {Vector3(3, 0, 0), Vector3(7, 0, 0), 0.0f},
-        {Vector3::zero(), Vector3::right(), 0.0f},
-        {Vector3(1e-9f, 0, 0), Vector3(0, 1e-9f, 0), 0.0f},
+    const struct {
+        Vector3 a, b;
+        float deg;
+    } cases[] = {
+        {Vector3::forward(), Vector3::right(), 90.0f}, {Vector3::forward(), Vector3(1, 0, 1), 45.0f},
+        {Vector3::up(), Vector3::down(), 180.0f},      {Vector3(3, 0, 0), Vector3(7, 0, 0), 0.0f},
+        {Vector3::zero(), Vector3::right(), 0.0f},     {Vector3(1e-9f, 0, 0), Vector3(0, 1e-9f, 0), 0.0f},
     };
     for (const auto& c : cases) EXPECT_NEAR(Vector3::Angle(c.a, c.b), c.deg, 1e-3f) << c.a << c.b;
     // Turning right about up is positive (clockwise seen from above).
@@ -62,7 +62,9 @@ TEST(Vector3, AngleAndSignedAngle) {
 }
 
 TEST(Vector3, ProjectionsAndReflect) {
-    const struct { Vector3 v, n, onPlane, onNormal; } cases[] = {
+    const struct {
+        Vector3 v, n, onPlane, onNormal;
+    } cases[] = {
         {{1, 2, 3}, {0, 1, 0}, {1, 0, 3}, {0, 2, 0}},
         {{1, 2, 3}, {0, 5, 0}, {1, 0, 3}, {0, 2, 0}},  // normal need not be unit length
         {{1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}},

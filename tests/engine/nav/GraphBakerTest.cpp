@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/physics/BoxCollider.h"
 
 using namespace engine;
@@ -43,7 +43,7 @@ TEST(GraphBakerTest, ObstaclesBlockAndGroundGivesHeights) {
     EXPECT_FALSE(g.IsWalkable(node(0.3f, 0.25f)));
     EXPECT_FALSE(g.IsWalkable(node(0.2625f, 0.25f)));
     EXPECT_TRUE(g.IsWalkable(node(0.2125f, 0.25f)));
-    EXPECT_TRUE(g.IsWalkable(node(0.6f, 0.25f)));   // triggers do not block
+    EXPECT_TRUE(g.IsWalkable(node(0.6f, 0.25f)));  // triggers do not block
     EXPECT_TRUE(g.IsWalkable(node(0.3f, 0.4f)));
     // Heights from the ground ray: the floor at 0, the step at 0.02.
     EXPECT_EQ(g.NodePosition(node(0.1f, 0.1f)).y, 0);
@@ -64,7 +64,7 @@ TEST(GraphBakerTest, ObstaclesBlockAndGroundGivesHeights) {
 TEST(GraphBakerTest, RefusesBadSettingsAndEmptyLevels) {
     HeadlessApp app;
     BakeSettings s;
-    EXPECT_THROW(BakeGraph(s), ArgumentException);   // no ground
+    EXPECT_THROW(BakeGraph(s), ArgumentException);  // no ground
     Box({0, -0.5f, 0}, {1, 1, 1}, 8);
     s.nodeSize = 0;
     EXPECT_THROW(BakeGraph(s), ArgumentException);
@@ -112,6 +112,6 @@ TEST(GraphBakerTest, FloatBoundsGiveWholeNodeCounts) {
     const GridGraph g = BakeGraph(s);
     EXPECT_EQ(g.width(), 64);
     EXPECT_EQ(g.depth(), 64);
-    s.maxX = 0.8125f;   // half a node more still needs another column
+    s.maxX = 0.8125f;  // half a node more still needs another column
     EXPECT_EQ(BakeGraph(s).width(), 65);
 }

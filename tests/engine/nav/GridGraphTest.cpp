@@ -75,11 +75,29 @@ TEST(GridGraphTest, DamagedBytesAreRefusedWithAReason) {
         {"foreign text", {'{', '"', 'a', '"', ':', '1', '}'}, "magic"},
         {"header cut", std::vector<std::uint8_t>(good.begin(), good.begin() + 20), "truncated header"},
         {"nodes cut", std::vector<std::uint8_t>(good.begin(), good.end() - 1), "truncated node data"},
-        {"trailing bytes", [&] { auto b = good; b.push_back(0); return b; }(), "unexpected bytes"},
+        {"trailing bytes",
+         [&] {
+             auto b = good;
+             b.push_back(0);
+             return b;
+         }(),
+         "unexpected bytes"},
         {"future version", with(4, 2), "unsupported version 2"},
         {"negative width", with(11, 0x80), "out of range"},
-        {"zero node size", [&] { auto b = good; for (int i = 16; i < 20; ++i) b[i] = 0; return b; }(), "node size 0"},
-        {"huge depth", [&] { auto b = good; b[14] = 0xff; return b; }(), "out of range"},
+        {"zero node size",
+         [&] {
+             auto b = good;
+             for (int i = 16; i < 20; ++i) b[i] = 0;
+             return b;
+         }(),
+         "node size 0"},
+        {"huge depth",
+         [&] {
+             auto b = good;
+             b[14] = 0xff;
+             return b;
+         }(),
+         "out of range"},
         {"bad walkable flag", with(32, 7), "walkable flag 7"},
     };
     for (const auto& c : cases) {
@@ -99,8 +117,7 @@ TEST(GridGraphTest, DamagedBytesAreRefusedWithAReason) {
         for (int k = 0; k < 3 && !b.empty(); ++k) b[rng() % b.size()] = static_cast<std::uint8_t>(rng());
         try {
             GridGraph::FromBytes(b);
-        } catch (const engine::FormatException&) {
-        }
+        } catch (const engine::FormatException&) {}
     }
 }
 
@@ -115,7 +132,7 @@ TEST(GridGraphTest, NearestWalkableNodeFromAnywhere) {
     GridGraph g(10, 10, 100, {0, 0, 0});
     for (int x = 4; x <= 6; ++x)
         for (int z = 4; z <= 6; ++z) g.SetWalkable(x, z, false);
-    EXPECT_EQ(g.NearestWalkable(0.21, 0.3), g.Index(2, 3));          // already walkable
+    EXPECT_EQ(g.NearestWalkable(0.21, 0.3), g.Index(2, 3));  // already walkable
     // Inside the block, nearer its left side: the node just left of the block.
     EXPECT_EQ(g.NearestWalkable(0.42, 0.5), g.Index(3, 5));
     EXPECT_EQ(g.NearestWalkable(0.58, 0.61), g.Index(6, 7));

@@ -52,7 +52,8 @@ std::int64_t Dijkstra(const GridGraph& g, int s, int t) {
             for (int dz = -1; dz <= 1; ++dz) {
                 const int x = g.XOf(i) + dx, z = g.ZOf(i) + dz;
                 if ((dx == 0 && dz == 0) || !g.IsWalkable(x, z)) continue;
-                if (dx != 0 && dz != 0 && (!g.IsWalkable(g.XOf(i) + dx, g.ZOf(i)) || !g.IsWalkable(g.XOf(i), g.ZOf(i) + dz)))
+                if (dx != 0 && dz != 0 &&
+                    (!g.IsWalkable(g.XOf(i) + dx, g.ZOf(i)) || !g.IsWalkable(g.XOf(i), g.ZOf(i) + dz)))
                     continue;
                 q.push({c + (dx != 0 && dz != 0 ? 1414 : 1000), g.Index(x, z)});
             }
@@ -75,7 +76,7 @@ TEST(PathFinderTest, GoesAroundAWallAndThroughItsGap) {
     ASSERT_TRUE(pf.FindPath(g, g.Index(0, 0), g.Index(9, 4), path));
     EXPECT_EQ(path.front(), g.Index(0, 0));
     EXPECT_EQ(path.back(), g.Index(9, 4));
-    EXPECT_NE(std::find(path.begin(), path.end(), g.Index(4, 2)), path.end());   // the gap
+    EXPECT_NE(std::find(path.begin(), path.end(), g.Index(4, 2)), path.end());  // the gap
     EXPECT_EQ(Cost(g, path), Dijkstra(g, g.Index(0, 0), g.Index(9, 4)));
     // Start equals goal: one node.
     ASSERT_TRUE(pf.FindPath(g, g.Index(3, 3), g.Index(3, 3), path));
@@ -105,15 +106,15 @@ TEST(PathFinderTest, UnreachableAndBlockedEnds) {
     PathFinder pf;
     std::vector<int> path;
     EXPECT_FALSE(pf.FindPath(g, g.Index(0, 0), g.Index(4, 2), path));
-    EXPECT_FALSE(pf.FindPath(g, g.Index(0, 0), g.Index(2, 1), path));   // goal blocked
-    EXPECT_FALSE(pf.FindPath(g, g.Index(2, 0), g.Index(0, 0), path));   // start blocked
+    EXPECT_FALSE(pf.FindPath(g, g.Index(0, 0), g.Index(2, 1), path));  // goal blocked
+    EXPECT_FALSE(pf.FindPath(g, g.Index(2, 0), g.Index(0, 0), path));  // start blocked
     EXPECT_FALSE(pf.FindPath(g, -1, g.Index(0, 0), path));
     EXPECT_TRUE(pf.FindPath(g, g.Index(0, 0), g.Index(1, 2), path));
 }
 
 TEST(PathFinderTest, ShortestOnRandomGridsAndAfterEdits) {
     std::mt19937 rng(21);
-    PathFinder pf;   // reused across graphs of different sizes
+    PathFinder pf;  // reused across graphs of different sizes
     std::vector<int> path;
     for (int round = 0; round < 60; ++round) {
         GridGraph g(5 + rng() % 30, 5 + rng() % 30, 40, {0, 0, 0});

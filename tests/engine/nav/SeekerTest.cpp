@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavWorld.h"
 
@@ -89,7 +89,7 @@ TEST_F(SeekerTest, DeliversInALaterFrameToEverySubscriber) {
     int b = 0;
     b = seeker->AddPathListener([&](const Path& p) {
         got.push_back({-Time::frameCount(), p});
-        seeker->RemovePathListener(b);   // unsubscribing inside the call is fine
+        seeker->RemovePathListener(b);  // unsubscribing inside the call is fine
     });
     app.Step(0.02f);
     const int asked = Time::frameCount();

@@ -49,7 +49,8 @@ TEST(CollisionTest, OverlapTruthTableForEveryShapePair) {
         // sphere against sphere
         {"sphere-sphere deep", Shape::Sphere({0, 0, 0}, r), Shape::Sphere({0.01, 0, 0}, r), true},
         {"sphere-sphere touching", Shape::Sphere({0, 0, 0}, 0.25), Shape::Sphere({0.5, 0, 0}, 0.25), true},
-        {"sphere-sphere within tolerance", Shape::Sphere({0, 0, 0}, 0.25), Shape::Sphere({0.5000005, 0, 0}, 0.25), true},
+        {"sphere-sphere within tolerance", Shape::Sphere({0, 0, 0}, 0.25), Shape::Sphere({0.5000005, 0, 0}, 0.25),
+         true},
         {"sphere-sphere gap 1e-5", Shape::Sphere({0, 0, 0}, 0.25), Shape::Sphere({0.50001, 0, 0}, 0.25), false},
         {"sphere-sphere same centre", Shape::Sphere({1, 1, 1}, 0.01), Shape::Sphere({1, 1, 1}, 0.01), true},
         // sphere against capsule
@@ -71,17 +72,22 @@ TEST(CollisionTest, OverlapTruthTableForEveryShapePair) {
         // capsule against capsule
         {"capsule-capsule parallel touching", capsuleY, Shape::Capsule({0.04, 0, 0}, {0.04, 1, 0}, r), true},
         {"capsule-capsule parallel gap", capsuleY, Shape::Capsule({0.04002, 0, 0}, {0.04002, 1, 0}, r), false},
-        {"capsule-capsule crossing", Shape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.01), Shape::Capsule({0, 0, -1}, {0, 0, 1}, 0.01), true},
-        {"capsule-capsule skew touching", Shape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.01), Shape::Capsule({0, 0.02, -1}, {0, 0.02, 1}, 0.01), true},
-        {"capsule-capsule skew gap", Shape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.01), Shape::Capsule({0, 0.02002, -1}, {0, 0.02002, 1}, 0.01), false},
-        {"capsule-capsule end to end", Shape::Capsule({0, 0, 0}, {0, 1, 0}, 0.25), Shape::Capsule({0, 1.5, 0}, {0, 3, 0}, 0.25), true},
+        {"capsule-capsule crossing", Shape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.01),
+         Shape::Capsule({0, 0, -1}, {0, 0, 1}, 0.01), true},
+        {"capsule-capsule skew touching", Shape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.01),
+         Shape::Capsule({0, 0.02, -1}, {0, 0.02, 1}, 0.01), true},
+        {"capsule-capsule skew gap", Shape::Capsule({-1, 0, 0}, {1, 0, 0}, 0.01),
+         Shape::Capsule({0, 0.02002, -1}, {0, 0.02002, 1}, 0.01), false},
+        {"capsule-capsule end to end", Shape::Capsule({0, 0, 0}, {0, 1, 0}, 0.25),
+         Shape::Capsule({0, 1.5, 0}, {0, 3, 0}, 0.25), true},
         // capsule against box
         {"capsule standing on ground", capsuleY, kGround, true},
         {"capsule lifted off ground", Shape::Capsule({0, 0.0201, 0}, {0, 0.08, 0}, r), kGround, false},
         {"capsule lying on ground touching", Shape::Capsule({-1, 0.02, 0}, {1, 0.02, 0}, r), kGround, true},
         {"capsule through box", Shape::Capsule({-10, -0.5, 0}, {10, -0.5, 0}, 0.001), kGround, true},
         {"capsule at rotated edge touching", Shape::Capsule({corner + r, -1, 0}, {corner + r, 1, 0}, r), diamond, true},
-        {"capsule at rotated edge gap", Shape::Capsule({corner + r + 1e-5, -1, 0}, {corner + r + 1e-5, 1, 0}, r), diamond, false},
+        {"capsule at rotated edge gap", Shape::Capsule({corner + r + 1e-5, -1, 0}, {corner + r + 1e-5, 1, 0}, r),
+         diamond, false},
         {"capsule diagonal past rotated box", Shape::Capsule({0.3, 0, -0.2}, {-0.2, 0, 0.3}, 0.01), diamond, true},
         // box against box
         {"box-box touching faces", Shape::AxisBox({0, 0.5, 0}, {0.5, 0.5, 0.5}), kGround, true},
@@ -99,7 +105,8 @@ TEST(CollisionTest, SegmentBoxDistanceMatchesBruteForce) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(-1, 1), ang(0, 360), size(0.01, 0.5);
     for (int iter = 0; iter < 2000; ++iter) {
-        const Shape box = RotatedBox({u(rng), u(rng), u(rng)}, {size(rng), size(rng), size(rng)}, ang(rng), ang(rng), ang(rng));
+        const Shape box =
+            RotatedBox({u(rng), u(rng), u(rng)}, {size(rng), size(rng), size(rng)}, ang(rng), ang(rng), ang(rng));
         const Vec3d a{u(rng), u(rng), u(rng)}, b{u(rng), u(rng), u(rng)};
         Vec3d ps, pb;
         const double got = ClosestSegmentBox(a, b, box, ps, pb);
@@ -117,8 +124,10 @@ TEST(CollisionTest, SegmentBoxDistanceMatchesBruteForce) {
         double lo = 0, hi = 1;
         for (int k = 0; k < 200; ++k) {
             const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-            if (pointDist(m1) < pointDist(m2)) hi = m2;
-            else lo = m1;
+            if (pointDist(m1) < pointDist(m2))
+                hi = m2;
+            else
+                lo = m1;
         }
         const double want = std::min({pointDist(lo), pointDist(0), pointDist(1)});
         ASSERT_NEAR(std::sqrt(got), std::sqrt(want), 1e-9) << "iteration " << iter;
@@ -132,8 +141,8 @@ TEST(CollisionTest, SegmentSegmentDistanceMatchesBruteForce) {
     for (int iter = 0; iter < 1000; ++iter) {
         const Vec3d p0{u(rng), u(rng), u(rng)}, q0{u(rng), u(rng), u(rng)};
         Vec3d p1{u(rng), u(rng), u(rng)}, q1{u(rng), u(rng), u(rng)};
-        if (iter % 5 == 0) p1 = p0;                        // point against segment
-        if (iter % 7 == 0) q1 = q0 + (p1 - p0) * 0.5;      // parallel segments
+        if (iter % 5 == 0) p1 = p0;                    // point against segment
+        if (iter % 7 == 0) q1 = q0 + (p1 - p0) * 0.5;  // parallel segments
         Vec3d a, b;
         const double got = ClosestSegmentSegment(p0, p1, q0, q1, a, b);
         auto inner = [&](double s) {
@@ -145,8 +154,10 @@ TEST(CollisionTest, SegmentSegmentDistanceMatchesBruteForce) {
         double lo = 0, hi = 1;
         for (int k = 0; k < 200; ++k) {
             const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-            if (inner(m1) < inner(m2)) hi = m2;
-            else lo = m1;
+            if (inner(m1) < inner(m2))
+                hi = m2;
+            else
+                lo = m1;
         }
         const double want = std::min({inner(lo), inner(0), inner(1)});
         ASSERT_NEAR(std::sqrt(got), std::sqrt(want), 1e-9) << "iteration " << iter;
@@ -244,8 +255,10 @@ double ReferenceSegmentDistance(const Vec3d& p0, const Vec3d& p1, const Vec3d& q
     double lo = 0, hi = 1;
     for (int i = 0; i < 200; ++i) {
         const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (toQ(p0 + (p1 - p0) * m1) < toQ(p0 + (p1 - p0) * m2)) hi = m2;
-        else lo = m1;
+        if (toQ(p0 + (p1 - p0) * m1) < toQ(p0 + (p1 - p0) * m2))
+            hi = m2;
+        else
+            lo = m1;
     }
     return toQ(p0 + (p1 - p0) * lo);
 }
@@ -266,7 +279,8 @@ TEST(CollisionTest, NearlyParallelSegmentsKeepTheTouchingRule) {
         Vec3d onP, onQ;
         const double got = std::sqrt(ClosestSegmentSegment(a, b, upright.p0, upright.p1, onP, onQ));
         EXPECT_NEAR(got - 0.01 - c.radius, gap, 1e-9) << c.tiltX;
-        EXPECT_EQ(Overlaps(Shape::Capsule(a, b, c.radius), upright), gap <= kContactTolerance) << c.tiltX << " gap " << gap;
+        EXPECT_EQ(Overlaps(Shape::Capsule(a, b, c.radius), upright), gap <= kContactTolerance)
+            << c.tiltX << " gap " << gap;
     }
     // Random nearly parallel pairs against the reference.
     std::mt19937 rng(7);
@@ -274,7 +288,8 @@ TEST(CollisionTest, NearlyParallelSegmentsKeepTheTouchingRule) {
     for (int i = 0; i < 2000; ++i) {
         const Vec3d p0{u(rng), u(rng), u(rng)}, dir{u(rng), u(rng), u(rng)};
         const Vec3d off{u(rng) * 0.05, u(rng) * 0.05, u(rng) * 0.05};
-        const Vec3d p1 = p0 + dir, q0 = p0 + off + dir * u(rng), q1 = q0 + dir * (0.5 + u(rng)) + Vec3d{tilt(rng), tilt(rng), tilt(rng)};
+        const Vec3d p1 = p0 + dir, q0 = p0 + off + dir * u(rng),
+                    q1 = q0 + dir * (0.5 + u(rng)) + Vec3d{tilt(rng), tilt(rng), tilt(rng)};
         Vec3d onP, onQ;
         const double got = std::sqrt(ClosestSegmentSegment(p0, p1, q0, q1, onP, onQ));
         ASSERT_NEAR(got, ReferenceSegmentDistance(p0, p1, q0, q1), 1e-9) << "pair " << i;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
@@ -127,7 +127,7 @@ TEST_F(PhysicsTest, OverlapsFollowCreationOrderLayersTriggersAndActivity) {
 TEST_F(PhysicsTest, MovedCollidersAndParentsAreSeenByTheNextQuery) {
     auto* post = Sphere("Post", {1, 0, 0}, 0.01f, kObstacle);
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.01f));
-    post->transform()->SetPosition({0.02f, 0, 0});   // exactly touching
+    post->transform()->SetPosition({0.02f, 0, 0});  // exactly touching
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.01f));
     post->transform()->SetPosition({0.0201f, 0, 0});
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.01f));
@@ -171,7 +171,7 @@ TEST_F(PhysicsTest, WorldShapesFollowScaleAndRotation) {
     const float corner = 0.1f * std::sqrt(2.0f);
     EXPECT_TRUE(Physics::CheckSphere({corner + 0.01f - 1e-6f, 0, 3}, 0.01f));
     EXPECT_FALSE(Physics::CheckSphere({corner + 0.01f + 2e-5f, 0, 3}, 0.01f));
-    EXPECT_FALSE(Physics::CheckSphere({0.09f, 0, 3.09f}, 0.01f));   // inside its bounds, outside it
+    EXPECT_FALSE(Physics::CheckSphere({0.09f, 0, 3.09f}, 0.01f));  // inside its bounds, outside it
 }
 
 TEST_F(PhysicsTest, GroundProbesAtTheGameScale) {
@@ -190,7 +190,7 @@ TEST_F(PhysicsTest, GroundProbesAtTheGameScale) {
 
 TEST_F(PhysicsTest, RaycastReportsHitAndRespectsMasks) {
     auto* ground = Ground();
-    auto* roof = Box("Roof", {0, 1, 0}, {0.2f, 0.1f, 0.2f}, 2);   // on "Ignore Raycast"
+    auto* roof = Box("Roof", {0, 1, 0}, {0.2f, 0.1f, 0.2f}, 2);  // on "Ignore Raycast"
     RaycastHit hit;
     // Unlimited ray down from a member floating above the floor.
     ASSERT_TRUE(Physics::Raycast({0, 2, 0}, {0, -1, 0}, hit, Mathf::Infinity, 1 << kGround));
@@ -219,7 +219,7 @@ TEST_F(PhysicsTest, RaycastReportsHitAndRespectsMasks) {
 
 TEST_F(PhysicsTest, BodyFallsOntoTheGroundWalksAndStopsAtAWall) {
     Ground();
-    Box("Wall", {0.5f, 0.1f, 0}, {0.1f, 0.2f, 1}, kObstacle);   // face at x = 0.45
+    Box("Wall", {0.5f, 0.1f, 0}, {0.1f, 0.2f, 1}, kObstacle);  // face at x = 0.45
     GameObject* player = GameObject::Create("Player");
     player->transform()->SetPosition({0, 0.3f, 0});
     auto* capsule = player->AddComponent<CapsuleCollider>();
@@ -230,7 +230,7 @@ TEST_F(PhysicsTest, BodyFallsOntoTheGroundWalksAndStopsAtAWall) {
 
     app.RunFor(1.0f, 0.02f);
     EXPECT_NEAR(player->transform()->position().y, 0, 1e-5);
-    EXPECT_NEAR(body->velocity().y, 0, 0.2f);   // only this step's gravity, removed again by the floor
+    EXPECT_NEAR(body->velocity().y, 0, 0.2f);  // only this step's gravity, removed again by the floor
     EXPECT_FALSE(Physics::CheckCapsule({0, 0.0201f, 0}, {0, 0.08f, 0}, 0.0199f, 1 << kGround));
 
     // Walk along +x at the game's speed for the physics steps of 2 s: 0.3 units, on the floor.
@@ -276,7 +276,7 @@ TEST_F(PhysicsTest, TriggersReportEnterStayAndExit) {
     auto* portal = Box("Portal", {1, 0.05f, 0}, {0.1f, 0.1f, 0.1f}, 15);
     portal->SetIsTrigger(true);
     auto* portalLog = portal->gameObject()->AddComponent<TriggerLog>();
-    auto* still = Sphere("Still", {1, 0.05f, 0}, 0.01f, 0);   // no body: no events
+    auto* still = Sphere("Still", {1, 0.05f, 0}, 0.01f, 0);  // no body: no events
     (void)still;
     auto* leader = Sphere("Leader", {0.5f, 0.05f, 0}, 0.02f, 10);
     auto* body = leader->gameObject()->AddComponent<Rigidbody>();
@@ -285,7 +285,7 @@ TEST_F(PhysicsTest, TriggersReportEnterStayAndExit) {
 
     app.Step(0.02f);
     EXPECT_TRUE(portalLog->events.empty());
-    body->MovePosition({0.93f, 0.05f, 0});   // the sphere just touches the face at x = 0.95
+    body->MovePosition({0.93f, 0.05f, 0});  // the sphere just touches the face at x = 0.95
     app.Step(0.02f);
     app.Step(0.02f);
     body->MovePosition({2, 0.05f, 0});
@@ -308,7 +308,7 @@ TEST_F(PhysicsTest, NonFiniteQueriesAndPlacementsTakePartInNothing) {
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, nan).empty());
     EXPECT_FALSE(Physics::CheckCapsule({0, 0, 0}, {0, std::numeric_limits<float>::infinity(), 0}, 0.01f));
     EXPECT_FALSE(Physics::CheckSphere({nan, 0, 0}, 0.1f));
-    ASSERT_EQ(warnings.size(), 1u);   // reported once
+    ASSERT_EQ(warnings.size(), 1u);  // reported once
     EXPECT_NE(warnings[0].find("non-finite"), std::string::npos);
 
     // A collider moved to NaN leaves every query and is named; a ray through cell (0, 0) misses it.

@@ -54,7 +54,8 @@ class PeakWatch {
 public:
     PeakWatch() : base_(InUse()) {
 #if defined(__SANITIZE_ADDRESS__)
-        static const bool installed = (__sanitizer_install_malloc_and_free_hooks(&detail::OnMalloc, &detail::OnFree), true);
+        static const bool installed =
+            (__sanitizer_install_malloc_and_free_hooks(&detail::OnMalloc, &detail::OnFree), true);
         (void)installed;
         detail::Watching() = true;
 #endif

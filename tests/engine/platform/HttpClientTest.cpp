@@ -26,7 +26,8 @@ namespace {
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        server_.Get("/ok",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         server_.Get("/cached", [](const httplib::Request&, httplib::Response& res) { res.status = 304; });
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
@@ -213,9 +214,8 @@ TEST_F(HttpClientTest, ConnectionLimitPerServerHoldsBackExtraRequests) {
         requests.push_back(Make(Url("/busy"), HttpMethod::Get, outcomes.back()));
         requests.back()->Send();
     }
-    EXPECT_TRUE(loopback::PumpUntil([&] {
-        return std::all_of(outcomes.begin(), outcomes.end(), [](const auto& o) { return o->done; });
-    }));
+    EXPECT_TRUE(loopback::PumpUntil(
+        [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](const auto& o) { return o->done; }); }));
     for (const auto& o : outcomes) EXPECT_EQ(o->status, 200);
     EXPECT_EQ(maxConcurrent_.load(), 1);
 }
@@ -273,7 +273,8 @@ TEST_F(HttpClientTest, BodyBufferNeverOutgrowsTheCap) {
         loopback::RawServer server([&](loopback::RawServer::Connection& connection) {
             const std::size_t total = c.mebibytes * heap::MiB;
             std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
-            head += c.chunked ? "Transfer-Encoding: chunked\r\n\r\n" : "Content-Length: " + std::to_string(total) + "\r\n\r\n";
+            head += c.chunked ? "Transfer-Encoding: chunked\r\n\r\n"
+                              : "Content-Length: " + std::to_string(total) + "\r\n\r\n";
             if (!connection.Send(head)) return;
             for (std::size_t i = 0; i < c.mebibytes; ++i) {
                 if (c.chunked && !connection.Send("100000\r\n")) return;

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <algorithm>
 #include <chrono>
@@ -250,17 +250,14 @@ TEST_F(PrefsStoreTest, AnExceptionInsideANestedBatchUndoesTheWhole) {
         store.SetString("coins", "80");
         exchange();
         outer.Commit();
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(store.GetString("coins"), "100");
     EXPECT_FALSE(store.HasKey("item"));
 }
 
 TEST_F(PrefsStoreTest, AFileThatIsNotAStoreIsKeptAsideAndReported) {
     const std::string junk = "this is a save of some other program, not a database at all....";
-    {
-        std::ofstream(file, std::ios::binary) << junk;
-    }
+    { std::ofstream(file, std::ios::binary) << junk; }
     engine::PrefsStore store(file);
     EXPECT_EQ(store.Count(), 0u);
     store.SetInt("fresh", 1);
@@ -282,9 +279,7 @@ TEST_F(PrefsStoreTest, ACorruptedDatabaseIsKeptAside) {
     ASSERT_GT(bytes.size(), 8192u);
     // Scribble over the second page, where the table lives.
     for (size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>(0xA5);
-    {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-    }
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
     engine::PrefsStore store(file);
     ASSERT_EQ(SetAsideFiles().size(), 1u);
     EXPECT_EQ(ReadBytes(store.setAsideFile()), bytes);
@@ -379,9 +374,7 @@ TEST_F(PrefsStoreTest, AStoreWithoutReadOrWritePermissionIsLeftAlone) {
     // The journal beside it counts as part of the store.
     fs::path journal = file;
     journal += "-wal";
-    {
-        std::ofstream(journal, std::ios::binary);
-    }
+    { std::ofstream(journal, std::ios::binary); }
     fs::permissions(journal, fs::perms::none);
     std::string message;
     {
@@ -423,8 +416,10 @@ TEST_F(PrefsStoreTest, AnUnusableDataFolderIsNamedInOneSentence) {
         fs::permissions(data, fs::perms::owner_all);
         EXPECT_EQ(message, "The data folder " + data.string() +
                                " cannot be used: Permission denied (the game needs to read and write it)");
-        if (c.withStore) EXPECT_EQ(engine::PrefsStore(data / "prefs.sqlite").GetInt("kept"), 1);
-        else EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
+        if (c.withStore)
+            EXPECT_EQ(engine::PrefsStore(data / "prefs.sqlite").GetInt("kept"), 1);
+        else
+            EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
     }
 }
 
@@ -514,8 +509,10 @@ TEST_F(PrefsStoreTest, EveryReturnedWriteSurvivesAKill) {
         EXPECT_GE(counter, lastSeen);
         // A busy machine may kill the child before its first report.
         EXPECT_LE(counter, std::max(reported, lastSeen) + 1) << "at most the write in flight is extra";
-        if (counter > 0) EXPECT_EQ(store.GetString("text"), "value " + std::to_string(counter));
-        else EXPECT_EQ(store.GetString("text"), std::nullopt);
+        if (counter > 0)
+            EXPECT_EQ(store.GetString("text"), "value " + std::to_string(counter));
+        else
+            EXPECT_EQ(store.GetString("text"), std::nullopt);
         lastSeen = counter;
     }
     EXPECT_GT(lastSeen, 8);

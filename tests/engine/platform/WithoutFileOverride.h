@@ -15,8 +15,7 @@ public:
         header_.pid = 0;
         if (syscall(SYS_capget, &header_, saved_) != 0) return;
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        constexpr uint32_t overrides =
-            (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+        constexpr uint32_t overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
         lowered[0].effective &= ~overrides;
         changed_ = syscall(SYS_capset, &header_, lowered) == 0;
     }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Display.h"
 #include "engine/render/MeshFilter.h"
@@ -35,7 +35,8 @@ protected:
         go->transform()->SetPosition(Vector3(0, 0, -10));
         return cam;
     }
-    MeshRenderer* MakeRenderer(const std::string& name, int layer, const Vector3& pos, const char* shader = "Standard") {
+    MeshRenderer* MakeRenderer(const std::string& name, int layer, const Vector3& pos,
+                               const char* shader = "Standard") {
         GameObject* go = GameObject::Create(name);
         go->SetLayer(layer);
         go->transform()->SetPosition(pos);

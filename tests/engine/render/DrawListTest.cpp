@@ -71,14 +71,19 @@ TEST_F(DrawListTest, ChangesAfterTheFirstFrameShowInTheNext) {
     } cases[] = {
         {"nothing", [](MeshRenderer*) {}, {Primitive("Cube")}},
         {"materials cleared", [](MeshRenderer* r) { r->SetSharedMaterials({}); }, {}},
-        {"a second material", [&](MeshRenderer* r) { r->SetSharedMaterials({material, material}); },
+        {"a second material",
+         [&](MeshRenderer* r) {
+             r->SetSharedMaterials({material, material});
+         },
          {Primitive("Cube"), Primitive("Cube")}},
         {"the material's own copy", [](MeshRenderer* r) { r->material(); }, {Primitive("Cube")}},
         {"a layer the camera does not see", [](MeshRenderer* r) { r->gameObject()->SetLayer(9); }, {}},
-        {"another primitive", [](MeshRenderer* r) { r->GetComponent<MeshFilter>()->SetPrimitive("Sphere"); },
+        {"another primitive",
+         [](MeshRenderer* r) { r->GetComponent<MeshFilter>()->SetPrimitive("Sphere"); },
          {Primitive("Sphere")}},
         {"an unknown primitive", [](MeshRenderer* r) { r->GetComponent<MeshFilter>()->SetPrimitive("Teapot"); }, {}},
-        {"a mesh set", [](MeshRenderer* r) { r->GetComponent<MeshFilter>()->SetSharedMesh(Mesh::GetPrimitive("Capsule")); },
+        {"a mesh set",
+         [](MeshRenderer* r) { r->GetComponent<MeshFilter>()->SetSharedMesh(Mesh::GetPrimitive("Capsule")); },
          {Primitive("Capsule")}},
         {"the filter destroyed", [](MeshRenderer* r) { Object::DestroyImmediate(r->GetComponent<MeshFilter>()); }, {}},
         {"a filter added after one was lost",

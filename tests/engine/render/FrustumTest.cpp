@@ -16,13 +16,15 @@ Matrix4x4 ViewProjection(const Matrix4x4& projection, const Vector3& position, c
 TEST(Frustum, SpheresAgainstPerspectiveAndOrthographicViews) {
     // Cameras at the origin looking along +z (square views, near 0.3, far 100), and one turned
     // to look along +x.
-    const Matrix4x4 persp = ViewProjection(Matrix4x4::Perspective(60, 1, 0.3f, 100), Vector3::zero(), Quaternion::identity());
+    const Matrix4x4 persp =
+        ViewProjection(Matrix4x4::Perspective(60, 1, 0.3f, 100), Vector3::zero(), Quaternion::identity());
     const Matrix4x4 ortho =
         ViewProjection(Matrix4x4::Ortho(-5, 5, -5, 5, 0.3f, 100), Vector3::zero(), Quaternion::identity());
     const Matrix4x4 turned =
         ViewProjection(Matrix4x4::Perspective(60, 1, 0.3f, 100), Vector3::zero(), Quaternion::Euler(0, 90, 0));
     // A wide view: the same sphere beside the axis is in for it and out for the square one.
-    const Matrix4x4 wide = ViewProjection(Matrix4x4::Perspective(60, 3, 0.3f, 100), Vector3::zero(), Quaternion::identity());
+    const Matrix4x4 wide =
+        ViewProjection(Matrix4x4::Perspective(60, 3, 0.3f, 100), Vector3::zero(), Quaternion::identity());
     struct Case {
         const char* what;
         const Matrix4x4& vp;

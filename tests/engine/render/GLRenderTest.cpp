@@ -17,21 +17,21 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "engine/anim/ParticleSystem.h"
+#include "engine/app/HeadlessApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
@@ -173,7 +173,8 @@ TEST_F(GLRender, CameraRendersAKnownSceneIntoARenderTexture) {
     int top = cy;
     while (top > 0 && PixelAt(px, 64, cx, top - 1).b < 200) --top;
     Rgba edge = PixelAt(px, 64, cx, top + 1);
-    EXPECT_GT(edge.g - edge.r, face.g - face.r + 30) << "rim term missing at the silhouette (r " << edge.r << ", g " << edge.g << ")";
+    EXPECT_GT(edge.g - edge.r, face.g - face.r + 30)
+        << "rim term missing at the silhouette (r " << edge.r << ", g " << edge.g << ")";
 }
 
 TEST_F(GLRender, InstancedDrawsMatchIndividualDraws) {
@@ -210,11 +211,14 @@ TEST_F(GLRender, InstancedDrawsMatchIndividualDraws) {
         r->SetSharedMaterial(materials[low % 3]);
         r->transform()->SetRotation(Quaternion::Euler(low * 23.0f, low * 11.0f, 0));
     }
-    Make("LowSphere", "Standard", Color::white(), Vector3(0.9f, 0.9f, -1), Vector3(1.2f, 1.2f, 1.2f))->SetSharedMaterial(materials[0]);
+    Make("LowSphere", "Standard", Color::white(), Vector3(0.9f, 0.9f, -1), Vector3(1.2f, 1.2f, 1.2f))
+        ->SetSharedMaterial(materials[0]);
     ++low;
     for (float x : {-6.0f, 6.0f}) {
-        Make("LowSphere", "Standard", Color::white(), Vector3(x, 0, 0), Vector3(0.3f, 0.3f, 0.3f))->SetSharedMaterial(materials[1]);
-        Make("Sphere", "Standard", Color::white(), Vector3(0, x, 0), Vector3(0.3f, 0.3f, 0.3f))->SetSharedMaterial(materials[1]);
+        Make("LowSphere", "Standard", Color::white(), Vector3(x, 0, 0), Vector3(0.3f, 0.3f, 0.3f))
+            ->SetSharedMaterial(materials[1]);
+        Make("Sphere", "Standard", Color::white(), Vector3(0, x, 0), Vector3(0.3f, 0.3f, 0.3f))
+            ->SetSharedMaterial(materials[1]);
     }
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::Euler(30, 20, 0));

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -112,8 +112,8 @@ TEST(Material, JsonAssetFormAndItsErrors) {
     EXPECT_FLOAT_EQ(m->GetFloat("_RimPower"), 4);
     EXPECT_EQ(m->GetInt("_StencilComp"), 3);
     // A texture by its image resource: a sign's face is drawn from it.
-    auto signed_ = Material::FromJson("Materials/Sign.json",
-                                      R"({"shader": "Unlit", "textures": {"_MainTex": {"asset": "Atlas/CommonAtlas"}}})");
+    auto signed_ = Material::FromJson(
+        "Materials/Sign.json", R"({"shader": "Unlit", "textures": {"_MainTex": {"asset": "Atlas/CommonAtlas"}}})");
     ASSERT_TRUE(signed_->mainTexture());
     EXPECT_GT(signed_->mainTexture()->width(), 0);
 
@@ -157,8 +157,8 @@ TEST(MeshRendererMaterials, InstanceIsMadeOnceAndLeavesTheSharedMaterial) {
     auto inst = ra->material();
     EXPECT_NE(inst, shared);
     EXPECT_EQ(inst->name, "Homie (Instance)");
-    EXPECT_EQ(ra->material(), inst);           // made once
-    EXPECT_EQ(ra->sharedMaterial(), inst);     // the renderer now uses its copy
+    EXPECT_EQ(ra->material(), inst);              // made once
+    EXPECT_EQ(ra->sharedMaterial(), inst);        // the renderer now uses its copy
     EXPECT_EQ(ra->sharedMaterials()[1], shared);  // other slots untouched until asked for
     inst->SetColor("_RimColor", Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(shared->GetColor("_RimColor").a, 0);

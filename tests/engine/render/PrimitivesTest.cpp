@@ -31,10 +31,14 @@ TEST(Primitives, SizesWindingAndNormals) {
         const char* name;
         float half[3];
     } cases[] = {
-        {PrimitiveType::Cube, "Cube", {0.5f, 0.5f, 0.5f}},       {PrimitiveType::Sphere, "Sphere", {0.5f, 0.5f, 0.5f}},
-        {PrimitiveType::Capsule, "Capsule", {0.5f, 1, 0.5f}},     {PrimitiveType::Cylinder, "Cylinder", {0.5f, 1, 0.5f}},
-        {PrimitiveType::Plane, "Plane", {5, 0, 5}},               {PrimitiveType::Quad, "Quad", {0.5f, 0.5f, 0}},
-        {PrimitiveType::LowSphere, "LowSphere", {0.5f, 0.5f, 0.5f}}, {PrimitiveType::LowCapsule, "LowCapsule", {0.5f, 1, 0.5f}},
+        {PrimitiveType::Cube, "Cube", {0.5f, 0.5f, 0.5f}},
+        {PrimitiveType::Sphere, "Sphere", {0.5f, 0.5f, 0.5f}},
+        {PrimitiveType::Capsule, "Capsule", {0.5f, 1, 0.5f}},
+        {PrimitiveType::Cylinder, "Cylinder", {0.5f, 1, 0.5f}},
+        {PrimitiveType::Plane, "Plane", {5, 0, 5}},
+        {PrimitiveType::Quad, "Quad", {0.5f, 0.5f, 0}},
+        {PrimitiveType::LowSphere, "LowSphere", {0.5f, 0.5f, 0.5f}},
+        {PrimitiveType::LowCapsule, "LowCapsule", {0.5f, 1, 0.5f}},
     };
     for (const Case& c : cases) {
         const MeshData m = Primitives::Create(c.type);
@@ -59,7 +63,8 @@ TEST(Primitives, SizesWindingAndNormals) {
             const float* q = &m.positions[m.indices[i + 2] * 3];
             const float e1[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
             const float e2[3] = {q[0] - a[0], q[1] - a[1], q[2] - a[2]};
-            const float cr[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+            const float cr[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                 e1[0] * e2[1] - e1[1] * e2[0]};
             const float* n = &m.normals[m.indices[i] * 3];
             ASSERT_GT(cr[0] * n[0] + cr[1] * n[1] + cr[2] * n[2], 0) << c.name << " triangle " << i / 3;
         }

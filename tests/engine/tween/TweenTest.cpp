@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 
@@ -36,9 +36,10 @@ TEST(TweenTest, YoyoLoopsReturnToStart) {
     HeadlessApp app;
     float v = 0;
     int steps = 0;
-    Tweens::Float(0, 1, 0.2f, [&](float x) { v = x; })->SetEase(Ease::Linear)->SetLoops(2, LoopType::Yoyo)->OnStepComplete([&] {
-        ++steps;
-    });
+    Tweens::Float(0, 1, 0.2f, [&](float x) { v = x; })
+        ->SetEase(Ease::Linear)
+        ->SetLoops(2, LoopType::Yoyo)
+        ->OnStepComplete([&] { ++steps; });
     app.RunFor(0.2f, 0.02f);
     EXPECT_NEAR(v, 1, 1e-4);
     app.RunFor(0.25f, 0.02f);

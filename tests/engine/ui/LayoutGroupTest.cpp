@@ -97,8 +97,13 @@ TEST_F(PixelCanvas, GridFillsRowsFromTheUpperLeft) {
     ExpectPlaced(cells[2], {220, 0, 100, 80});
     ExpectPlaced(cells[3], {0, 85, 100, 80});
     ExpectPlaced(cells[6], {0, 170, 100, 80});
-    const struct { GridConstraint c; int count; int columns; } cases[] = {
-        {GridConstraint::FixedColumnCount, 2, 2}, {GridConstraint::FixedRowCount, 2, 4}, {GridConstraint::Flexible, 0, 3}};
+    const struct {
+        GridConstraint c;
+        int count;
+        int columns;
+    } cases[] = {{GridConstraint::FixedColumnCount, 2, 2},
+                 {GridConstraint::FixedRowCount, 2, 4},
+                 {GridConstraint::Flexible, 0, 3}};
     for (const auto& k : cases) {
         g->constraint = k.c;
         g->constraintCount = k.count;

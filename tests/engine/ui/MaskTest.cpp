@@ -55,9 +55,9 @@ TEST_F(MaskFixture, NestedMasksClipToWhatBothShow) {
     inner->AddComponent<Image>();
     inner->AddComponent<Mask>();
     ImageBox("Wide", inner, Vector2(0, 0), Vector2(540, 100));  // y 430..530
-    EXPECT_EQ(HitAt(320, 480), "Wide");   // inside both
-    EXPECT_EQ(HitAt(200, 480), "Outer");  // the outer mask only: its own graphic
-    EXPECT_EQ(HitAt(420, 480), "");       // the inner mask only: hidden by the outer one
+    EXPECT_EQ(HitAt(320, 480), "Wide");                         // inside both
+    EXPECT_EQ(HitAt(200, 480), "Outer");                        // the outer mask only: its own graphic
+    EXPECT_EQ(HitAt(420, 480), "");                             // the inner mask only: hidden by the outer one
     EXPECT_EQ(HitAt(320, 400), "Inner");
 
     // Drawn: each mask writes its level, the child tests for level 2, and each level is undone.

@@ -47,7 +47,8 @@ protected:
         fs::remove_all(dir);
     }
     void WriteImage(const std::string& name, const render::ImagePixels& img) {
-        ASSERT_TRUE(render::PngWriter::WriteRgba((dir / "src" / (name + ".png")).string(), img.width, img.height, img.rgba));
+        ASSERT_TRUE(
+            render::PngWriter::WriteRgba((dir / "src" / (name + ".png")).string(), img.width, img.height, img.rgba));
     }
     void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
     std::string PackError() {
@@ -74,17 +75,24 @@ protected:
 };
 
 TEST_F(SpriteAtlasTest, PackedFolderLoadsBackWithEveryRectBorderAndPixel) {
-    const struct { const char* name; int w, h; Vector4 border; } images[] = {
-        {"icon_coin", 40, 40, {}}, {"panel", 30, 50, {8, 6, 10, 12}}, {"dot", 1, 1, {}}, {"bar", 70, 12, {5, 4, 5, 4}},
+    const struct {
+        const char* name;
+        int w, h;
+        Vector4 border;
+    } images[] = {
+        {"icon_coin", 40, 40, {}},
+        {"panel", 30, 50, {8, 6, 10, 12}},
+        {"dot", 1, 1, {}},
+        {"bar", 70, 12, {5, 4, 5, 4}},
     };
     std::string borders;
     int seed = 1;
     for (const auto& im : images) {
         WriteImage(im.name, Pattern(im.w, im.h, seed++));
         if (im.border.x > 0)
-            borders += std::string(borders.empty() ? "" : ",") + "\"" + im.name + "\": {\"border\": [" + std::to_string(int(im.border.x)) +
-                       "," + std::to_string(int(im.border.y)) + "," + std::to_string(int(im.border.z)) + "," +
-                       std::to_string(int(im.border.w)) + "]}";
+            borders += std::string(borders.empty() ? "" : ",") + "\"" + im.name + "\": {\"border\": [" +
+                       std::to_string(int(im.border.x)) + "," + std::to_string(int(im.border.y)) + "," +
+                       std::to_string(int(im.border.z)) + "," + std::to_string(int(im.border.w)) + "]}";
     }
     WriteText(dir / "src/atlas.json", "{\"padding\": 4, \"sprites\": {" + borders + "}}");
     ASSERT_EQ(PackError(), "");
@@ -154,10 +162,14 @@ TEST_F(SpriteAtlasTest, PackerRefusesWhatItCannotPack) {
     WriteImage("big", Pattern(300, 20, 1));
     WriteText(dir / "src/atlas.json", R"({"maxSize": 256})");
     EXPECT_NE(PackError().find("do not fit into 256 x 256"), std::string::npos);
-    const struct { const char* settings; const char* expect; } cases[] = {
+    const struct {
+        const char* settings;
+        const char* expect;
+    } cases[] = {
         {R"({"padding": -1})", "/padding: expected a non-negative integer"},
         {R"({"sprites": {"ghost": {"border": [1, 1, 1, 1]}}})", "/sprites/ghost: no image ghost.png"},
-        {R"({"sprites": {"big": {"border": [200, 0, 200, 0]}}})", "/sprites/big/border: borders must be positive and fit"},
+        {R"({"sprites": {"big": {"border": [200, 0, 200, 0]}}})",
+         "/sprites/big/border: borders must be positive and fit"},
         {R"({"sprites": {"big": {"border": [1, 2]}}})", "/sprites/big/border: expected [left, bottom, right, top]"},
         {R"({"pad": 2})", "/pad: unknown field"},
     };
@@ -171,11 +183,16 @@ TEST_F(SpriteAtlasTest, PackerRefusesWhatItCannotPack) {
 }
 
 TEST_F(SpriteAtlasTest, BrokenAtlasNamesFileAndPath) {
-    const struct { const char* json; const char* expect; } cases[] = {
-        {R"({"sprites": [{"name": "a", "rect": [60, 0, 10, 10]}]})", "/sprites/0/rect: the rectangle leaves the texture"},
+    const struct {
+        const char* json;
+        const char* expect;
+    } cases[] = {
+        {R"({"sprites": [{"name": "a", "rect": [60, 0, 10, 10]}]})",
+         "/sprites/0/rect: the rectangle leaves the texture"},
         {R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8]}, {"name": "a", "rect": [8, 0, 8, 8]}]})",
          "/sprites/1/name: a second sprite named \"a\""},
-        {R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8], "border": [5, 0, 5, 0]}]})", "/sprites/0/border: borders must"},
+        {R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8], "border": [5, 0, 5, 0]}]})",
+         "/sprites/0/border: borders must"},
         {R"({"sprites": [{"rect": [0, 0, 8, 8]}]})", "/sprites/0/name: a sprite needs a name"},
         {R"({"width": 128, "sprites": []})", "/width: the texture is 64 x 32: re-pack the atlas"},
         {R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8], "size": 3}]})", "/sprites/0/size: unknown field"},
@@ -195,10 +212,26 @@ TEST(ShippedAtlases, HoldTheIconsTheScreensAsk) {
     auto menu = Resources::Load<SpriteAtlas>("Atlas/MenuAtlas");
     ASSERT_TRUE(common);
     ASSERT_TRUE(menu);
-    for (const char* name : {"icon_coin", "icon_gem", "icon_cash_case", "icon_bar", "icon_building_up", "icon_members_up",
-                             "icon_upgrade_loot", "icon_upgrade_bag", "icon_upgrade_crew", "icon_upgrade_bar",
-                             "icon_upgrade_attack", "icon_upgrade_health", "icon_weapon_knuckles", "icon_weapon_knife",
-                             "icon_weapon_pistol", "panel_frame", "btn_green", "btn_grey", "bar_frame", "bar_fill"})
+    for (const char* name : {"icon_coin",
+                             "icon_gem",
+                             "icon_cash_case",
+                             "icon_bar",
+                             "icon_building_up",
+                             "icon_members_up",
+                             "icon_upgrade_loot",
+                             "icon_upgrade_bag",
+                             "icon_upgrade_crew",
+                             "icon_upgrade_bar",
+                             "icon_upgrade_attack",
+                             "icon_upgrade_health",
+                             "icon_weapon_knuckles",
+                             "icon_weapon_knife",
+                             "icon_weapon_pistol",
+                             "panel_frame",
+                             "btn_green",
+                             "btn_grey",
+                             "bar_frame",
+                             "bar_fill"})
         EXPECT_TRUE(common->GetSprite(name)) << name;
     for (const char* name : {"btn_plus_purple", "btn_arrow_left", "btn_arrow_right", "btn_close", "panel_window"})
         EXPECT_TRUE(menu->GetSprite(name)) << name;

@@ -98,7 +98,8 @@ TEST(UIMesh, ImageTypesAndTransform) {
         ImageType type;
         float fill;
         size_t vertices;
-    } cases[] = {{ImageType::Simple, 1, 4}, {ImageType::Sliced, 1, 36}, {ImageType::Filled, 0.5f, 4}, {ImageType::Filled, 0, 0}};
+    } cases[] = {
+        {ImageType::Simple, 1, 4}, {ImageType::Sliced, 1, 36}, {ImageType::Filled, 0.5f, 4}, {ImageType::Filled, 0, 0}};
     for (const auto& c : cases) {
         img.type = c.type;
         img.fillAmount = c.fill;

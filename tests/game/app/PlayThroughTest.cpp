@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/combat/AreaController.h"
 #include "game/combat/EnemyController.h"
-#include "engine/physics/BoxCollider.h"
 #include "game/screens/LevelCompleteView.h"
 #include "game/screens/UpgradeItem.h"
 #include "game/screens/UpgradeView.h"
@@ -24,7 +24,9 @@ using Runtime::WindowID;
 
 class PlayThroughTest : public gametest::GameFixture {
 protected:
-    static float Distance(const engine::Vector3& a, const engine::Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+    static float Distance(const engine::Vector3& a, const engine::Vector3& b) {
+        return std::hypot(a.x - b.x, a.z - b.z);
+    }
 
     // The nearest piece of cash lying in the street (under the cash parent, ready to be
     // picked up), if any.
@@ -48,8 +50,9 @@ protected:
     std::string Where() const {
         std::ostringstream s;
         const engine::Vector3 p = LeaderPosition();
-        s << "leader at (" << p.x << ", " << p.z << "), case " << PlayerDataManager::Instance().CashCaseAmount.ToString()
-          << ", coins " << CommonDataCollection::Coins().ToString() << ", members " << ActiveMembers();
+        s << "leader at (" << p.x << ", " << p.z << "), case "
+          << PlayerDataManager::Instance().CashCaseAmount.ToString() << ", coins "
+          << CommonDataCollection::Coins().ToString() << ", members " << ActiveMembers();
         return s.str();
     }
 

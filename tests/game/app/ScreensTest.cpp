@@ -6,9 +6,9 @@
 #include "engine/platform/Application.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
-#include "game/economy/CashItemReceiver.h"
 #include "game/data/ArmsDataManager.h"
 #include "game/data/UpgradeDataManager.h"
+#include "game/economy/CashItemReceiver.h"
 #include "game/screens/GMView.h"
 #include "game/screens/HQArmItem.h"
 #include "game/screens/HQArsenalView.h"
@@ -175,7 +175,8 @@ TEST_F(ScreensTest, BuyingTheCashCaseRaisesTheCapacityOnTheHud) {
     auto* shop = UI()->GetOpenedWindowComponent<Runtime::UpgradeView>(WindowID::UpgradeView);
     ASSERT_NE(shop, nullptr);
     const auto& rows = shop->ItemBinder()->Views;
-    const auto bag = std::find_if(rows.begin(), rows.end(), [](Runtime::UpgradeItem* r) { return TextOf(r->_Name.get()) == "Cash Case"; });
+    const auto bag = std::find_if(rows.begin(), rows.end(),
+                                  [](Runtime::UpgradeItem* r) { return TextOf(r->_Name.get()) == "Cash Case"; });
     ASSERT_NE(bag, rows.end());
     EXPECT_EQ((*bag)->BtnState(), 1);
     EXPECT_EQ(TextOf((*bag)->_CostNum.get()), "20");

@@ -24,7 +24,8 @@ class ScreenshotTour : public gametest::GameFixture {
 protected:
     void SetUp() override {
         const char* dir = std::getenv("STREETCREW_SCREENSHOTS");
-        if (dir == nullptr || std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "set STREETCREW_SCREENSHOTS and run under a display";
+        if (dir == nullptr || std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "set STREETCREW_SCREENSHOTS and run under a display";
         try {
             engine::Display::Initialize(engine::DisplayMode::Windowed, 540, 960, "Street Crew screenshots");
         } catch (const engine::InvalidOperationException& e) {

@@ -32,7 +32,8 @@ TEST(BalanceReportTest, OnePlotAndOneRowPerLevelAndNothingFetched) {
     EXPECT_NE(html.find("<td>90.5</td>"), std::string::npos);
     EXPECT_NE(html.find("<th>all</th><th>90.5</th>"), std::string::npos);
     EXPECT_NE(html.find("Level 2 (not cleared)"), std::string::npos);
-    for (const char* fetched : {"<script", "https:", "@import", "url(", "<link"}) EXPECT_EQ(html.find(fetched), std::string::npos) << fetched;
+    for (const char* fetched : {"<script", "https:", "@import", "url(", "<link"})
+        EXPECT_EQ(html.find(fetched), std::string::npos) << fetched;
     // The only address is the SVG namespace, which is never fetched.
     EXPECT_EQ(Count(html, "http:"), Count(html, "xmlns=\"http://www.w3.org/2000/svg\""));
     EXPECT_EQ(html.find("nan"), std::string::npos);

@@ -12,9 +12,9 @@
 #include "tests/game/combat/CombatFixture.h"
 
 using namespace combattest;
+using engine::Vector3;
 using Runtime::AttackType;
 using Runtime::BossState;
-using engine::Vector3;
 
 namespace {
 

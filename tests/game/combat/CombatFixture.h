@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/app/HeadlessApp.h"
+#include "engine/assets/Prefab.h"
 #include "engine/assets/Reflection.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -26,8 +28,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/assets/Prefab.h"
-#include "engine/assets/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/BossController.h"
@@ -42,9 +42,9 @@
 #include "game/data/UpgradeDataManager.h"
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/economy/DropMoneyReceiver.h"
+#include "game/ui/ResourcePool.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/ResourcePool.h"
 #include "tests/game/combat/CombatTestSupport.h"
 
 namespace combattest {
@@ -249,7 +249,7 @@ protected:
     }
 
     Runtime::EnemyController* MakeEnemy(int id, const engine::Vector3& at, bool canAttack = true, bool canMove = false,
-                                       Runtime::AttackType type = Runtime::AttackType::Punch) {
+                                        Runtime::AttackType type = Runtime::AttackType::Punch) {
         auto* root = engine::GameObject::Create("Enemy" + std::to_string(id));
         root->SetActive(false);
         root->SetLayer(kEnemyLayer);

@@ -7,7 +7,6 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/platform/Application.h"
-#include "tests/support/TestSupport.h"
 #include "game/data/ArmsDataCollection.h"
 #include "game/data/AutoCsvReaderManager.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
@@ -16,6 +15,7 @@
 #include "game/data/PlayerDataCollection.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "tests/support/TestSupport.h"
 
 namespace combattest {
 namespace {

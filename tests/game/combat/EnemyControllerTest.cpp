@@ -8,8 +8,8 @@
 #include "tests/game/combat/CombatFixture.h"
 
 using namespace combattest;
-using Runtime::EnemyState;
 using engine::Vector3;
+using Runtime::EnemyState;
 
 namespace {
 
@@ -28,7 +28,8 @@ std::vector<Phase> Track(engine::HeadlessApp& app, Runtime::EnemyController* e, 
     while (t < seconds) {
         app.Step();
         t += app.frameStep();
-        if (e->CurEnemyState() != phases.back().state) phases.push_back({e->CurEnemyState(), t, e->transform()->position()});
+        if (e->CurEnemyState() != phases.back().state)
+            phases.push_back({e->CurEnemyState(), t, e->transform()->position()});
     }
     return phases;
 }

@@ -19,7 +19,8 @@ TEST_F(HitRelay, ShowsTheHitsParticlesAndPlaysItsSound) {
     auto* source = engine::GameObject::Create("Effect", soundGo->transform())->AddComponent<engine::AudioSource>();
     sound->mainEffectPlayer = source;
     auto hit = engine::AudioClip::LoadWavFile(STREETCREW_SOURCE_DIR "/assets/Resources/Audio/hit.wav", "hit");
-    auto shot = engine::AudioClip::LoadWavFile(STREETCREW_SOURCE_DIR "/assets/Resources/Audio/gun_shot.wav", "gun_shot");
+    auto shot =
+        engine::AudioClip::LoadWavFile(STREETCREW_SOURCE_DIR "/assets/Resources/Audio/gun_shot.wav", "gun_shot");
     ASSERT_TRUE(hit && shot);
     sound->AddEffect(static_cast<int>(Runtime::Effects::HIT), hit);
     sound->AddEffect(static_cast<int>(Runtime::Effects::GUN_SHOT), shot);
@@ -29,7 +30,8 @@ TEST_F(HitRelay, ShowsTheHitsParticlesAndPlaysItsSound) {
     relay->_ShowEffect = true;
     std::vector<engine::ParticleSystem*> particles;
     for (int i = 0; i < 3; ++i) {
-        auto* p = engine::GameObject::Create("Hit" + std::to_string(i), model->transform())->AddComponent<engine::ParticleSystem>();
+        auto* p = engine::GameObject::Create("Hit" + std::to_string(i), model->transform())
+                      ->AddComponent<engine::ParticleSystem>();
         particles.push_back(p);
         relay->_HitParticles.push_back(p);
     }
@@ -43,7 +45,8 @@ TEST_F(HitRelay, ShowsTheHitsParticlesAndPlaysItsSound) {
         for (auto* p : particles) p->Stop(true);
         source->SetClip(nullptr);
         relay->InvokeParticle(c.index);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(particles[static_cast<size_t>(i)]->isPlaying(), i == c.playing) << c.index;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(particles[static_cast<size_t>(i)]->isPlaying(), i == c.playing) << c.index;
         EXPECT_EQ(source->clip(), c.clip) << c.index;
     }
 

@@ -11,9 +11,9 @@
 #include "tests/game/combat/CombatFixture.h"
 
 using namespace combattest;
+using engine::Vector3;
 using Runtime::AttackType;
 using Runtime::HomieState;
-using engine::Vector3;
 
 namespace {
 
@@ -70,8 +70,10 @@ TEST_F(Homie, FightFormulaTruncatesAndCountsOnlyWeaponRows) {
         {-1, 21},
     };
     for (const Case& c : cases) {
-        if (c.itemId != -1) member->SetAttackType(c.itemId);
-        else member->SetAttackType(AttackType::Empty);
+        if (c.itemId != -1)
+            member->SetAttackType(c.itemId);
+        else
+            member->SetAttackType(AttackType::Empty);
         member->SetResidualHp(10.7f);
         enemy->SetResidualHp(25.2f);
         member->SetTarget(enemy->transform());
@@ -257,7 +259,8 @@ TEST_F(Homie, RecycledMemberCarriesNoWeaponOfItsEarlierLife) {
     EXPECT_EQ(AnimatorOf(again)->currentClip(), "Idle");
     for (auto& group : again->_Weapons) EXPECT_FALSE(group._Objs[0]->activeSelf());
     // The death flash ended with the rim off; the new life has every part's rim back.
-    for (int slot = 0; slot < 3; ++slot) EXPECT_FLOAT_EQ(again->MaterialAt(slot)->GetColor("_RimColor").a, 0.3f) << slot;
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_FLOAT_EQ(again->MaterialAt(slot)->GetColor("_RimColor").a, 0.3f) << slot;
 
     // Its second death unmounts nothing it never carried.
     Data::Manager::ArmsDataManager::Instance().MountArms(10003, 1);
@@ -273,8 +276,8 @@ TEST_F(Homie, ColoursComeFromTheListsIntoTheirSlots) {
     std::set<std::string> skins, hairs;
     auto text = [](const engine::Color& c) {
         char buf[16];
-        std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
-                      static_cast<int>(c.b * 255 + 0.5f));
+        std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(c.r * 255 + 0.5f),
+                      static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f));
         return std::string(buf);
     };
     for (int i = 0; i < 12; ++i) {
@@ -294,7 +297,8 @@ TEST_F(Homie, RepeatedColourTextIsAContentError) {
     Activate();
     AddMember({0, 0, 0.5f});
     bool named = false;
-    for (const auto& e : errors) named = named || (e.find("_HairColorList") != std::string::npos && e.find("#201008") != std::string::npos);
+    for (const auto& e : errors)
+        named = named || (e.find("_HairColorList") != std::string::npos && e.find("#201008") != std::string::npos);
     EXPECT_TRUE(named);
 }
 

@@ -17,10 +17,10 @@
 #include "tests/game/combat/CombatFixture.h"
 
 using namespace combattest;
+using engine::Vector3;
 using Modules::Patterns::BigNumber;
 using Runtime::AttackType;
 using Runtime::HomeUIWindow;
-using engine::Vector3;
 
 namespace {
 
@@ -185,7 +185,7 @@ TEST_F(Level, ArmingStopsWhenTheNeedIsMetOrTheStockRunsOut) {
     auto& arms = Data::Manager::ArmsDataManager::Instance();
     struct Case {
         int need;
-        int owned[3];    // 10001, 10002, 10003
+        int owned[3];  // 10001, 10002, 10003
         int mounted[3];
     };
     const Case cases[] = {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/MeshRenderer.h"

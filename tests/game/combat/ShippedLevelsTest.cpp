@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/GridGraph.h"

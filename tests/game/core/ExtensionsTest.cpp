@@ -34,8 +34,8 @@ TEST(ExtensionsTest, ToColor) {
 }
 
 TEST(ExtensionsTest, RotateAroundPivotAndForEach) {
-    engine::Vector3 p = Extensions::RotateAroundPivot(engine::Vector3(2, 0, 1), engine::Vector3(1, 0, 1),
-                                                      engine::Vector3(0, 90, 0));
+    engine::Vector3 p =
+        Extensions::RotateAroundPivot(engine::Vector3(2, 0, 1), engine::Vector3(1, 0, 1), engine::Vector3(0, 90, 0));
     EXPECT_NEAR(p.x, 1, 1e-5);
     EXPECT_NEAR(p.y, 0, 1e-5);
     EXPECT_NEAR(p.z, 0, 1e-5);

@@ -34,7 +34,8 @@ TEST_F(MessageBusTest, SecondSubscribeReplacesAndKeepsOrder) {
     int a = 0, b = 0;
     bus.Subscribe<Ping>(&a, [&](const Ping&, const std::string&) { log.push_back("a1"); });
     bus.Subscribe<Ping>(&b, [&](const Ping&, const std::string&) { log.push_back("b"); });
-    bus.Subscribe<Ping>(&a, [&](const Ping& m, const std::string& s) { log.push_back("a2:" + std::to_string(m.value) + s); });
+    bus.Subscribe<Ping>(
+        &a, [&](const Ping& m, const std::string& s) { log.push_back("a2:" + std::to_string(m.value) + s); });
     EXPECT_EQ(bus.ReceiverCount<Ping>(), 2u);
     bus.Publish(Ping{7}, "x");
     EXPECT_EQ(log, (std::vector<std::string>{"a2:7x", "b"}));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Reflection.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/assets/Reflection.h"
 #include "engine/core/Scene.h"
 #include "game/core/SceneObjectManager.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/assets/Prefab.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/assets/Prefab.h"
 
 using Modules::Patterns::ObjectPool;
 using Modules::Patterns::PoolObjectDefaultParent;

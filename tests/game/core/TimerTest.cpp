@@ -5,9 +5,9 @@
 #include <climits>
 #include <vector>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Time.h"
 
 using Runtime::Timer;

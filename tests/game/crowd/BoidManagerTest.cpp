@@ -79,7 +79,8 @@ TEST_F(BoidManagerTest, CrowdingListsMatchAFullScanAndNeverListTheMemberItself) 
     engine::Random::InitState(7);
     for (size_t i = 0; i < members.size(); ++i) {
         // A dense clump with a few exact duplicates and height differences.
-        Vector3 p{engine::Random::Range(-0.2f, 0.2f), engine::Random::Range(0.0f, 0.03f), engine::Random::Range(-0.2f, 0.2f)};
+        Vector3 p{engine::Random::Range(-0.2f, 0.2f), engine::Random::Range(0.0f, 0.03f),
+                  engine::Random::Range(-0.2f, 0.2f)};
         if (i % 50 == 1) p = members[i - 1]->transform()->position();
         members[i]->transform()->SetPosition(p);
     }

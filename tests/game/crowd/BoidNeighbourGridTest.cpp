@@ -59,7 +59,8 @@ std::vector<Layout> Layouts() {
     Layout spread{"spread", {}, {}};
     for (int g = 0; g < 4; ++g) {
         const float ox = g % 2 ? 4e4f : -4e4f, oz = g / 2 ? 3e4f : -3e4f;
-        for (int i = 0; i < 60; ++i) spread.points.push_back({ox + random(-0.05f, 0.05f), random(0.0f, 0.01f), oz + random(-0.05f, 0.05f)});
+        for (int i = 0; i < 60; ++i)
+            spread.points.push_back({ox + random(-0.05f, 0.05f), random(0.0f, 0.01f), oz + random(-0.05f, 0.05f)});
     }
     spread.points.push_back({0.0f, 0.0f, 0.0f});
     spread.probes = {{1, 0, 1}, {-4e4f, 0, -3e4f}};
@@ -98,11 +99,13 @@ TEST(BoidNeighbourGridTest, HeightChangesSinceBuildAreSeenAndAnEmptySetListsNoth
     grid.Build(points, kLimit);
     points[1].y = 0.03f;  // lifted out of reach
     std::vector<int> got;
-    grid.Query(points[0], kLimit, 0, [&](int j) { return points[static_cast<size_t>(j)]; }, got);
+    grid.Query(
+        points[0], kLimit, 0, [&](int j) { return points[static_cast<size_t>(j)]; }, got);
     EXPECT_EQ(got, std::vector<int>{2});
 
     grid.Build({}, kLimit);
-    grid.Query({0, 0, 0}, kLimit, -1, [&](int j) { return points[static_cast<size_t>(j)]; }, got);
+    grid.Query(
+        {0, 0, 0}, kLimit, -1, [&](int j) { return points[static_cast<size_t>(j)]; }, got);
     EXPECT_TRUE(got.empty());
 }
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -17,7 +18,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/Application.h"
-#include "engine/assets/Resources.h"
 #include "game/crowd/IJoystick.h"
 #include "game/ui/ResourcePool.h"
 

@@ -16,7 +16,8 @@ public:
     int membersSeen = -1;
     void EquipHomieWeapons() override {
         ++calls;
-        if (auto* flock = GetComponent<Runtime::BoidManager>()) membersSeen = static_cast<int>(flock->AllBoids().size());
+        if (auto* flock = GetComponent<Runtime::BoidManager>())
+            membersSeen = static_cast<int>(flock->AllBoids().size());
     }
 };
 

@@ -82,7 +82,8 @@ TEST_F(SandboxTest, ShippedGraphMatchesTheLevel) {
     const auto baked = engine::nav::BakeGraph(settings).ToBytes();
     const std::string file = kAssets + "/Resources/Custom/SandboxGraph.bytes";
     if (const char* rebake = std::getenv("STREETCREW_REBAKE_SANDBOX"); rebake && std::string(rebake) == "1") {
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(baked.data()), static_cast<std::streamsize>(baked.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(baked.data()), static_cast<std::streamsize>(baked.size()));
     }
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -12,8 +12,8 @@
 #include "tests/game/crowd/CrowdTestWorld.h"
 
 using namespace Runtime;
-using engine::Vector3;
 using crowdtest::TestJoystick;
+using engine::Vector3;
 
 namespace {
 
@@ -64,11 +64,10 @@ TEST_F(ControllerTest, JoystickSteersRelativeToTheCamera) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {0, 1, 0, {5, 0, 0}},     // camera along +z, full right: +x at full speed
-        {0, 0, 1, {0, 0, 5}},     // full up: along the camera's flat forward
-        {90, 0, 1, {5, 0, 0}},    // camera turned to look along +x
-        {90, 1, 0, {0, 0, -5}},
-        {0, 0.5f, 0.5f, {2.5f, 0, 2.5f}},  // not normalised
+        {0, 1, 0, {5, 0, 0}},                                      // camera along +z, full right: +x at full speed
+        {0, 0, 1, {0, 0, 5}},                                      // full up: along the camera's flat forward
+        {90, 0, 1, {5, 0, 0}},                                     // camera turned to look along +x
+        {90, 1, 0, {0, 0, -5}}, {0, 0.5f, 0.5f, {2.5f, 0, 2.5f}},  // not normalised
     };
     for (const Case& c : cases) {
         engine::Engine::Reset();
@@ -128,7 +127,8 @@ TEST_F(ControllerTest, TransformModeWalksAndTurnsAtItsRate) {
     controller->UpdateMovement({1, 0, 0}, dt);
     EXPECT_NEAR(character->transform()->position().x, 5 * dt, 1e-5f);
     // 90 degrees a second: 1.8 degrees in one step, towards +x.
-    EXPECT_NEAR(engine::Quaternion::Angle(character->transform()->rotation(), engine::Quaternion::identity()), 90 * dt, 1e-2f);
+    EXPECT_NEAR(engine::Quaternion::Angle(character->transform()->rotation(), engine::Quaternion::identity()), 90 * dt,
+                1e-2f);
     EXPECT_EQ(controller->LastSafePosition(), character->transform()->position());
     // A direction without horizontal part does not turn it.
     const auto before = character->transform()->rotation();

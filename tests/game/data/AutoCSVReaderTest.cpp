@@ -29,7 +29,7 @@ TEST_F(AutoCSVReader, BindsColumnsByNameInAnyOrderIgnoringUnknownColumns) {
     GeneralUpgradeCSVAutoReader reader;
     ASSERT_EQ(reader.GeneralUpgradeList.size(), 1u);
     const GeneralUpgradeCSVAutoModel& m = reader.GeneralUpgradeDic.at(1002);
-    EXPECT_EQ(m.name, "Cash, Case");  // text field: "<comma>" restored
+    EXPECT_EQ(m.name, "Cash, Case");                                                 // text field: "<comma>" restored
     EXPECT_EQ(m.icon, (std::vector<std::string>{"CommonAtlas", "icon_a<comma>b"}));  // list: kept
     EXPECT_EQ(m.bonus_type, 0);
     EXPECT_FLOAT_EQ(m.bonus_multi, 0.5f);
@@ -38,8 +38,7 @@ TEST_F(AutoCSVReader, BindsColumnsByNameInAnyOrderIgnoringUnknownColumns) {
 }
 
 TEST_F(AutoCSVReader, FieldsWithoutColumnKeepDefaultsAndRepeatedIdsReplace) {
-    content.Write("CSV/level",
-                  "id,prefab\n-\n1,First\n2,Second\n1,Replacement\n");
+    content.Write("CSV/level", "id,prefab\n-\n1,First\n2,Second\n1,Replacement\n");
     LevelCSVAutoReader reader;
     ASSERT_EQ(reader.LevelList.size(), 3u);  // the list keeps every row
     EXPECT_EQ(reader.LevelList[0].prefab, "First");
@@ -60,13 +59,13 @@ TEST_F(AutoCSVReader, ATableSavedWithAByteOrderMarkReadsItsIds) {
 }
 
 TEST_F(AutoCSVReader, AllFourModelsReadTheirColumns) {
-    content.Write("CSV/characters",
-                  "id,attack,health,drop_coins_amount,drop_coins_num\n-\n101,-3,25,2.5#3,4\n");
+    content.Write("CSV/characters", "id,attack,health,drop_coins_amount,drop_coins_num\n-\n101,-3,25,2.5#3,4\n");
     content.Write("CSV/arms",
                   "id,name,icon,attack,revenue,unit_cost,unit_min,unit_max\n-\n"
                   "10002,Knife,A#knife,3,1K,10,2,9\n");
-    content.Write("CSV/level", "id,prefab,map,coins_base,weapon_id,weapon_num\n-\n"
-                               "1,Level_1,Level_1_graph,,10001,2\n");
+    content.Write("CSV/level",
+                  "id,prefab,map,coins_base,weapon_id,weapon_num\n-\n"
+                  "1,Level_1,Level_1_graph,,10001,2\n");
     const CharactersCSVAutoModel c = CharactersCSVAutoReader().CharactersDic.at(101);
     EXPECT_EQ(c.attack, -3);
     EXPECT_EQ(c.health, 25);
@@ -87,14 +86,12 @@ TEST_F(AutoCSVReader, AllFourModelsReadTheirColumns) {
 }
 
 TEST_F(AutoCSVReader, BadCellNamesTableLineAndColumn) {
-    content.Write("CSV/characters",
-                  "id,attack,health\r\n-\r\n101,1,10\r\n102,x,10\r\n");
+    content.Write("CSV/characters", "id,attack,health\r\n-\r\n101,1,10\r\n102,x,10\r\n");
     try {
         CharactersCSVAutoReader reader;
         FAIL() << "bad cell accepted";
     } catch (const engine::FormatException& e) {
-        EXPECT_NE(std::string(e.what()).find("CSV/characters line 4 column 2 'attack' (cell \"x\")"),
-                  std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("CSV/characters line 4 column 2 'attack' (cell \"x\")"), std::string::npos)
             << e.what();
     }
     content.Write("CSV/characters", "id,attack,health\n-\n101,1,\n");  // empty number cell
@@ -114,8 +111,8 @@ TEST_F(AutoCSVReader, ModelTypeNameMustNameTheReadersModel) {
 
 TEST_F(AutoCSVReader, RealLoadNativeReadsVerticalNameValueTable) {
     content.Write("CSV/native", "key,value,comment\n-\nprefab,Level_9,x\nweapon_num,7,y\nunknown,1,z\n");
-    const LevelCSVAutoModel m = BaseAutoCSVReader<LevelCSVAutoModel>::RealLoadNative(
-        LevelCSVAutoModel::TypeName, "CSV/native", "key", "value");
+    const LevelCSVAutoModel m =
+        BaseAutoCSVReader<LevelCSVAutoModel>::RealLoadNative(LevelCSVAutoModel::TypeName, "CSV/native", "key", "value");
     EXPECT_EQ(m.prefab, "Level_9");
     EXPECT_EQ(m.weapon_num, 7);
     EXPECT_EQ(m.id, 0);

@@ -52,37 +52,37 @@ using Names = std::vector<std::string>;
 INSTANTIATE_TEST_SUITE_P(
     Cases, CSVFormat,
     ::testing::Values(
-        FormatCase{"lf", "id,name\nint,string\n1,a\n2,b", Names{"id", "name"},
-                   Cells{{"1", "a"}, {"2", "b"}}, {3, 4}},
-        FormatCase{"crlf", "id,name\r\nint,string\r\n1,a\r\n2,b", Names{"id", "name"},
-                   Cells{{"1", "a"}, {"2", "b"}}, {3, 4}},
-        FormatCase{"cr", "id,name\rint,string\r1,a\r2,b", Names{"id", "name"},
-                   Cells{{"1", "a"}, {"2", "b"}}, {3, 4}},
-        FormatCase{"trailingLineEnds", "id,name\nx,y\n1,a\n\n\r\n", Names{"id", "name"},
-                   Cells{{"1", "a"}}, {3}},
-        FormatCase{"leadingLineEnds", "\r\n\nid,name\nx,y\n1,a", Names{"id", "name"},
-                   Cells{{"1", "a"}}, {5}},
-        FormatCase{"secondLineLooksLikeARecord", "id,name\n1,a", Names{"id", "name"}, Cells{},
-                   {}},
+        FormatCase{"lf", "id,name\nint,string\n1,a\n2,b", Names{"id", "name"}, Cells{{"1", "a"}, {"2", "b"}}, {3, 4}},
+        FormatCase{
+            "crlf", "id,name\r\nint,string\r\n1,a\r\n2,b", Names{"id", "name"}, Cells{{"1", "a"}, {"2", "b"}}, {3, 4}},
+        FormatCase{"cr", "id,name\rint,string\r1,a\r2,b", Names{"id", "name"}, Cells{{"1", "a"}, {"2", "b"}}, {3, 4}},
+        FormatCase{"trailingLineEnds", "id,name\nx,y\n1,a\n\n\r\n", Names{"id", "name"}, Cells{{"1", "a"}}, {3}},
+        FormatCase{"leadingLineEnds", "\r\n\nid,name\nx,y\n1,a", Names{"id", "name"}, Cells{{"1", "a"}}, {5}},
+        FormatCase{"secondLineLooksLikeARecord", "id,name\n1,a", Names{"id", "name"}, Cells{}, {}},
         FormatCase{"headerOnly", "id,name", Names{"id", "name"}, Cells{}, {}},
-        FormatCase{"noTrimNoUnquote", "id,name\n-\n 1 ,\"a\"", Names{"id", "name"},
-                   Cells{{" 1 ", "\"a\""}}, {3}},
+        FormatCase{"noTrimNoUnquote", "id,name\n-\n 1 ,\"a\"", Names{"id", "name"}, Cells{{" 1 ", "\"a\""}}, {3}},
         FormatCase{"emptyCells", "a,b,c\n-\n,,", Names{"a", "b", "c"}, Cells{{"", "", ""}}, {3}},
-        FormatCase{"extraCellsDropped", "id,name\n-\n1,a,extra,more", Names{"id", "name"},
-                   Cells{{"1", "a"}}, {3}},
-        FormatCase{"repeatedColumnFirstWins", "id,id,v\n-\n1,2,3", Names{"id", "id", "v"},
-                   Cells{{"1", "3"}}, {3}},
-        FormatCase{"commaPlaceholderKept", "id,name\n-\n1,a<comma>b", Names{"id", "name"},
-                   Cells{{"1", "a<comma>b"}}, {3}},
-        FormatCase{"blankLineVanishesBetweenLf", "id,name\n-\n1,a\n\n2,b", Names{"id", "name"},
-                   Cells{{"1", "a"}, {"2", "b"}}, {3, 5}},
-        FormatCase{"singleColumnBlankCrlfLineIsARecord", "id\r\n-\r\n1\r\n\r\n2", Names{"id"},
-                   Cells{{"1"}, {""}, {"2"}}, {3, 4, 5}},
-        FormatCase{"caseSensitiveUntrimmedNames", "Id, name\n-\n1,a", Names{"Id", " name"},
-                   Cells{{"1", "a"}}, {3}},
+        FormatCase{"extraCellsDropped", "id,name\n-\n1,a,extra,more", Names{"id", "name"}, Cells{{"1", "a"}}, {3}},
+        FormatCase{"repeatedColumnFirstWins", "id,id,v\n-\n1,2,3", Names{"id", "id", "v"}, Cells{{"1", "3"}}, {3}},
+        FormatCase{
+            "commaPlaceholderKept", "id,name\n-\n1,a<comma>b", Names{"id", "name"}, Cells{{"1", "a<comma>b"}}, {3}},
+        FormatCase{"blankLineVanishesBetweenLf",
+                   "id,name\n-\n1,a\n\n2,b",
+                   Names{"id", "name"},
+                   Cells{{"1", "a"}, {"2", "b"}},
+                   {3, 5}},
+        FormatCase{"singleColumnBlankCrlfLineIsARecord",
+                   "id\r\n-\r\n1\r\n\r\n2",
+                   Names{"id"},
+                   Cells{{"1"}, {""}, {"2"}},
+                   {3, 4, 5}},
+        FormatCase{"caseSensitiveUntrimmedNames", "Id, name\n-\n1,a", Names{"Id", " name"}, Cells{{"1", "a"}}, {3}},
         // Only the mark before the first column name goes; one inside a cell is content.
-        FormatCase{"byteOrderMarkDropped", "\xEF\xBB\xBFid,name\r\n-\r\n1,\xEF\xBB\xBF", Names{"id", "name"},
-                   Cells{{"1", "\xEF\xBB\xBF"}}, {3}}),
+        FormatCase{"byteOrderMarkDropped",
+                   "\xEF\xBB\xBFid,name\r\n-\r\n1,\xEF\xBB\xBF",
+                   Names{"id", "name"},
+                   Cells{{"1", "\xEF\xBB\xBF"}},
+                   {3}}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(CSVLoader, ShortLineFailsTheWholeTableNamingSourceLineAndColumn) {
@@ -132,8 +132,7 @@ TEST(CSVLoader, LoadsTextResourcesByPathOrAsLoaded) {
     EXPECT_EQ(loaded.Source, "CSV/small");
 
     EXPECT_THROW(CSVLoader::LoadCSV("CSV/none"), engine::MissingObjectException);
-    EXPECT_THROW(CSVLoader::LoadCSV(static_cast<const engine::TextAsset*>(nullptr)),
-                 engine::MissingObjectException);
+    EXPECT_THROW(CSVLoader::LoadCSV(static_cast<const engine::TextAsset*>(nullptr)), engine::MissingObjectException);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 
 #include "EconomyFixture.h"
 #include "engine/core/Exceptions.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "game/data/ArmsDataCollection.h"
 #include "game/data/ArmsDataManager.h"
 #include "game/data/Currency.h"
@@ -21,8 +21,8 @@
 #include "game/data/UpgradeDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
 
-using Data::Manager::CurrencyDataManager;
 using Data::DBCollection::CommonDataCollection;
+using Data::Manager::CurrencyDataManager;
 using Modules::Patterns::BigNumber;
 using Modules::Patterns::MessageBus;
 using Runtime::Currency;

@@ -6,7 +6,6 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/platform/Application.h"
-#include "tests/support/TestSupport.h"
 #include "game/data/ArmsDataCollection.h"
 #include "game/data/AutoCsvReaderManager.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
@@ -14,6 +13,7 @@
 #include "game/data/HomieArmsDataCollection.h"
 #include "game/data/PlayerDataCollection.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "tests/support/TestSupport.h"
 
 namespace DataTest {
 namespace {

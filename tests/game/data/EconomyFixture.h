@@ -24,8 +24,9 @@ protected:
                       "id,name,icon,attack,revenue,unit_cost,unit_min,unit_max\n-\n"
                       "10001,Knuckles,A#k,3,1,5,2,10\n"
                       "10002,Knife,A#n,-9,2,10,2,10\n");
-        content.Write("CSV/level", "id,prefab,map,coins_base,weapon_id,weapon_num\n-\n"
-                                   "1,Level_1,Level_1_graph,50,10001,2\n");
+        content.Write("CSV/level",
+                      "id,prefab,map,coins_base,weapon_id,weapon_num\n-\n"
+                      "1,Level_1,Level_1_graph,50,10001,2\n");
         ResetProgress();
     }
     void TearDown() override { ResetProgress(); }

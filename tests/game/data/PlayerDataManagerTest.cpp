@@ -23,10 +23,10 @@ TEST_F(PlayerData, FightBothSidesStrikeAtOnce) {
         int homieLeft, enemyLeft;
     };
     const FightCase cases[] = {
-        {-1, 101, 10, 25, 0, 10, 24},     // enemy attack -3 deals nothing; gang attack 1
-        {10001, 102, 10, 25, 5, 6, 18},   // gang attack 4 (4.5) + weapon 3
-        {10003, 102, 3, 1, 0, -1, 0},     // not an arms row: no weapon; results may go below 0
-        {10002, 102, 10, 25, 0, 6, 25},   // weapon -9 makes the sum negative: nothing dealt
+        {-1, 101, 10, 25, 0, 10, 24},    // enemy attack -3 deals nothing; gang attack 1
+        {10001, 102, 10, 25, 5, 6, 18},  // gang attack 4 (4.5) + weapon 3
+        {10003, 102, 3, 1, 0, -1, 0},    // not an arms row: no weapon; results may go below 0
+        {10002, 102, 10, 25, 0, 6, 25},  // weapon -9 makes the sum negative: nothing dealt
     };
     for (const FightCase& c : cases) {
         DataTest::ResetProgress();

@@ -7,9 +7,9 @@
 
 #include "EconomyFixture.h"
 #include "engine/core/Exceptions.h"
-#include "game/data/GeneralUpgradeDataCollection.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
+#include "game/data/GeneralUpgradeDataCollection.h"
 #include "game/data/HQUpgradeDataCollection.h"
 #include "game/persistence/CommonDataCollection.h"
 

@@ -39,8 +39,10 @@ public:
         ::setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
     }
     ~PicturesGuard() {
-        if (had_) ::setenv("XDG_PICTURES_DIR", previous_.c_str(), 1);
-        else ::unsetenv("XDG_PICTURES_DIR");
+        if (had_)
+            ::setenv("XDG_PICTURES_DIR", previous_.c_str(), 1);
+        else
+            ::unsetenv("XDG_PICTURES_DIR");
     }
 
 private:
@@ -111,11 +113,21 @@ TEST_F(DebugConsoleTest, CapturesEveryLogWithItsTypeCountAndColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         switch (c.type) {
-            case LogType::Info: engine::Log::Info("message " + std::to_string(n)); break;
-            case LogType::Warning: engine::Log::Warning("message " + std::to_string(n)); break;
-            case LogType::Error: engine::Log::Error("message " + std::to_string(n)); break;
-            case LogType::Assert: engine::Log::Assertion("message " + std::to_string(n)); break;
-            case LogType::Exception: engine::Log::Exception(std::runtime_error("message " + std::to_string(n))); break;
+            case LogType::Info:
+                engine::Log::Info("message " + std::to_string(n));
+                break;
+            case LogType::Warning:
+                engine::Log::Warning("message " + std::to_string(n));
+                break;
+            case LogType::Error:
+                engine::Log::Error("message " + std::to_string(n));
+                break;
+            case LogType::Assert:
+                engine::Log::Assertion("message " + std::to_string(n));
+                break;
+            case LogType::Exception:
+                engine::Log::Exception(std::runtime_error("message " + std::to_string(n)));
+                break;
         }
         ASSERT_EQ(console->logInformations().size(), static_cast<std::size_t>(n + 1));
         const Runtime::LogData& entry = console->logInformations().back();
@@ -167,7 +179,8 @@ TEST_F(DebugConsoleTest, FiltersHideOnlyTheirTypeAndTheCountersKeepCounting) {
 
     Press("clear");
     EXPECT_TRUE(console->logInformations().empty());
-    EXPECT_EQ(console->infoLogCount() + console->warningLogCount() + console->errorLogCount() + console->fatalLogCount(), 0);
+    EXPECT_EQ(
+        console->infoLogCount() + console->warningLogCount() + console->errorLogCount() + console->fatalLogCount(), 0);
     EXPECT_EQ(console->currentLogIndex(), -1);
     EXPECT_EQ(console->fpsColor(), Color::white());
 }
@@ -265,8 +278,10 @@ TEST_F(DebugConsoleTest, WithoutThePicturesFolderShotsGoToTheDataFolder) {
     const std::string previous = config ? config : "";
     ::setenv("XDG_CONFIG_HOME", (temp / "no-config").c_str(), 1);
     EXPECT_EQ(DebugController::ScreenShotFolder(), fs::path(engine::Application::persistentDataPath()) / "ScreenShot");
-    if (config) ::setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (config)
+        ::setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(DebugConsoleTest, AMissingLocalisationAssetSwitchesTheConsoleOff) {
@@ -383,9 +398,9 @@ TEST(LocalizationTest, TheShippedAssetHasBothLanguagesAtEveryCaptionTheConsoleUs
     std::stringstream text;
     text << in.rdbuf();
     const auto asset = Runtime::Localization::FromJson(text.str(), "LocalizationData.json");
-    const int used[] = {0,  1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 23, 24, 25, 26, 27, 28, 29, 30,
-                        31, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61,
-                        62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85};
+    const int used[] = {0,  1,  2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+                        40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,
+                        64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85};
     for (int i : used) {
         SCOPED_TRACE(i);
         ASSERT_LT(static_cast<std::size_t>(i), asset->LanguageChinese.size());

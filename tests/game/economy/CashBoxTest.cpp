@@ -19,7 +19,8 @@ protected:
     CashBox* MakeBox(int stages = 5) {
         engine::GameObject* go = Make("CashBox");
         auto* box = go->AddComponent<CashBox>();
-        for (int i = 0; i < stages; ++i) box->_StateObjs.emplace_back(Make("Stage" + std::to_string(i), {}, go->transform()));
+        for (int i = 0; i < stages; ++i)
+            box->_StateObjs.emplace_back(Make("Stage" + std::to_string(i), {}, go->transform()));
         box->JudgeState();
         return box;
     }
@@ -40,8 +41,8 @@ TEST_F(CashBoxTest, StageFollowsTheFillOfTheCase) {
     ASSERT_TRUE(Same(Data::Manager::UpgradeDataManager::Instance().GetBagCapacity(), N("100")));
     CashBox* box = MakeBox();
     const std::pair<const char*, int> cases[] = {
-        {"0", 0},   {"19.99", 0}, {"20", 1},  {"30", 1},   {"79.9", 3},
-        {"80", 4},  {"100", 4},   {"150", 4}, {"20K", 4},  {"1.5aa", 4}, {"-10", 0},
+        {"0", 0},   {"19.99", 0}, {"20", 1},  {"30", 1},    {"79.9", 3}, {"80", 4},
+        {"100", 4}, {"150", 4},   {"20K", 4}, {"1.5aa", 4}, {"-10", 0},
     };
     for (auto [amount, stage] : cases) {
         SetCase(amount);

@@ -9,7 +9,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "tests/support/TestSupport.h"
 #include "engine/tween/Tween.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
@@ -21,6 +20,7 @@
 #include "game/data/HomieArmsDataCollection.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "tests/support/TestSupport.h"
 
 namespace cashtest {
 namespace {
@@ -109,8 +109,9 @@ void CashWorld::WriteTables() {
     WriteFile(csv / "arms.csv",
               "id,name,icon,attack,revenue,unit_cost,unit_min,unit_max\n-\n"
               "10001,Knuckles,A#k,3,1,5,2,10\n");
-    WriteFile(csv / "level.csv", "id,prefab,map,coins_base,weapon_id,weapon_num\n-\n"
-                                 "1,Level_1,Level_1_graph,50,10001,2\n");
+    WriteFile(csv / "level.csv",
+              "id,prefab,map,coins_base,weapon_id,weapon_num\n-\n"
+              "1,Level_1,Level_1_graph,50,10001,2\n");
 }
 
 void CashWorld::WriteCharacters(const std::string& rows) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/numbers/BigNumber.h"

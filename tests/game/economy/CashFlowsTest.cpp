@@ -52,7 +52,8 @@ protected:
         player->transform()->SetPosition(at);
         for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
             const Vector3 p = player->transform()->position();
-            for (engine::Collider* c : engine::Physics::OverlapCapsule(p, p + Vector3(0, 0.1f, 0), 0.09f, 1 << kMoneyLayer))
+            for (engine::Collider* c :
+                 engine::Physics::OverlapCapsule(p, p + Vector3(0, 0.1f, 0), 0.09f, 1 << kMoneyLayer))
                 collect->PickUp(c->GetComponent<Collecting3DAnimation>());
             Steps(1);
         }

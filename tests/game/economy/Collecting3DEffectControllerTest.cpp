@@ -57,7 +57,8 @@ protected:
             for (const auto& ref : c->_itemList) {
                 const Collecting3DAnimation* piece = ref.get();
                 if (piece->IsRunning() && !start.count(piece)) start[piece] = engine::Time::timeAsDouble();
-                if (!piece->IsRunning() && start.count(piece) && !end.count(piece)) end[piece] = engine::Time::timeAsDouble();
+                if (!piece->IsRunning() && start.count(piece) && !end.count(piece))
+                    end[piece] = engine::Time::timeAsDouble();
             }
         }
     };
@@ -88,7 +89,8 @@ TEST_F(Collecting3DTest, PopTimingsPerMode) {
                           {Mode::EXPLOSION_STEP_INOUT, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        Collecting3DEffectController* controller = MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, c.mode);
+        Collecting3DEffectController* controller =
+            MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, c.mode);
         recorder->arrivals.clear();
         const double t0 = engine::Time::timeAsDouble();
         controller->CollectItemAtPosition(10, {0, 0, 0});
@@ -118,7 +120,8 @@ TEST_F(Collecting3DTest, PopTimingsPerMode) {
 }
 
 TEST_F(Collecting3DTest, ASecondPopDuringTheBurstCreatesNewPiecesAndLaterReusesThem) {
-    Collecting3DEffectController* controller = MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
+    Collecting3DEffectController* controller =
+        MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
     controller->CollectItemAtPosition(3, {0, 0, 0});
     Steps(5);
     std::vector<Collecting3DAnimation*> firstWave;
@@ -147,7 +150,8 @@ TEST_F(Collecting3DTest, ASecondPopDuringTheBurstCreatesNewPiecesAndLaterReusesT
 }
 
 TEST_F(Collecting3DTest, NotAllStoppedWhileAPopOrDropStillHasPiecesToHandOut) {
-    Collecting3DEffectController* popper = MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_STEP_IN);
+    Collecting3DEffectController* popper =
+        MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_STEP_IN);
     popper->_EmissionRate = 1.5f;
     popper->CollectItemAtPosition(2, {0, 0, 0});
     Seconds(1.3f);
@@ -158,7 +162,8 @@ TEST_F(Collecting3DTest, NotAllStoppedWhileAPopOrDropStillHasPiecesToHandOut) {
     EXPECT_EQ(recorder->arrivals.size(), 2u);
     EXPECT_TRUE(popper->JudgeIfAllStop());
 
-    Collecting3DEffectController* dropper = MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
+    Collecting3DEffectController* dropper =
+        MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
     dropper->_EmissionRate = 2.0f;
     dropper->DropAt(2, {0, 0, 0}, N("7"));
     Seconds(0.6f);
@@ -172,11 +177,13 @@ TEST_F(Collecting3DTest, NotAllStoppedWhileAPopOrDropStillHasPiecesToHandOut) {
 }
 
 TEST_F(Collecting3DTest, StraightFlightsDeliverTheirOwnAmountAndArcsTheReceiversOperation) {
-    Collecting3DEffectController* loot = MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
+    Collecting3DEffectController* loot =
+        MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
     loot->CollectItemAtPositionAndSetParent(2, Make("DropParent")->transform(), {0.2f, 0, 0.2f}, N("1.1K"));
     // The pieces burst from the given position, not from their new parent.
     EXPECT_LT(Vector3::Distance(loot->_itemList[0]->transform()->position(), {0.2f, 0.02f * 0.5f, 0.2f}), 0.011f);
-    Collecting3DEffectController* sale = MakeController("Prefabs/Game/SaleCash", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
+    Collecting3DEffectController* sale =
+        MakeController("Prefabs/Game/SaleCash", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
     sale->CollectItemAtPosition(2, {-0.3f, 0, 0});
     EXPECT_EQ(sale->_PopPosition->position(), Vector3(-0.3f, 0, 0));
     Seconds(2);
@@ -202,12 +209,14 @@ TEST_F(Collecting3DTest, AMovingReceiverIsFollowed) {
     for (const char* prefab : {"Prefabs/Game/CashBundle", "Prefabs/Game/SaleCash"}) {
         SCOPED_TRACE(prefab);
         receiverObject->transform()->SetPosition({0.5f, 0.1f, 1.0f});
-        Collecting3DEffectController* controller = MakeController(prefab, CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
+        Collecting3DEffectController* controller =
+            MakeController(prefab, CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
         controller->CollectItemAtPosition(1, {0, 0, 0});
         Collecting3DAnimation* piece = controller->_itemList[0].get();
         int frames = 0;
         while (piece->IsRunning() && frames < 200) {
-            receiverObject->transform()->SetPosition(receiverObject->transform()->position() + Vector3(-0.01f, 0, 0.005f));
+            receiverObject->transform()->SetPosition(receiverObject->transform()->position() +
+                                                     Vector3(-0.01f, 0, 0.005f));
             Steps(1);
             ++frames;
         }
@@ -224,7 +233,8 @@ TEST_F(Collecting3DTest, DroppedPiecesLandOnTheCircleWaitAndEachDeliversItsAmoun
     engine::GameObject* player = Make("Player", {0.5f, 0, 1.2f});
     player->AddComponent<DropMoneyReceiver>();
     receiverObject = player;
-    Collecting3DEffectController* controller = MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
+    Collecting3DEffectController* controller =
+        MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
     const Vector3 drop{0.5f, 0.003f, 1.0f};
     controller->DropAt(3, drop, N("5"));
     ASSERT_EQ(controller->_itemList.size(), 1u);  // one after another
@@ -264,7 +274,8 @@ TEST_F(Collecting3DTest, DroppedPiecesLandOnTheCircleWaitAndEachDeliversItsAmoun
 }
 
 TEST_F(Collecting3DTest, PoppedPiecesCannotBePickedUpInTheAir) {
-    Collecting3DEffectController* controller = MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
+    Collecting3DEffectController* controller =
+        MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
     controller->CollectItemAtPosition(3, {0, 0, 0});
     Steps(3);
     for (auto& ref : controller->_itemList) EXPECT_FALSE(ref->BoxCollider()->enabled());
@@ -272,7 +283,8 @@ TEST_F(Collecting3DTest, PoppedPiecesCannotBePickedUpInTheAir) {
 }
 
 TEST_F(Collecting3DTest, CollectingAtAPositionInPickUpModeDropsEmptyPiecesThereAndWarns) {
-    Collecting3DEffectController* controller = MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
+    Collecting3DEffectController* controller =
+        MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
     const Vector3 anchor = controller->_PopPosition->position();
     controller->CollectItemAtPosition(2, {1, 0, 1});
     ASSERT_EQ(warnings.size(), 1u);
@@ -289,9 +301,11 @@ TEST_F(Collecting3DTest, CollectingAtAPositionInPickUpModeDropsEmptyPiecesThereA
 }
 
 TEST_F(Collecting3DTest, ClearAllStopsFlightsAndDropsWithoutDelivering) {
-    Collecting3DEffectController* popper = MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_STEP_IN);
+    Collecting3DEffectController* popper =
+        MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_STEP_IN);
     popper->CollectItemAtPosition(5, {0, 0, 0});
-    Collecting3DEffectController* dropper = MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
+    Collecting3DEffectController* dropper =
+        MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
     dropper->DropAt(3, {0, 0, 0}, N("7"));
     Steps(15);
     popper->ClearAll();
@@ -314,7 +328,8 @@ TEST_F(Collecting3DTest, AFailingReceiverIsLoggedAndThePieceStillComesToRest) {
     receiverObject = Make("Broken", {0.2f, 0, 0.2f});
     receiverObject->AddComponent<FailingReceiver>();
     for (const char* prefab : {"Prefabs/Game/CashBundle", "Prefabs/Game/SaleCash"}) {
-        Collecting3DEffectController* controller = MakeController(prefab, CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
+        Collecting3DEffectController* controller =
+            MakeController(prefab, CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
         controller->CollectItemAtPosition(2, {0, 0, 0});
         Seconds(2);
         EXPECT_TRUE(controller->JudgeIfAllStop()) << prefab;
@@ -333,7 +348,8 @@ TEST_F(Collecting3DTest, CurvePointsAndDispersalPoints) {
     for (auto [t, expected] : cases)
         EXPECT_LT(Vector3::Distance(Collecting3DAnimation::GetCurvePoint(p0, p1, p2, t), expected), 1e-6f) << t;
 
-    Collecting3DEffectController* controller = MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
+    Collecting3DEffectController* controller =
+        MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
     const Vector3 center{0.3f, 0.1f, -0.2f};
     for (int i = 0; i < 50; ++i) {
         const Vector3 p = controller->GetRandomPoint(center);

@@ -95,7 +95,8 @@ TEST_F(CollectingTest, PiecesStartFromTheAnchorAndEndAtTheReceiver) {
     for (int frame = 0; frame < 250; ++frame) {
         Steps(1);
         for (std::size_t i = 0; i < controller->_itemList.size(); ++i)
-            if (!controller->_itemList[i]->IsRunning() && !ends.count(static_cast<int>(i))) ends[static_cast<int>(i)] = engine::Time::timeAsDouble();
+            if (!controller->_itemList[i]->IsRunning() && !ends.count(static_cast<int>(i)))
+                ends[static_cast<int>(i)] = engine::Time::timeAsDouble();
     }
     ASSERT_EQ(recorder->arrivals.size(), 3u);
     for (const auto& a : recorder->arrivals) EXPECT_FALSE(a.amount.has_value());

@@ -87,9 +87,8 @@ TEST_F(ReceiversTest, PlainCountersShowWholeNumbersWithGroups) {
 TEST_F(ReceiversTest, FormatN0Cases) {
     std::setlocale(LC_ALL, "C");
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},          {0.4, "0"},          {-0.4, "0"},       {0.5, "1"},       {2.5, "3"},
-        {-2.5, "-3"},      {999, "999"},        {1000, "1,000"},   {-1234.4, "-1,234"},
-        {1e12, "1,000,000,000,000"},
+        {0, "0"},     {0.4, "0"},   {-0.4, "0"},     {0.5, "1"},          {2.5, "3"},
+        {-2.5, "-3"}, {999, "999"}, {1000, "1,000"}, {-1234.4, "-1,234"}, {1e12, "1,000,000,000,000"},
     };
     for (auto [value, text] : cases) EXPECT_EQ(CashItemReceiver::FormatN0(value), text) << value;
 }
@@ -97,10 +96,11 @@ TEST_F(ReceiversTest, FormatN0Cases) {
 TEST_F(ReceiversTest, ShownTextDropsOnlyTrailingFractionalZeros) {
     std::setlocale(LC_ALL, "C");
     const std::pair<BigNumber, const char*> cases[] = {
-        {N("1K") + N("500"), "1.5K"}, {N("1K") - N("1"), "999"},   {N("1.5K") - N("1.5K"), "0K"},
-        {N("12.345M"), "12.34M"},     {N("123.45aa"), "123.4aa"},   {N("100"), "100"},
-        {N("1.05K"), "1.05K"},        {N("-123.456K"), "-123K"},    {N("0.25"), "0.25"},
-        {N("2000"), "2K"},
+        {N("1K") + N("500"), "1.5K"},  {N("1K") - N("1"), "999"},
+        {N("1.5K") - N("1.5K"), "0K"}, {N("12.345M"), "12.34M"},
+        {N("123.45aa"), "123.4aa"},    {N("100"), "100"},
+        {N("1.05K"), "1.05K"},         {N("-123.456K"), "-123K"},
+        {N("0.25"), "0.25"},           {N("2000"), "2K"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(CashItemReceiver::ShownText(value), text) << value.ToString();
 }

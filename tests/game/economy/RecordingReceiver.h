@@ -16,7 +16,9 @@ public:
         std::optional<Modules::Patterns::BigNumber> amount;
         double time;
     };
-    void OnItemAdded(int quantity) override { arrivals.push_back({quantity, std::nullopt, engine::Time::timeAsDouble()}); }
+    void OnItemAdded(int quantity) override {
+        arrivals.push_back({quantity, std::nullopt, engine::Time::timeAsDouble()});
+    }
     void OnItemAdded(int quantity, const Modules::Patterns::BigNumber& amount) override {
         arrivals.push_back({quantity, amount, engine::Time::timeAsDouble()});
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 #include "engine/core/Exceptions.h"
 #include "game/network/CryptographicException.h"
@@ -23,7 +23,8 @@ namespace {
 
 Bytes Hex(const std::string& hex) {
     Bytes out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -54,13 +55,15 @@ TEST(AESUtilsTest, MatchesFixedVectorsOfTheOpenSslCommandLine) {
 }
 
 TEST(AESUtilsTest, ThirteenBytesWithTheMarkFillOneBlockAndGainAWholePaddingBlock) {
-    const auto cipher = AESUtils::FromBase64(AESUtils::AESEncrtyptToStr("Hello, crew!!", "0123456789abcdef", IV_BASE64));
+    const auto cipher =
+        AESUtils::FromBase64(AESUtils::AESEncrtyptToStr("Hello, crew!!", "0123456789abcdef", IV_BASE64));
     EXPECT_EQ(cipher.size(), 32u);
 }
 
 TEST(AESUtilsTest, TrailingNulsLeaveTheTextButStayInTheBytes) {
     // openssl enc -aes-128-cbc over "abc\0\0" (no byte-order mark: decoded as UTF-8).
-    const auto result = AESUtils::DecryptToStr(AESUtils::FromBase64("DRFwBWi5cOf4f7eZqieYZw=="), Text("0123456789abcdef"), IV);
+    const auto result =
+        AESUtils::DecryptToStr(AESUtils::FromBase64("DRFwBWi5cOf4f7eZqieYZw=="), Text("0123456789abcdef"), IV);
     EXPECT_EQ(result.ResultOfString, "abc");
     EXPECT_EQ(result.ResultOfByteArray, (Bytes{'a', 'b', 'c', 0, 0}));
 }
@@ -100,7 +103,8 @@ TEST(AESUtilsTest, CipherFaultsReachTheCaller) {
     EXPECT_THROW(AESUtils::AESEncrtyptToStr("x", "short", IV_BASE64), CryptographicException);
     EXPECT_THROW(AESUtils::AESEncrtyptToStr("x", Text("0123456789abcdef"), Bytes(8, 1)), CryptographicException);
     EXPECT_THROW(AESUtils::AESDecryptToStr(good, "fedcba9876543210", IV_BASE64), CryptographicException);  // padding
-    EXPECT_THROW(AESUtils::AESDecryptToStr("AAAA", "0123456789abcdef", IV_BASE64), CryptographicException);  // not a block
+    EXPECT_THROW(AESUtils::AESDecryptToStr("AAAA", "0123456789abcdef", IV_BASE64),
+                 CryptographicException);  // not a block
     EXPECT_THROW(AESUtils::AESDecryptToStr("not*base64", "0123456789abcdef", IV_BASE64), engine::FormatException);
     EXPECT_THROW(AESUtils::FromBase64("AB=C"), engine::FormatException);
     EXPECT_EQ(AESUtils::FromBase64("QU\r\nJD"), Text("ABC"));
@@ -119,13 +123,15 @@ TEST(AESUtilsTest, DeriveKeyAndIVReproducesOpenSslSaltedDerivation) {
 
 TEST(AESUtilsTest, DecryptsPayloadsOfTheOpenSslCommandLine) {
     // openssl enc -aes-256-cbc -md md5 -salt -pass pass:crew-pass -base64 -A
-    EXPECT_EQ(AESUtils::DecryptDataFromNet(
-                  "U2FsdGVkX1+HfHkRwbBvRLys4o21x4xRz7XlV0SEj6BavMpptUzerk+piOdVn7q5sob3QIDPV4bWGIQNKskX1g==", "crew-pass"),
-              R"(street crew payload {"coins":"12.5K"})");
+    EXPECT_EQ(
+        AESUtils::DecryptDataFromNet(
+            "U2FsdGVkX1+HfHkRwbBvRLys4o21x4xRz7XlV0SEj6BavMpptUzerk+piOdVn7q5sob3QIDPV4bWGIQNKskX1g==", "crew-pass"),
+        R"(street crew payload {"coins":"12.5K"})");
     EXPECT_THROW(AESUtils::DecryptDataFromNet("U2FsdGVkX18=", "crew-pass"), engine::ArgumentException);
-    EXPECT_THROW(AESUtils::DecryptDataFromNet(
-                     "U2FsdGVkX1+HfHkRwbBvRLys4o21x4xRz7XlV0SEj6BavMpptUzerk+piOdVn7q5sob3QIDPV4bWGIQNKskX1g==", "wrong"),
-                 CryptographicException);
+    EXPECT_THROW(
+        AESUtils::DecryptDataFromNet(
+            "U2FsdGVkX1+HfHkRwbBvRLys4o21x4xRz7XlV0SEj6BavMpptUzerk+piOdVn7q5sob3QIDPV4bWGIQNKskX1g==", "wrong"),
+        CryptographicException);
 }
 
 TEST(AESUtilsTest, DecryptsAFreshPayloadOfTheInstalledOpenSslCommand) {
@@ -147,7 +153,8 @@ TEST(AESUtilsTest, DecryptsAFreshPayloadOfTheInstalledOpenSslCommand) {
 }
 
 TEST(AESUtilsTest, EncryptedEnvelopeReadsItsMembers) {
-    const auto envelope = nlohmann::json::parse(R"({"data":"abc","meta":"v1"})").get<Modules::Utilities::ResponseEntryptOutput>();
+    const auto envelope =
+        nlohmann::json::parse(R"({"data":"abc","meta":"v1"})").get<Modules::Utilities::ResponseEntryptOutput>();
     EXPECT_EQ(envelope.data, "abc");
     EXPECT_EQ(envelope.meta, "v1");
 }

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <unistd.h>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "game/network/CommonConfigLoader.h"
-#include "game/network/DebugExt.h"
 #include "game/network/ConfigResource.h"
+#include "game/network/DebugExt.h"
 #include "game/network/GameConfigConst.h"
 #include "game/network/NetworkConfigLoader.h"
 
@@ -65,8 +65,7 @@ TEST(NetworkConfigLoaderTest, InstanceRetriesAfterAFailedLoad) {
                 try {
                     NetworkConfigLoader::Instance();
                     ok = false;
-                } catch (const engine::MissingObjectException&) {
-                }
+                } catch (const engine::MissingObjectException&) {}
                 ok = ok && !NetworkConfigLoader::HasInstance();
             }
             RecordSource present(RECORD);
@@ -156,13 +155,13 @@ TEST(NetworkConfigLoaderTest, MalformedRecordsNeverQuoteTheSecret) {
         std::string line;  // "line N" of the fault
     };
     const Case cases[] = {
-        {"{\n\"ApplicationId\": \"crew\",\n\"SecretKey\": \"" + key, "line 3"},                    // never closed
+        {"{\n\"ApplicationId\": \"crew\",\n\"SecretKey\": \"" + key, "line 3"},                  // never closed
         {"{\n\"SecretKey\": \"" + key.substr(0, 8) + "\n" + key.substr(8) + "\"\n}", "line 2"},  // raw line break
-        {"{\"SecretKey\": \"" + key + "\\q\"}", "line 1"},                                         // bad escape
-        {"{\"SecretKey\": \"" + key + "\xFF\"}", "line 1"},                                        // not UTF-8
-        {"{\"SecretKey\": \"" + key + "\" \"ApplicationId\": \"crew\"}", "line 1"},                // missing comma
-        {"{\"SecretKey\": " + key + "}", "line 1"},                                                // not quoted
-        {"{\"SecretKey\": \"" + key + "\"}\n" + key, "line 2"},                                    // trailing text
+        {"{\"SecretKey\": \"" + key + "\\q\"}", "line 1"},                                       // bad escape
+        {"{\"SecretKey\": \"" + key + "\xFF\"}", "line 1"},                                      // not UTF-8
+        {"{\"SecretKey\": \"" + key + "\" \"ApplicationId\": \"crew\"}", "line 1"},              // missing comma
+        {"{\"SecretKey\": " + key + "}", "line 1"},                                              // not quoted
+        {"{\"SecretKey\": \"" + key + "\"}\n" + key, "line 2"},                                  // trailing text
     };
     std::vector<std::string> logLines;
     engine::Log::SetStderrEnabled(false);

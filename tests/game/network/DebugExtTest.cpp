@@ -31,9 +31,9 @@ TEST(DebugExtTest, MasksEveryOccurrenceOverlapsAndNeighboursAsOne) {
         const char* masked;
     } cases[] = {
         {"x abcabd y", "x *** y"},
-        {"abcabdabcabd", "***"},          // neighbours
-        {"abcabcabd", "ab***"},           // a false start, then a match ("cab" covers from index 2)
-        {"abcab", "ab***"},               // only the shorter secret
+        {"abcabdabcabd", "***"},  // neighbours
+        {"abcabcabd", "ab***"},   // a false start, then a match ("cab" covers from index 2)
+        {"abcab", "ab***"},       // only the shorter secret
         {"abcabx", "ab***x"},
         {"ab", "ab"},
         {"", ""},
@@ -59,13 +59,15 @@ TEST(DebugExtTest, LongLinesKeepFourKiBAndTheirLength) {
     std::string across(DebugExt::LINE_CAPACITY - 5, 'x');
     across += secret + std::string(100, 'y');
     DebugExt::Temp(across);
-    EXPECT_EQ(LastLine(), std::string(DebugExt::LINE_CAPACITY - 5, 'x') + "***... (" + std::to_string(across.size()) + " bytes)");
+    EXPECT_EQ(LastLine(),
+              std::string(DebugExt::LINE_CAPACITY - 5, 'x') + "***... (" + std::to_string(across.size()) + " bytes)");
 
     // The cut never splits a character.
     std::string accented(DebugExt::LINE_CAPACITY - 1, 'x');
     accented += "\xC3\xA9" + std::string(10, 'x');
     DebugExt::Temp(accented);
-    EXPECT_EQ(LastLine(), std::string(DebugExt::LINE_CAPACITY - 1, 'x') + "... (" + std::to_string(accented.size()) + " bytes)");
+    EXPECT_EQ(LastLine(),
+              std::string(DebugExt::LINE_CAPACITY - 1, 'x') + "... (" + std::to_string(accented.size()) + " bytes)");
 
     // Head and tail read as one text.
     DebugExt::Network("answer : S3cr3t", "-T0ken done");

@@ -8,10 +8,10 @@
 using Modules::Network::ErrorMessageEntity;
 
 TEST(ErrorMessageEntityTest, ReadsTheTopLevelMembersOfSmallShallowBodies) {
-    const std::string deep = std::string(ErrorMessageEntity::MAX_DEPTH - 1, '[') +
-                             std::string(ErrorMessageEntity::MAX_DEPTH - 1, ']');
-    const std::string tooDeep = std::string(ErrorMessageEntity::MAX_DEPTH, '[') +
-                                std::string(ErrorMessageEntity::MAX_DEPTH, ']');
+    const std::string deep =
+        std::string(ErrorMessageEntity::MAX_DEPTH - 1, '[') + std::string(ErrorMessageEntity::MAX_DEPTH - 1, ']');
+    const std::string tooDeep =
+        std::string(ErrorMessageEntity::MAX_DEPTH, '[') + std::string(ErrorMessageEntity::MAX_DEPTH, ']');
     const auto padded = [](std::size_t bytes) {
         std::string body = R"({"message":"padded","pad":")";
         body += std::string(bytes - body.size() - 2, ' ') + "\"}";

@@ -154,7 +154,9 @@ protected:
         loopback::PumpUntil([] { return engine::HttpClient::ActiveCount() == 0; }, 3s);
         engine::Log::SetStderrEnabled(true);
     }
-    static bool Pump(Result& r) { return loopback::PumpUntil([&] { return r.done; }); }
+    static bool Pump(Result& r) {
+        return loopback::PumpUntil([&] { return r.done; });
+    }
 };
 
 // Request types; each combination of types keeps its own server score table.
@@ -276,8 +278,15 @@ TEST_F(NetworkManagerTest, RefusedMainServerDropsBehindTheFirstBackup) {
     PingRequest<1> request;
     EXPECT_EQ(request.ApiDomain(), "127.0.0.1:" + std::to_string(Servers().refusedPort));
     Result refused;
-    request.Request([&](const PingOutput& o) { refused.text = o.output; refused.done = true; },
-                    [&](const NetworkError& e) { refused.error = e; refused.done = true; });
+    request.Request(
+        [&](const PingOutput& o) {
+            refused.text = o.output;
+            refused.done = true;
+        },
+        [&](const NetworkError& e) {
+            refused.error = e;
+            refused.done = true;
+        });
     ASSERT_TRUE(Pump(refused));
     ASSERT_TRUE(refused.error.has_value());
     EXPECT_EQ(refused.error->code, 0);
@@ -285,8 +294,15 @@ TEST_F(NetworkManagerTest, RefusedMainServerDropsBehindTheFirstBackup) {
     EXPECT_EQ(request.ApiDomain(), Servers().backup1.Domain());
     const int before = Servers().backup1.Hits();
     Result served;
-    request.Request([&](const PingOutput& o) { served.text = o.output; served.done = true; },
-                    [&](const NetworkError& e) { served.error = e; served.done = true; });
+    request.Request(
+        [&](const PingOutput& o) {
+            served.text = o.output;
+            served.done = true;
+        },
+        [&](const NetworkError& e) {
+            served.error = e;
+            served.done = true;
+        });
     ASSERT_TRUE(Pump(served));
     EXPECT_EQ(served.text, "hello");
     EXPECT_EQ(Servers().backup1.Hits(), before + 1);
@@ -326,8 +342,15 @@ TEST_F(NetworkManagerTest, HeaderRulesAndTheTokenStaysOutOfLogs) {
     post.RequestAPI.input.note = token;  // a body that happens to hold the token
     post.ConfigHttpHeader(true, token);
     Result withToken;
-    post.Request([&](const PingOutput& o) { withToken.text = o.output; withToken.done = true; },
-                 [&](const NetworkError& e) { withToken.error = e; withToken.done = true; });
+    post.Request(
+        [&](const PingOutput& o) {
+            withToken.text = o.output;
+            withToken.done = true;
+        },
+        [&](const NetworkError& e) {
+            withToken.error = e;
+            withToken.done = true;
+        });
     ASSERT_TRUE(Pump(withToken));
     auto headers = Servers().dev.LastHeaders();
     EXPECT_EQ(headers.find("Authorization")->second, "Bearer " + token);
@@ -398,8 +421,9 @@ std::string HeaderOf(const std::string& head, const std::string& name) {
 }
 
 std::string Answer(const std::string& statusLine, const std::string& body) {
-    return "HTTP/1.1 " + statusLine + "\r\nContent-Type: application/json\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + statusLine +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 std::string Repeat(const std::string& text, std::size_t bytes) {
@@ -463,7 +487,8 @@ TEST_F(NetworkManagerTest, HostileAnswersNeverShowTheTokenOrTheKey) {
         if (path == "/login") {
             c.Send(Answer("200 OK", R"({"token":")" + TOKEN + R"("})"));
         } else if (path == "/whoami") {
-            c.Send(Answer("401 Unauthorized", R"({"code":"401","message":"bad credentials: )" + authorization + R"("})"));
+            c.Send(
+                Answer("401 Unauthorized", R"({"code":"401","message":"bad credentials: )" + authorization + R"("})"));
         } else if (path == "/reason") {
             c.Send(Answer("403 Forbidden " + authorization, "<html>no</html>"));
         } else if (path == "/key") {
@@ -480,7 +505,8 @@ TEST_F(NetworkManagerTest, HostileAnswersNeverShowTheTokenOrTheKey) {
     manager.GetRequest(Uri::Parse(server.Url("/login")), Succeed(login), Fail(login));
     ASSERT_TRUE(Pump(login));
     ASSERT_EQ(login.text, R"({"token":")" + TOKEN + R"("})");  // the caller gets the real answer
-    manager.ConfigHTTPHeader(NetworkManager::Header{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + TOKEN}});
+    manager.ConfigHTTPHeader(
+        NetworkManager::Header{{"Content-Type", "application/json"}, {"Authorization", "Bearer " + TOKEN}});
 
     struct Case {
         const char* path;
@@ -519,7 +545,8 @@ TEST_F(NetworkManagerTest, HostileAnswersNeverShowTheTokenOrTheKey) {
     EXPECT_EQ(transcript.Find(TOKEN), std::nullopt);
     EXPECT_EQ(transcript.Find(KEY), std::nullopt);
     bool sawLogin = false;
-    for (const auto& line : DebugExt::Lines()) sawLogin = sawLogin || line.text == R"(request succeed with response : {"token":"***"})";
+    for (const auto& line : DebugExt::Lines())
+        sawLogin = sawLogin || line.text == R"(request succeed with response : {"token":"***"})";
     EXPECT_TRUE(sawLogin);
     DebugExt::Clear();
 }
@@ -598,9 +625,17 @@ TEST_F(NetworkManagerTest, RequestQueuedBehindStalledOnesSucceedsAndKeepsTheScor
     const auto& table = QueuedPing::apiDomainConnDict();
     const int scoreBefore = table[0].second;
     Result queued;
-    ping.Request([&](const PingOutput& o) { queued.text = o.output; queued.done = true; },
-                 [&](const NetworkError& e) { queued.error = e; queued.done = true; });
-    ASSERT_TRUE(loopback::PumpUntil([&] { return queued.done && stalled[0].done && stalled[1].done && stalled[2].done; }));
+    ping.Request(
+        [&](const PingOutput& o) {
+            queued.text = o.output;
+            queued.done = true;
+        },
+        [&](const NetworkError& e) {
+            queued.error = e;
+            queued.done = true;
+        });
+    ASSERT_TRUE(
+        loopback::PumpUntil([&] { return queued.done && stalled[0].done && stalled[1].done && stalled[2].done; }));
     for (const auto& r : stalled) {
         ASSERT_TRUE(r.error.has_value());
         EXPECT_EQ(r.error->state, ErrorState::TimedOut);

@@ -113,8 +113,8 @@ TEST(BigDecimal, TextForm) {
     EXPECT_EQ(Rep(BigDecimal::Parse("  +7 ")), "(7, 0)");
     EXPECT_EQ(Rep(BigDecimal::Parse(".5")), "(5, 1)");
     EXPECT_EQ(Rep(BigDecimal::Parse("5.")), "(5, 0)");
-    EXPECT_EQ(Rep(BigDecimal::Parse("1.5 ")), "(15, 1)");  // trailing blanks are not decimals
-    EXPECT_EQ(Rep(BigDecimal::Parse("-1,25")), "(-125, 2)");   // written under a comma locale
+    EXPECT_EQ(Rep(BigDecimal::Parse("1.5 ")), "(15, 1)");     // trailing blanks are not decimals
+    EXPECT_EQ(Rep(BigDecimal::Parse("-1,25")), "(-125, 2)");  // written under a comma locale
     const std::string longText = "-" + std::string(70, '9') + "." + std::string(30, '1');
     EXPECT_EQ(BigDecimal::Parse(longText).ToString(), longText);
     EXPECT_EQ(Rep(BigDecimal::Parse("000000000000000000000000000000000000000000012.5")), "(125, 1)");
@@ -270,7 +270,8 @@ TEST(BigDecimal, DecimalConversions) {
     EXPECT_EQ(Rep(BigDecimal(Decimal(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, true, 0))),
               "(-" + mpz_class((mpz_class(1) << 96) - 1).get_str() + ", 0)");
     EXPECT_EQ(Rep(BigDecimal(Decimal(0, 0, 0, true, 5))), "(0, 0)");
-    EXPECT_EQ(MessageOf<engine::ArgumentException>([] { BigDecimal(Decimal::FromBits(1, 0, 0, 1)); }), "invalid Decimal");
+    EXPECT_EQ(MessageOf<engine::ArgumentException>([] { BigDecimal(Decimal::FromBits(1, 0, 0, 1)); }),
+              "invalid Decimal");
     EXPECT_EQ(MessageOf<engine::ArgumentException>([] { BigDecimal(Decimal::FromBits(1, 0, 0, 29u << 16)); }),
               "invalid Decimal");
 

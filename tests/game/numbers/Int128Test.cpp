@@ -34,9 +34,21 @@ const mpz_class kLimit = mpz_class(1) << 127;  // magnitudes must stay below
 
 std::vector<mpz_class> Edges() {
     std::vector<mpz_class> out;
-    const std::vector<mpz_class> magnitudes = {
-        0, 1, 3, 10, (mpz_class(1) << 63) - 1, mpz_class(1) << 63, (mpz_class(1) << 64) - 1, mpz_class(1) << 64, Pow10(19),
-        Pow10(38) - 1, Pow10(38), kLimit - 1, (kLimit - 1) / 10, (kLimit - 1) / 10 + 1, mpz_class(17) * Pow10(20)};
+    const std::vector<mpz_class> magnitudes = {0,
+                                               1,
+                                               3,
+                                               10,
+                                               (mpz_class(1) << 63) - 1,
+                                               mpz_class(1) << 63,
+                                               (mpz_class(1) << 64) - 1,
+                                               mpz_class(1) << 64,
+                                               Pow10(19),
+                                               Pow10(38) - 1,
+                                               Pow10(38),
+                                               kLimit - 1,
+                                               (kLimit - 1) / 10,
+                                               (kLimit - 1) / 10 + 1,
+                                               mpz_class(17) * Pow10(20)};
     for (const mpz_class& m : magnitudes) {
         out.push_back(m);
         if (m != 0) out.push_back(-m);
@@ -48,7 +60,8 @@ std::vector<mpz_class> Edges() {
 
 TEST(Int128, BitLengthsOfPowersOfTenAreExactInTheirRange) {
     for (uint64_t k = 0; k < kPow10BitsExactBelow; ++k) {
-        ASSERT_EQ(Pow10BitLength(k), static_cast<int64_t>(mpz_sizeinbase(Pow10(static_cast<unsigned long>(k)).get_mpz_t(), 2)))
+        ASSERT_EQ(Pow10BitLength(k),
+                  static_cast<int64_t>(mpz_sizeinbase(Pow10(static_cast<unsigned long>(k)).get_mpz_t(), 2)))
             << "10^" << k;
     }
 }
@@ -80,7 +93,8 @@ TEST(Int128, SumsReportOverflowOfTheSignedRange) {
                 ToWords(y, yl, yh);
                 const mpz_class want = subtract ? mpz_class(x - y) : mpz_class(x + y);
                 const bool fits = want >= low && want <= high;
-                ASSERT_EQ(AddWords(xl, xh, yl, yh, subtract, lo, hi), fits) << x.get_str() << (subtract ? " - " : " + ") << y.get_str();
+                ASSERT_EQ(AddWords(xl, xh, yl, yh, subtract, lo, hi), fits)
+                    << x.get_str() << (subtract ? " - " : " + ") << y.get_str();
                 if (fits) {
                     ASSERT_EQ(ToMpz(lo, hi), want);
                 }
@@ -132,7 +146,8 @@ TEST(Int128, MultiplyAddWrapsAt128Bits) {
                     uint64_t lo, hi;
                     MultiplyAdd(a, b, cl, ch, lo, hi);
                     const mpz_class want = (mpz_class(static_cast<unsigned long>(a)) * static_cast<unsigned long>(b) +
-                                            ToMpz(cl, ch) + wrap) % wrap;
+                                            ToMpz(cl, ch) + wrap) %
+                                           wrap;
                     const mpz_class got = ToMpz(lo, hi) < 0 ? ToMpz(lo, hi) + wrap : ToMpz(lo, hi);
                     EXPECT_EQ(got, want) << a << " * " << b << " + (" << cl << ", " << ch << ")";
                 }

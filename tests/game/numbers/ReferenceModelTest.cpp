@@ -6,8 +6,8 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,8 +49,10 @@ Ref Trim(Ref a) {
     return a;
 }
 Ref MulTen(Ref a) {
-    if (a.c > 0) --a.c;
-    else a.n *= 10;
+    if (a.c > 0)
+        --a.c;
+    else
+        a.n *= 10;
     return a;
 }
 Ref Div(Ref a, Ref b) {
@@ -101,7 +103,8 @@ Ref FromDouble(double v) {
     const long e = static_cast<long>((bits >> 52) & 0x7FF);
     const uint64_t f = bits & ((uint64_t{1} << 52) - 1);
     if (e == 0 && f == 0) return {0, 0};
-    mpz_class m = e == 0 ? mpz_class(static_cast<unsigned long>(f)) : mpz_class(static_cast<unsigned long>(f | (uint64_t{1} << 52)));
+    mpz_class m = e == 0 ? mpz_class(static_cast<unsigned long>(f))
+                         : mpz_class(static_cast<unsigned long>(f | (uint64_t{1} << 52)));
     const long x = e == 0 ? -1074 : e - 1075;
     mpz_class num = m, den = 1;
     if (x > 0) num <<= static_cast<mp_bitcnt_t>(x);
@@ -112,7 +115,8 @@ Ref FromDouble(double v) {
 std::string ToString(const Ref& r) {
     std::string digits = mpz_class(abs(r.n)).get_str();
     if (r.c > 0) {
-        if (static_cast<long>(digits.size()) < r.c + 1) digits.insert(0, static_cast<std::size_t>(r.c + 1) - digits.size(), '0');
+        if (static_cast<long>(digits.size()) < r.c + 1)
+            digits.insert(0, static_cast<std::size_t>(r.c + 1) - digits.size(), '0');
         digits.insert(digits.size() - static_cast<std::size_t>(r.c), ".");
     }
     return (r.n < 0 ? "-" : "") + digits;
@@ -126,19 +130,36 @@ const Ref kThousand{1000, 0};
 void Normalise(RefNumber& v) {
     if (v.m.n == 0) return;
     if (v.m.n > 0) {
-        while (Cmp(v.m, kThousand) >= 0) { v.m = Div(v.m, kThousand); ++v.d; }
-        while (Cmp(v.m, {1, 0}) < 0) { v.m = Mul(v.m, kThousand); --v.d; }
+        while (Cmp(v.m, kThousand) >= 0) {
+            v.m = Div(v.m, kThousand);
+            ++v.d;
+        }
+        while (Cmp(v.m, {1, 0}) < 0) {
+            v.m = Mul(v.m, kThousand);
+            --v.d;
+        }
     } else {
-        while (Cmp(v.m, {-1000, 0}) <= 0) { v.m = Div(v.m, kThousand); ++v.d; }
-        while (Cmp(v.m, {-1, 0}) > 0) { v.m = Mul(v.m, kThousand); --v.d; }
+        while (Cmp(v.m, {-1000, 0}) <= 0) {
+            v.m = Div(v.m, kThousand);
+            ++v.d;
+        }
+        while (Cmp(v.m, {-1, 0}) > 0) {
+            v.m = Mul(v.m, kThousand);
+            --v.d;
+        }
     }
-    while (v.d < 0) { v.m = Div(v.m, kThousand); ++v.d; }
+    while (v.d < 0) {
+        v.m = Div(v.m, kThousand);
+        ++v.d;
+    }
 }
 RefNumber AddN(const RefNumber& a, const RefNumber& b, bool subtract) {
     RefNumber r = a;
     auto op = [&](const Ref& x, const Ref& y) { return subtract ? Sub(x, y) : Add(x, y); };
-    if (a.d == b.d) r.m = op(a.m, b.m);
-    else if (a.d > b.d) r.m = op(a.m, Mul(b.m, Pow(kThousand, b.d - a.d)));
+    if (a.d == b.d)
+        r.m = op(a.m, b.m);
+    else if (a.d > b.d)
+        r.m = op(a.m, Mul(b.m, Pow(kThousand, b.d - a.d)));
     else {
         r.m = op(Mul(a.m, Pow(kThousand, a.d - b.d)), b.m);
         r.d = b.d;
@@ -329,7 +350,9 @@ void CheckNumbers(const BigNumber& a, const BigNumber& b, double d, int e) {
     // floor(log10(|value|)): the digits of the integer less one, less the decimals.
     const long integerDigits = static_cast<long>(mpz_class(abs(ra.m.n)).get_str().size());
     EXPECT_EQ(a.Exponent10(), a.IsZero() ? 0 : 3 * ra.d + integerDigits - 1 - ra.m.c);
-    std::string text = ToString(ra.m).substr(0, 5) + (ra.d >= 0 && ra.d <= 56 ? std::string(BigNumber::NOTATIONS[static_cast<std::size_t>(ra.d)]) : "");
+    std::string text =
+        ToString(ra.m).substr(0, 5) +
+        (ra.d >= 0 && ra.d <= 56 ? std::string(BigNumber::NOTATIONS[static_cast<std::size_t>(ra.d)]) : "");
     if (ra.d >= 0 && ra.d <= 56) {
         EXPECT_EQ(a.ToString(), text);
     }
@@ -353,13 +376,38 @@ namespace {
 std::vector<mpz_class> EdgeIntegers() {
     const mpz_class two63 = mpz_class(1) << 63, two64 = mpz_class(1) << 64, two127 = mpz_class(1) << 127;
     std::vector<mpz_class> magnitudes = {
-        0, 1, 7, 9, 10, 105, 1000,
+        0,
+        1,
+        7,
+        9,
+        10,
+        105,
+        1000,
         // One-word sums: bit lengths where the product with a power of ten reaches 2^126.
-        (mpz_class(1) << 62) - 1, mpz_class(1) << 62, (mpz_class(1) << 29) - 1, mpz_class(1) << 29,
-        two63 - 1, two63, two63 + 1, two64 - 1, two64, two64 + 1,
-        Pow10(19) - 1, Pow10(19), Pow10(38) - 1, Pow10(38),
-        mpz_class(1) << 126, two127 - 1, two127, two127 + 1, (mpz_class(1) << 128) - 1, mpz_class(1) << 128,
-        (two127 - 1) / 10, mpz_class(12) * Pow10(36), mpz_class(17) * Pow10(37), mpz_class(15) * Pow10(29) + 7,
+        (mpz_class(1) << 62) - 1,
+        mpz_class(1) << 62,
+        (mpz_class(1) << 29) - 1,
+        mpz_class(1) << 29,
+        two63 - 1,
+        two63,
+        two63 + 1,
+        two64 - 1,
+        two64,
+        two64 + 1,
+        Pow10(19) - 1,
+        Pow10(19),
+        Pow10(38) - 1,
+        Pow10(38),
+        mpz_class(1) << 126,
+        two127 - 1,
+        two127,
+        two127 + 1,
+        (mpz_class(1) << 128) - 1,
+        mpz_class(1) << 128,
+        (two127 - 1) / 10,
+        mpz_class(12) * Pow10(36),
+        mpz_class(17) * Pow10(37),
+        mpz_class(15) * Pow10(29) + 7,
     };
     std::vector<mpz_class> out;
     for (const mpz_class& m : magnitudes) {
@@ -404,17 +452,29 @@ TEST(ReferenceModel, NumbersAtTheInlineEdgesMatchTheStepwiseAlgorithms) {
     // Mantissas near 1 and 1000 and at the inline limits; group counts whose difference makes the
     // alignment cross 10^38 (13 groups are 39 decimals).
     const std::vector<BigDecimal> mantissas = {
-        BigDecimal(mpz_class(999999), 3), BigDecimal(1000), BigDecimal(999), BigDecimal(1), BigDecimal(mpz_class(100000), 5),
-        BigDecimal(mpz_class("9999999999999999999"), 16), BigDecimal(Pow10(38) - 1, 35), BigDecimal(Pow10(38) - 1, 38),
-        BigDecimal(mpz_class(15), 1), BigDecimal(mpz_class(-725), 2), BigDecimal((mpz_class(1) << 127) - 1, 36),
-        BigDecimal(mpz_class(1) << 127, 36), BigDecimal(mpz_class(1), 100), BigDecimal(-(mpz_class(1) << 64), 19),
-        BigDecimal(mpz_class(107), 2), BigDecimal(mpz_class(105), 2),
+        BigDecimal(mpz_class(999999), 3),
+        BigDecimal(1000),
+        BigDecimal(999),
+        BigDecimal(1),
+        BigDecimal(mpz_class(100000), 5),
+        BigDecimal(mpz_class("9999999999999999999"), 16),
+        BigDecimal(Pow10(38) - 1, 35),
+        BigDecimal(Pow10(38) - 1, 38),
+        BigDecimal(mpz_class(15), 1),
+        BigDecimal(mpz_class(-725), 2),
+        BigDecimal((mpz_class(1) << 127) - 1, 36),
+        BigDecimal(mpz_class(1) << 127, 36),
+        BigDecimal(mpz_class(1), 100),
+        BigDecimal(-(mpz_class(1) << 64), 19),
+        BigDecimal(mpz_class(107), 2),
+        BigDecimal(mpz_class(105), 2),
     };
     constexpr int kGroups[] = {0, 1, 2, 5, 11, 12, 13, 14, 25, 30, 56};
     Generator g(6);
     auto pick = [&] {
         const BigDecimal& m = mantissas[static_cast<std::size_t>(g.Int(0, static_cast<int>(mantissas.size()) - 1))];
-        return BigNumber(g.Int(0, 1) ? m : BigDecimal::Negate(m), kGroups[g.Int(0, static_cast<int>(std::size(kGroups)) - 1)]);
+        return BigNumber(g.Int(0, 1) ? m : BigDecimal::Negate(m),
+                         kGroups[g.Int(0, static_cast<int>(std::size(kGroups)) - 1)]);
     };
     for (int i = 0; i < 1500; ++i) {
         const BigNumber a = pick(), b = pick();
@@ -468,8 +528,14 @@ TEST(ReferenceModel, SumsOfNumbersFarApartInSizeMatchTheStepwiseAlgorithms) {
     // mantissa range; smaller ones whose aligned integer reaches exactly below or up to one unit
     // of the larger one's last digit; group gaps that put the sum at 10^38 and past it.
     const std::vector<const char*> larger = {
-        "1", "999", "1.5", "999.9", "1.000000000000000000", "100.00000000000000007",
-        "1.0000000000000000000000000000000000001", "99.999999999999999999999999999999999999",
+        "1",
+        "999",
+        "1.5",
+        "999.9",
+        "1.000000000000000000",
+        "100.00000000000000007",
+        "1.0000000000000000000000000000000000001",
+        "99.999999999999999999999999999999999999",
         "170.141183460469231731687303715884105727",  // 2^127 - 1
     };
     const std::vector<const char*> smaller = {"1", "7", "999", "1.5", "0.001", "999.999", "12.345678901234567890123"};
@@ -481,7 +547,8 @@ TEST(ReferenceModel, SumsOfNumbersFarApartInSizeMatchTheStepwiseAlgorithms) {
                     const BigNumber big(lm, gap + 1);
                     const BigNumber small(sign > 0 ? sm : BigDecimal::Negate(sm), 1);
                     CheckSums(big, small);
-                    CheckSums(BigNumber(BigDecimal::Negate(lm), gap), BigNumber(sign > 0 ? sm : BigDecimal::Negate(sm), 0));
+                    CheckSums(BigNumber(BigDecimal::Negate(lm), gap),
+                              BigNumber(sign > 0 ? sm : BigDecimal::Negate(sm), 0));
                 }
             }
         }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "PersistenceFixture.h"
+#include "game/persistence/AESEncryptor.h"
 #include "game/persistence/BaseDictCollection.h"
 #include "game/persistence/BaseJsonCollection.h"
 #include "game/persistence/BaseListCollection.h"
 #include "game/persistence/BaseSingletonCollection.h"
-#include "game/persistence/AESEncryptor.h"
 #include "game/persistence/FileSave.h"
 #include "game/persistence/PersistenceManager.h"
 
@@ -82,11 +82,13 @@ TEST_F(CollectionsTest, EveryShapeRoundTripsThroughTheStoreOnDisk) {
         values.SetValueCustomAsStr("Item", Item{4, "custom", {}});
         ItemFile file("ItemFile");
         file.Set("k", Item{5, "in a file", {}});
-        for (PersistentCollection* c : std::initializer_list<PersistentCollection*>{&dict, &list, &one, &values, &file}) {
+        for (PersistentCollection* c :
+             std::initializer_list<PersistentCollection*>{&dict, &list, &one, &values, &file}) {
             c->SavePersistent();
         }
     }
-    EXPECT_EQ(Stored("ItemDict"), R"({"7":{"Id":7,"Name":"seven","Stamps":[1,1099511627776]},"1":{"Id":1,"Name":"one","Stamps":[]}})");
+    EXPECT_EQ(Stored("ItemDict"),
+              R"({"7":{"Id":7,"Name":"seven","Stamps":[1,1099511627776]},"1":{"Id":1,"Name":"one","Stamps":[]}})");
     EXPECT_EQ(Stored("OneItem"), R"({"Id":9,"Name":"single","Stamps":[5]})");
     EXPECT_TRUE(std::filesystem::exists(PersistenceManager::FilePath("ItemFile")));
     Restart();

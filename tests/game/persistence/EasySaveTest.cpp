@@ -99,11 +99,13 @@ TEST_F(EasySaveTest, SixtyFourBitValuesTakeEightByteEntries) {
 
 TEST_F(EasySaveTest, DateAndTimeAsIso8601) {
     using namespace std::chrono;
-    EasySave::DateTime when = sys_days{year{2024} / 5 / 1} + hours{12} + minutes{34} + seconds{56} + microseconds{123456};
+    EasySave::DateTime when =
+        sys_days{year{2024} / 5 / 1} + hours{12} + minutes{34} + seconds{56} + microseconds{123456};
     EasySave::Save("t", when);
     EXPECT_EQ(prefs().GetString("tDateTime"), "2024-05-01T12:34:56.1234560Z");
     EXPECT_EQ(EasySave::Load<EasySave::DateTime>("t"), when);
-    EXPECT_EQ(EasySave::ParseDateTime("2024-05-01T14:34:56+02:00"), sys_days{year{2024} / 5 / 1} + hours{12} + minutes{34} + seconds{56});
+    EXPECT_EQ(EasySave::ParseDateTime("2024-05-01T14:34:56+02:00"),
+              sys_days{year{2024} / 5 / 1} + hours{12} + minutes{34} + seconds{56});
     EXPECT_THROW(EasySave::ParseDateTime("May 1st"), engine::FormatException);
 }
 

@@ -97,8 +97,8 @@ TEST_F(PersistenceManagerTest, DamagedSaveFilesLogAndReadAsNone) {
     longer.insert(longer.end() - 1, 'x');  // text longer than its length says
     std::string notText = good;
     notText[17] = '\x01';
-    for (const std::string& bytes : {good.substr(0, good.size() - 5), std::string("garbage"), std::string(),
-                                     longer, notText}) {
+    for (const std::string& bytes :
+         {good.substr(0, good.size() - 5), std::string("garbage"), std::string(), longer, notText}) {
         errors.clear();
         WriteBytes(path, bytes);
         EXPECT_EQ(store.GetFile("k"), std::nullopt);

@@ -31,7 +31,8 @@ TEST(RecordCodec, NonFiniteNumbersReadBackFromJsonAndXml) {
     for (double value : {nan, inf, -inf, 1.5}) {
         SCOPED_TRACE(value);
         Reading written{static_cast<float>(value), value, {value, 2.0}};
-        Reading fromJson = RecordCodec::FromJson<Reading>(nlohmann::json::parse(RecordCodec::Dump(RecordCodec::ToJson(written))));
+        Reading fromJson =
+            RecordCodec::FromJson<Reading>(nlohmann::json::parse(RecordCodec::Dump(RecordCodec::ToJson(written))));
         Reading fromXml = RecordCodec::FromXml<Reading>(RecordCodec::ToXml(written));
         for (const Reading& read : {fromJson, fromXml}) {
             EXPECT_TRUE(SameValue(read.Single, written.Single));

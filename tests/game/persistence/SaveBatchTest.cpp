@@ -131,7 +131,8 @@ TEST_F(SaveBatchTest, AnUndoneExchangeRestoresMemoryAndDisk) {
              }
              batch.Commit();
          }},
-        {"the batch ends without Commit", false, [](Wallet& wallet, Stock& stock) {
+        {"the batch ends without Commit", false,
+         [](Wallet& wallet, Stock& stock) {
              SaveBatch batch;
              Buy(wallet, stock);
          }},
@@ -147,8 +148,10 @@ TEST_F(SaveBatchTest, AnUndoneExchangeRestoresMemoryAndDisk) {
         wallet.SetValue<bool>("MusicOn", false);  // deferred: not on disk yet
         ASSERT_TRUE(wallet.UpdatedSinceLastCache());
 
-        if (c.throws) EXPECT_ANY_THROW(c.exchange(wallet, stock));
-        else c.exchange(wallet, stock);
+        if (c.throws)
+            EXPECT_ANY_THROW(c.exchange(wallet, stock));
+        else
+            c.exchange(wallet, stock);
         EXPECT_FALSE(SaveBatch::IsOpen());
         EXPECT_EQ(wallet.GetValue<int32_t>("Coins", 0), 100);
         EXPECT_FALSE(wallet.GetValue<bool>("MusicOn", true));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
@@ -24,10 +24,12 @@ using namespace Modules::Utilities;
 
 TEST(LanguageUtilsTest, CodesFollowTheTable) {
     const std::pair<SystemLanguage, const char*> cases[] = {
-        {SystemLanguage::Afrikaans, "AF"},   {SystemLanguage::Belarusian, "BY"},      {SystemLanguage::Chinese, "ZH"},
-        {SystemLanguage::Hebrew, "IW"},      {SystemLanguage::Hungarian, "EN"},       {SystemLanguage::Indonesian, "IN"},
-        {SystemLanguage::Norwegian, "NO"},   {SystemLanguage::SerboCroatian, "SH"},   {SystemLanguage::Ukrainian, "UK"},
-        {SystemLanguage::Vietnamese, "VI"},  {SystemLanguage::ChineseSimplified, "EN"}, {SystemLanguage::ChineseTraditional, "EN"},
+        {SystemLanguage::Afrikaans, "AF"},         {SystemLanguage::Belarusian, "BY"},
+        {SystemLanguage::Chinese, "ZH"},           {SystemLanguage::Hebrew, "IW"},
+        {SystemLanguage::Hungarian, "EN"},         {SystemLanguage::Indonesian, "IN"},
+        {SystemLanguage::Norwegian, "NO"},         {SystemLanguage::SerboCroatian, "SH"},
+        {SystemLanguage::Ukrainian, "UK"},         {SystemLanguage::Vietnamese, "VI"},
+        {SystemLanguage::ChineseSimplified, "EN"}, {SystemLanguage::ChineseTraditional, "EN"},
         {SystemLanguage::Unknown, "EN"},
     };
     for (const auto& [language, code] : cases) {
@@ -40,13 +42,19 @@ TEST(LanguageUtilsTest, CodesFollowTheTable) {
 
 TEST(LanguageUtilsTest, TheLocaleNamesTheLanguage) {
     const std::pair<const char*, SystemLanguage> cases[] = {
-        {"de_DE.UTF-8", SystemLanguage::German}, {"zh", SystemLanguage::Chinese},
-        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"zh_TW", SystemLanguage::ChineseTraditional},
-        {"zh-Hant-HK", SystemLanguage::ChineseTraditional}, {"pt-BR", SystemLanguage::Portuguese},
-        {"nb_NO", SystemLanguage::Norwegian}, {"he_IL", SystemLanguage::Hebrew}, {"sr_RS@latin", SystemLanguage::SerboCroatian},
+        {"de_DE.UTF-8", SystemLanguage::German},
+        {"zh", SystemLanguage::Chinese},
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+        {"zh_TW", SystemLanguage::ChineseTraditional},
+        {"zh-Hant-HK", SystemLanguage::ChineseTraditional},
+        {"pt-BR", SystemLanguage::Portuguese},
+        {"nb_NO", SystemLanguage::Norwegian},
+        {"he_IL", SystemLanguage::Hebrew},
+        {"sr_RS@latin", SystemLanguage::SerboCroatian},
         {"xx_YY", SystemLanguage::Unknown},
     };
-    for (const auto& [locale, language] : cases) EXPECT_EQ(engine::SystemLanguageFromLocale(locale), language) << locale;
+    for (const auto& [locale, language] : cases)
+        EXPECT_EQ(engine::SystemLanguageFromLocale(locale), language) << locale;
 
     const char* saved = std::getenv("LANGUAGE");
     const std::string keep = saved ? saved : "";
@@ -55,7 +63,10 @@ TEST(LanguageUtilsTest, TheLocaleNamesTheLanguage) {
     EXPECT_EQ(DeviceFacts::Language(), "EN");
     ::setenv("LANGUAGE", "fr_FR", 1);
     EXPECT_EQ(DeviceFacts::Language(), "FR");
-    if (saved) ::setenv("LANGUAGE", keep.c_str(), 1); else ::unsetenv("LANGUAGE");
+    if (saved)
+        ::setenv("LANGUAGE", keep.c_str(), 1);
+    else
+        ::unsetenv("LANGUAGE");
 }
 
 TEST(IphoneXScreenUtilsTest, NotchModelsBySubstring) {
@@ -73,8 +84,8 @@ TEST(VersionUtilsTest, OrdersDottedVersions) {
         int expected;
     };
     const Case cases[] = {
-        {"1.10", "1.9", 1}, {"2.0", "10.0", -1}, {"1.0.1", "1.0.1", 0}, {"1.2.3", "1.2", 1}, {"1.2", "1.2.0", -1},
-        {"1.3", "1.2.9", 1}, {"0.9.99", "0.10", -1}, {"7", "7", 0},
+        {"1.10", "1.9", 1},   {"2.0", "10.0", -1}, {"1.0.1", "1.0.1", 0},  {"1.2.3", "1.2", 1},
+        {"1.2", "1.2.0", -1}, {"1.3", "1.2.9", 1}, {"0.9.99", "0.10", -1}, {"7", "7", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VersionUtils::CompareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
@@ -98,7 +109,10 @@ TEST(DeviceFactsTest, TimeZoneIsTheStandardOffsetTruncatedTowardZero) {
         ::setenv("TZ", tz, 1);
         EXPECT_EQ(DeviceFacts::TimeZone(), hours) << tz;
     }
-    if (saved) ::setenv("TZ", keep.c_str(), 1); else ::unsetenv("TZ");
+    if (saved)
+        ::setenv("TZ", keep.c_str(), 1);
+    else
+        ::unsetenv("TZ");
     tzset();
 }
 

@@ -26,14 +26,14 @@ TEST(OfflineEarningsTest, AnAbsenceEarnsThePerMinuteIncomeUpToEightHours) {
         bool capped;
     };
     const Case cases[] = {
-        {0, false, 0, false},                   // never stamped
-        {T, false, 0, false},                   // 0 s
-        {T - 60, false, 0, false},              // 1 min
-        {T - 120, false, 0, false},             // two minutes is not more than two minutes
+        {0, false, 0, false},        // never stamped
+        {T, false, 0, false},        // 0 s
+        {T - 60, false, 0, false},   // 1 min
+        {T - 120, false, 0, false},  // two minutes is not more than two minutes
         {T - 121, true, 121, false},
-        {T - 3 * 3600, true, 10800, false},     // 3 h
-        {T - 30 * 3600, true, 28800, true},     // 30 h: eight of them
-        {T + 600, false, 0, false},             // a clock turned back
+        {T - 3 * 3600, true, 10800, false},  // 3 h
+        {T - 30 * 3600, true, 28800, true},  // 30 h: eight of them
+        {T + 600, false, 0, false},          // a clock turned back
     };
     for (const Case& c : cases) {
         const auto offer = OfflineEarnings::Compute(c.stamp, T, perMinute);
@@ -91,7 +91,8 @@ TEST_F(OfflineViewTest, CollectingPaysOnceEvenWhenTheGameIsKilledRightAfter) {
     Press(WindowID::OfflineView, "Panel/BtnCollect");  // a second press pays nothing
     // Killed at once: coins and the consumed stamp are in the store together.
     Kill();
-    EXPECT_EQ(CommonDataCollection::Coins().CompareTo(BigNumber(10900.0)), 0) << CommonDataCollection::Coins().ToString();
+    EXPECT_EQ(CommonDataCollection::Coins().CompareTo(BigNumber(10900.0)), 0)
+        << CommonDataCollection::Coins().ToString();
     EXPECT_EQ(CommonDataCollection::OfflineTimestamp(), 0);
     SetClock(NOW + 3600);
     Start();
@@ -110,7 +111,8 @@ TEST_F(OfflineViewTest, TheCoinsFlyToTheTotalAndTheWindowCloses) {
     EXPECT_EQ(CommonDataCollection::Coins().CompareTo(BigNumber(28800.0)), 0);
     RunFor(2.5f);
     EXPECT_TRUE(UI()->IsOpen(WindowID::OfflineView));
-    EXPECT_EQ(view->_TotalCoinsNum->Number().CompareTo(BigNumber(28800.0)), 0) << view->_TotalCoinsNum->Number().ToString();
+    EXPECT_EQ(view->_TotalCoinsNum->Number().CompareTo(BigNumber(28800.0)), 0)
+        << view->_TotalCoinsNum->Number().ToString();
     RunFor(1);
     EXPECT_FALSE(UI()->IsOpen(WindowID::OfflineView));
     EXPECT_TRUE(errors.empty()) << errors.front();

@@ -65,7 +65,8 @@ TEST_F(SettingViewTest, EachSwitchActsAtOnceAndOutlastsAKilledRun) {
     EXPECT_EQ(view->_VibrationSwitch->State(), SettingView::STATE_OFF);
 
     // And back: the music resumes, effects and vibration return.
-    for (const char* row : {"Panel/Music/Switch", "Panel/Sound/Switch", "Panel/Vibration/Switch"}) Press(WindowID::SettingView, row);
+    for (const char* row : {"Panel/Music/Switch", "Panel/Sound/Switch", "Panel/Vibration/Switch"})
+        Press(WindowID::SettingView, row);
     EXPECT_TRUE(MusicPlaying());
     SoundManager::Instance()->PlayEffect(Runtime::Effects::CLAIM);
     EXPECT_TRUE(SoundManager::Instance()->mainEffectPlayer->isPlaying());

@@ -59,7 +59,8 @@ TEST_F(ButtonBindingTest, WithVibrationOffNoButtonVibrates) {
     int clicks = 0;
     manager->BindBtnEvent(button, [&] { ++clicks; });
     manager->BindBtnEvent(pulse, [&] { ++clicks; });
-    manager->BindBtnEvent(hold, [&] { ++clicks; }, nullptr);
+    manager->BindBtnEvent(
+        hold, [&] { ++clicks; }, nullptr);
     for (auto* go : {button->gameObject(), pulse->gameObject(), hold->gameObject()}) engine::EventSystem::Press(go);
     manager->Vibrate(Vibration::LONG);
     EXPECT_EQ(clicks, 3);
@@ -109,7 +110,8 @@ TEST_P(LongPressTest, ClicksAndLongPresses) {
     auto* hold = Add<LongPressButton>("Hold");
     hold->_Repeating = c.repeating;
     int clicks = 0, longPresses = 0;
-    manager->BindBtnEvent(hold, [&] { ++clicks; }, [&] { ++longPresses; });
+    manager->BindBtnEvent(
+        hold, [&] { ++clicks; }, [&] { ++longPresses; });
     const engine::Vector2 centre(270, 480);
     engine::EventSystem::PointerDown(1, centre);
     EXPECT_EQ(hold->state(), LongPressButton::State::Pressed);
@@ -135,7 +137,8 @@ TEST_F(ButtonBindingTest, ALongPressButtonThatIsNotInteractableDoesNothing) {
     auto* hold = Add<LongPressButton>("Hold");
     hold->interactable = false;
     int calls = 0;
-    manager->BindBtnEvent(hold, [&] { ++calls; }, [&] { ++calls; });
+    manager->BindBtnEvent(
+        hold, [&] { ++calls; }, [&] { ++calls; });
     engine::EventSystem::PointerDown(1, engine::Vector2(270, 480));
     RunFor(1.2f);
     engine::EventSystem::PointerUp(1, engine::Vector2(270, 480));
@@ -166,7 +169,8 @@ TEST_F(ButtonBindingTest, DragAndDropReachTheirListeners) {
     engine::GameObject* slot = Graphic("Slot", {400, 480});
     int begins = 0, drags = 0, ends = 0, drops = 0;
     // Without every callback nothing is installed.
-    UIManager::AddDragEvent(card, [&](engine::PointerEventData&) { ++begins; }, nullptr, nullptr);
+    UIManager::AddDragEvent(
+        card, [&](engine::PointerEventData&) { ++begins; }, nullptr, nullptr);
     EXPECT_EQ(card->GetComponent<UGUIDragEventListener>(), nullptr);
     UIManager::AddDragEvent(
         card, [&](engine::PointerEventData&) { ++begins; }, [&](engine::PointerEventData&) { ++drags; },

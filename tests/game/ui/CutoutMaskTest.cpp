@@ -91,9 +91,10 @@ TEST(CutoutMaskDrawing, TheHoleShowsWhatLiesBelow) {
          "components": [{"type": "Image"}, {"type": "Mask", "showMaskGraphic": false}],
          "children": [{"name": "Overlay", "transform": {"type": "RectTransform", "sizeDelta": [540, 960]},
                        "components": [{"type": "CutoutMask", "color": [1, 0, 0, 1]}]}]}]}]})";
-    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 540x960x24\" '") +
-                            STREETCREW_APP_PATH + "' --scene '" + scene + "' --frames 3 --data-dir '" + dir.string() +
-                            "' --screenshot '" + shot + "' >/dev/null 2>&1";
+    const std::string cmd =
+        std::string("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 540x960x24\" '") +
+        STREETCREW_APP_PATH + "' --scene '" + scene + "' --frames 3 --data-dir '" + dir.string() + "' --screenshot '" +
+        shot + "' >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);

@@ -39,9 +39,7 @@ protected:
         engine::Resources::ClearCache();
         std::filesystem::remove_all(dir);
     }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir / "Resources" / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / "Resources" / rel) << text; }
 
     std::filesystem::path dir;
     std::vector<std::string> errors;
@@ -159,7 +157,8 @@ TEST_F(ResourcePoolTest, AtlasLoadsOnceAndAnswersEveryLaterSpriteRequest) {
     auto sprite = pool.GetSpriteItem(AtlasID::CommonAtlas, "icon_building_up");
     EXPECT_EQ(sprite.get(), reinterpret_cast<engine::Sprite*>(&slots[0]));
     EXPECT_EQ(pool.GetSpriteItem({"CommonAtlas", "icon_building_up"}), sprite);
-    EXPECT_EQ(pool.GetSpriteItem(AtlasID::CommonAtlas, "icon_coin").get(), reinterpret_cast<engine::Sprite*>(&slots[1]));
+    EXPECT_EQ(pool.GetSpriteItem(AtlasID::CommonAtlas, "icon_coin").get(),
+              reinterpret_cast<engine::Sprite*>(&slots[1]));
     EXPECT_EQ(pool.GetSpriteItem(AtlasID::CommonAtlas, "no_such_icon"), nullptr);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(pool.GetSpriteItem({"CommonAtlas"}), nullptr);

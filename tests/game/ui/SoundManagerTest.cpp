@@ -8,9 +8,9 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
@@ -20,7 +20,8 @@ namespace {
 
 std::shared_ptr<engine::AudioClip> Tone(const std::string& name, float seconds, float value) {
     const int rate = 8000;
-    return std::make_shared<engine::AudioClip>(name, rate, 1, std::vector<float>(static_cast<std::size_t>(seconds * rate), value));
+    return std::make_shared<engine::AudioClip>(name, rate, 1,
+                                               std::vector<float>(static_cast<std::size_t>(seconds * rate), value));
 }
 
 class SoundManagerTest : public ::testing::Test {
@@ -223,7 +224,8 @@ TEST_F(SoundManagerTest, AnEffectReachesTheSoundDevice) {
     sm->AddEffect(static_cast<int>(Effects::HIT), Tone("hit", 0.2f, 0.25f));
     sm->PlayEffect(Effects::HIT);
     // The device drains the voice on its own clock.
-    for (int i = 0; i < 100 && sm->mainEffectPlayer->isPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 100 && sm->mainEffectPlayer->isPlaying(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(sm->mainEffectPlayer->isPlaying());
     engine::AudioSystem::Initialize(true);  // closes the device and flushes the file
     ::unsetenv("SDL_AUDIODRIVER");

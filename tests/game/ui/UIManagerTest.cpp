@@ -59,17 +59,25 @@ protected:
 };
 
 TEST(WindowIDTest, EachIdentifierIsItsOwnNameAndLayersAreIndices) {
-    const std::pair<const char*, const char*> ids[] = {
-        {WindowID::LoadingView, "LoadingView"},       {WindowID::SettingView, "SettingView"},
-        {WindowID::CommonLoadingView, "CommonLoadingView"}, {WindowID::RateUsView, "RateUsView"},
-        {WindowID::OfflineView, "OfflineView"},       {WindowID::GMView, "GMView"},
-        {WindowID::Toast, "Toast"},                   {WindowID::GuideView, "GuideView"},
-        {WindowID::CloudTransition, "CloudTransition"}, {WindowID::HomeView, "HomeView"},
-        {WindowID::TreasureBoxView, "TreasureBoxView"}, {WindowID::VIPView, "VIPView"},
-        {WindowID::DailyBoosterView, "DailyBoosterView"}, {WindowID::LevelCompleteView, "LevelCompleteView"},
-        {WindowID::DailyCheckView, "DailyCheckView"}, {WindowID::BoosterPackView, "BoosterPackView"},
-        {WindowID::UpgradeView, "UpgradeView"},       {WindowID::HQBarView, "HQBarView"},
-        {WindowID::HQArsenalView, "HQArsenalView"}};
+    const std::pair<const char*, const char*> ids[] = {{WindowID::LoadingView, "LoadingView"},
+                                                       {WindowID::SettingView, "SettingView"},
+                                                       {WindowID::CommonLoadingView, "CommonLoadingView"},
+                                                       {WindowID::RateUsView, "RateUsView"},
+                                                       {WindowID::OfflineView, "OfflineView"},
+                                                       {WindowID::GMView, "GMView"},
+                                                       {WindowID::Toast, "Toast"},
+                                                       {WindowID::GuideView, "GuideView"},
+                                                       {WindowID::CloudTransition, "CloudTransition"},
+                                                       {WindowID::HomeView, "HomeView"},
+                                                       {WindowID::TreasureBoxView, "TreasureBoxView"},
+                                                       {WindowID::VIPView, "VIPView"},
+                                                       {WindowID::DailyBoosterView, "DailyBoosterView"},
+                                                       {WindowID::LevelCompleteView, "LevelCompleteView"},
+                                                       {WindowID::DailyCheckView, "DailyCheckView"},
+                                                       {WindowID::BoosterPackView, "BoosterPackView"},
+                                                       {WindowID::UpgradeView, "UpgradeView"},
+                                                       {WindowID::HQBarView, "HQBarView"},
+                                                       {WindowID::HQArsenalView, "HQArsenalView"}};
     for (const auto& [value, name] : ids) EXPECT_STREQ(value, name);
     EXPECT_EQ(UILayer::DEFAULT, 0);
     EXPECT_EQ(UILayer::UI, 1);
@@ -232,7 +240,8 @@ TEST_F(UIManagerTest, WorldObjectsAreKeptActivatedAndDestroyedOnlyWhenForced) {
 }
 
 TEST_F(UIManagerTest, RigsStandApartAndCloseUpAfterAForcedClose) {
-    for (const char* id : {"RigA", "RigB", "RigC"}) WritePrefab(std::string("Prefabs/WindowItems/") + id, R"({"transform": {"position": [0, 5, 0]}})");
+    for (const char* id : {"RigA", "RigB", "RigC"})
+        WritePrefab(std::string("Prefabs/WindowItems/") + id, R"({"transform": {"position": [0, 5, 0]}})");
     engine::GameObject* a = manager->OpenRenderTexture("RigA");
     engine::GameObject* b = manager->OpenRenderTexture("RigB");
     engine::GameObject* c = manager->OpenRenderTexture("RigC");

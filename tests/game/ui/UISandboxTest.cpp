@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
+#include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/app/HeadlessApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Haptics.h"
@@ -48,7 +48,8 @@ protected:
         engine::AudioSystem::Initialize(true);
         engine::Log::SetStderrEnabled(false);
         token = engine::Log::Subscribe([this](const engine::LogMessage& m) {
-            if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception || m.type == engine::LogType::Warning)
+            if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception ||
+                m.type == engine::LogType::Warning)
                 problems.push_back(m.text);
         });
         app = std::make_unique<engine::HeadlessApp>();

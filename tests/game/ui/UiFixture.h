@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Resources.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Haptics.h"
@@ -120,7 +120,9 @@ protected:
         std::filesystem::create_directories((dir / rel).parent_path());
         std::ofstream(dir / rel) << text;
     }
-    void WritePrefab(const std::string& rel, const std::string& json) const { Write("Resources/" + rel + ".json", json); }
+    void WritePrefab(const std::string& rel, const std::string& json) const {
+        Write("Resources/" + rel + ".json", json);
+    }
 
     void Step(int frames = 1, float dt = 1.0f / 45.0f) { app->RunFrames(frames, dt); }
     void RunFor(float seconds, float dt = 1.0f / 45.0f) { app->RunFor(seconds, dt); }

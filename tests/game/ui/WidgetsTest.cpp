@@ -47,7 +47,8 @@ TEST_F(WidgetsTest, FillIsClampedAndLabelledInWholePercent) {
     struct Case {
         float p, stored;
         const char* label;
-    } cases[] = {{-0.2f, 0, "0%"}, {1.7f, 1, "100%"}, {0.5f, 0.5f, "50%"}, {0.125f, 0.125f, "13%"}, {0.994f, 0.994f, "99%"}};
+    } cases[] = {
+        {-0.2f, 0, "0%"}, {1.7f, 1, "100%"}, {0.5f, 0.5f, "50%"}, {0.125f, 0.125f, "13%"}, {0.994f, 0.994f, "99%"}};
     for (const Case& c : cases) {
         bar->SetFillAmount(c.p);
         EXPECT_FLOAT_EQ(bar->FillAmount(), c.stored) << c.p;
