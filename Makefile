@@ -1,5 +1,5 @@
 # Thin wrapper: the two set-up commands of the README, and the benchmarks.
-.PHONY: play build test bench report graphs atlases icons deps fuzz
+.PHONY: play build test bench report graphs atlases icons deps fuzz format
 
 deps:
 	./scripts/install-deps
@@ -57,3 +57,8 @@ FUZZ_JOBS ?= 4
 fuzz:
 	./scripts/install-deps fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) ./scripts/fuzz
+
+# Formats every C++ file of the repository by .clang-format.
+format:
+	./scripts/install-deps format
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
