@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/platform/Application.h"
+#include "engine/render/QualitySettings.h"
 
 namespace streetcrew {
 namespace {
@@ -132,6 +133,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--report", o.report,
                    "With --autoplay: write a balancing report (HTML with SVG plots) to this file");
     std::string seed;
+    std::string quality;
+    cli.add_option("--quality", quality,
+                   "Picture quality: Low, Medium or High (the default); Low draws without anti-aliasing, which a "
+                   "machine without a graphics card (software rendering) draws big crowds much faster with");
     cli.add_option("--seed", seed,
                    "Seed the game's random numbers, so that a run (an autoplay run above all) repeats exactly");
     cli.set_version_flag("--version", "streetcrew " + engine::Application::version());
@@ -161,6 +166,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             return result;
         }
         o.seed = static_cast<unsigned>(value);
+    }
+    if (!quality.empty()) {
+        const auto& names = engine::QualitySettings::names();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == quality) o.quality = static_cast<int>(i);
+        if (o.quality < 0) {
+            std::string known;
+            for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
+            result.exitCode = Refuse("--quality", "expected one of " + known + " (got '" + quality + "')");
+            return result;
+        }
     }
     if (o.autoplay && !o.headless) {
         result.exitCode = Refuse("--autoplay", "plays headless only; add --headless");

@@ -21,6 +21,7 @@ struct Options {
     int levels = 5;                // levels the built-in player clears before it stops
     std::string report;            // balancing report (HTML) the built-in player writes
     std::optional<unsigned> seed;  // seeds the game's random numbers, so a run repeats
+    int quality = -1;              // picture quality level; -1: the default (the highest)
 };
 
 struct ParseResult {

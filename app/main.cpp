@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Gui.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/BalanceReport.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     if (o.debugConsole) Runtime::DebugController::SetDebuggingPermitted(true);
     if (o.members >= 0) Runtime::CrowdSandbox::SetMembersOverride(o.members);
     if (o.seed) Modules::Utilities::RandomUtils::Seed(*o.seed);
+    if (o.quality >= 0) engine::QualitySettings::SetQualityLevel(o.quality);
 
     // Progress is saved as it happens, so a data folder that cannot hold it stops the game here
     // rather than letting it run and save nothing.

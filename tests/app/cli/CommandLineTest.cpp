@@ -67,6 +67,7 @@ TEST(CommandLineTest, RefusalsAreOneClearLineAndNonZero) {
         {"--headless --autoplay --levels two", 2, "--levels: expected a whole number, 0 or more (got 'two')"},
         {"--headless --levels 3", 2, "--levels: needs --autoplay"},
         {"--headless --seed -4", 2, "--seed: expected a whole number, 0 or more (got '-4')"},
+        {"--headless --quality Ultra", 2, "--quality: expected one of Low, Medium, High (got 'Ultra')"},
         {"--headless --report r.html", 2, "--report: needs --autoplay"},
         {"--headless --autoplay --report '" + dir + "'", 2,
          "--report: '" + dir + "' is a folder; give the path of an HTML file"},
