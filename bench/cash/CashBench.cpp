@@ -14,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/support/RenderClock.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
@@ -38,24 +39,7 @@ namespace {
 
 constexpr int kPieces = 500;
 
-// Times the render phase of each frame through two hooks around it.
-struct RenderClock {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point begin;
-    double seconds = 0;
-    int first = 0, last = 0;
-    RenderClock() {
-        first = engine::Engine::AddHook(
-            engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
-        last = engine::Engine::AddHook(
-            engine::FramePhase::Render,
-            [this] { seconds += std::chrono::duration<double>(Clock::now() - begin).count(); }, 1 << 20);
-    }
-    ~RenderClock() {
-        engine::Engine::RemoveHook(first);
-        engine::Engine::RemoveHook(last);
-    }
-};
+using benchsupport::RenderClock;
 
 struct CashField {
     engine::HeadlessApp app;

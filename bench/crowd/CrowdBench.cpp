@@ -24,6 +24,7 @@
 #include <map>
 #include <string>
 
+#include "bench/support/RenderClock.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
@@ -56,25 +57,7 @@ double PeakMB() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-// Times the render phase of each frame through two hooks around it.
-struct RenderClock {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point begin;
-    double seconds = 0;
-    int first = 0, last = 0;
-    RenderClock() {
-        // After the flock's averages (order -1000), before the renderer (0); after everything.
-        first = engine::Engine::AddHook(
-            engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
-        last = engine::Engine::AddHook(
-            engine::FramePhase::Render,
-            [this] { seconds += std::chrono::duration<double>(Clock::now() - begin).count(); }, 1 << 20);
-    }
-    ~RenderClock() {
-        engine::Engine::RemoveHook(first);
-        engine::Engine::RemoveHook(last);
-    }
-};
+using benchsupport::RenderClock;
 
 // One frame; returns its game-logic seconds (the frame less its render phase).
 double TimedStep(engine::HeadlessApp& app, RenderClock& render) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/support/RenderClock.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
@@ -31,23 +32,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Times the render phase of each frame through two hooks around it.
-struct RenderClock {
-    Clock::time_point begin;
-    double seconds = 0;
-    int first = 0, last = 0;
-    RenderClock() {
-        first = engine::Engine::AddHook(
-            engine::FramePhase::Render, [this] { begin = Clock::now(); }, -500);
-        last = engine::Engine::AddHook(
-            engine::FramePhase::Render,
-            [this] { seconds += std::chrono::duration<double>(Clock::now() - begin).count(); }, 1 << 20);
-    }
-    ~RenderClock() {
-        engine::Engine::RemoveHook(first);
-        engine::Engine::RemoveHook(last);
-    }
-};
+using benchsupport::RenderClock;
 
 void BM_SandboxFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
