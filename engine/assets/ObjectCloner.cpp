@@ -55,7 +55,8 @@ Json ObjectToJson(GameObject* go, WriteContext& ctx) {
     Json comps = Json::array();
     for (auto& c : go->components()) {
         if (c.get() == tr) continue;
-        const ComponentType* type = ComponentRegistry::Find(std::type_index(typeid(*c)));
+        const Component& component = *c;
+        const ComponentType* type = ComponentRegistry::Find(std::type_index(typeid(component)));
         if (!type)
             throw InvalidOperationException("Cannot clone '" + go->GetName() +
                                             "': one of its component types is not registered.");

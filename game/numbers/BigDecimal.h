@@ -292,7 +292,9 @@ private:
                                 BigDecimal& out) noexcept {
         if (a.big_ | b.big_) return false;
         const int64_t ca = a.count_ + extraA, cb = b.count_ + extraB;
-        if ((a.FitsOneWord() & b.FitsOneWord()) && AddScaledWords(a, ca, b, cb, subtract, out)) return true;
+        if ((static_cast<int>(a.FitsOneWord()) & static_cast<int>(b.FitsOneWord())) &&
+            AddScaledWords(a, ca, b, cb, subtract, out))
+            return true;
         uint64_t xl = a.rep_.w[0], xh = a.rep_.w[1], yl = b.rep_.w[0], yh = b.rep_.w[1];
         int64_t c = ca;
         // Only the operand with fewer decimals is scaled.
