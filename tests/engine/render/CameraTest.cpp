@@ -11,22 +11,14 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "tests/engine/render/RecordedDraws.h"
 
 using namespace engine;
 
 namespace {
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public rendertest::RecordedDraws {
 protected:
-    void SetUp() override {
-        Display::Initialize(DisplayMode::Headless);
-        Renderer::SetRecordDraws(true);
-    }
-    void TearDown() override {
-        Renderer::SetRecordDraws(false);
-        Display::Shutdown();
-    }
-
     Camera* MakeCamera(const std::string& name, float depth, int mask = -1) {
         GameObject* go = GameObject::Create(name);
         auto* cam = go->AddComponent<Camera>();

@@ -14,21 +14,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "tests/engine/render/RecordedDraws.h"
 
 using namespace engine;
 
 namespace {
 
-class DrawListTest : public ::testing::Test {
+class DrawListTest : public rendertest::RecordedDraws {
 protected:
-    void SetUp() override {
-        Display::Initialize(DisplayMode::Headless);
-        Renderer::SetRecordDraws(true);
-    }
-    void TearDown() override {
-        Renderer::SetRecordDraws(false);
-        Display::Shutdown();
-    }
     Camera* MakeCamera(int mask = -1) {
         GameObject* go = GameObject::Create("Camera");
         go->transform()->SetPosition(Vector3(0, 0, -10));
