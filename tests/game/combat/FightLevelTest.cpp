@@ -22,30 +22,23 @@
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/ui/ResourcePool.h"
 #include "tests/game/combat/CombatTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 class FightLevel : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetStderrEnabled(false);
-        logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
-            if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception) errors.push_back(m.text);
-        });
-        previousData = engine::Application::dataPath();
-        engine::Application::SetDataPath(STREETCREW_SOURCE_DIR "/assets");
         combattest::ForgetTables();
         combattest::ResetProgress();
         Runtime::ResourcePool::Instance().Clear();
         engine::Random::InitState(7);
     }
     void TearDown() override {
-        engine::Log::Unsubscribe(logToken);
         engine::nav::NavWorld::Clear();
         combattest::ForgetTables();
         combattest::ResetProgress();
         Runtime::ResourcePool::Instance().Clear();
-        engine::Application::SetDataPath(previousData);
     }
     Runtime::EnemyController* Enemy(const std::string& path) {
         engine::GameObject* level = engine::GameObject::Find("FightLevel");
@@ -53,16 +46,18 @@ protected:
         return t ? t->gameObject()->GetComponent<Runtime::EnemyController>() : nullptr;
     }
 
+    // The errors logged so far, in order.
+    std::vector<std::string> errors() const { return log.texts(); }
+
+    testsupport::LogCapture log;         // errors and worse
+    testsupport::DataPathGuard content;  // the shipped assets
     engine::HeadlessApp app;
-    std::vector<std::string> errors;
-    int logToken = 0;
-    std::string previousData;
 };
 
 TEST_F(FightLevel, CrowdSurroundsAndBeatsTheFirstRivalsAndTheLootLandsAtTheirFeet) {
     engine::SceneManager::LoadScene("Scenes/Fight.scene.json");
     app.RunFrames(2);
-    for (const auto& e : errors) ADD_FAILURE() << e;
+    for (const auto& e : errors()) ADD_FAILURE() << e;
     auto* registry = Runtime::SceneObjectManager::Instance();
     ASSERT_NE(registry->CurLevel(), nullptr);
     ASSERT_NE(registry->CurPlayerGO(), nullptr);
@@ -115,7 +110,7 @@ TEST_F(FightLevel, CrowdSurroundsAndBeatsTheFirstRivalsAndTheLootLandsAtTheirFee
         auto* m = dynamic_cast<Runtime::HomieController*>(ref.get());
         EXPECT_NE(m->TargetEnemy(), thug->transform());
     }
-    for (const auto& e : errors) ADD_FAILURE() << e;
+    for (const auto& e : errors()) ADD_FAILURE() << e;
 }
 
 }  // namespace

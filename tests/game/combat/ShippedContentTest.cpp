@@ -19,35 +19,26 @@
 #include "game/combat/HomieController.h"
 #include "game/crowd/BoidManager.h"
 #include "tests/game/combat/CombatTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 class ShippedContent : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::SetStderrEnabled(false);
-        logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
-            if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception) errors.push_back(m.text);
-        });
-        previousData = engine::Application::dataPath();
-        engine::Application::SetDataPath(STREETCREW_SOURCE_DIR "/assets");
-        combattest::ForgetTables();
-    }
-    void TearDown() override {
-        engine::Log::Unsubscribe(logToken);
-        combattest::ForgetTables();
-        engine::Application::SetDataPath(previousData);
-    }
+    void SetUp() override { combattest::ForgetTables(); }
+    void TearDown() override { combattest::ForgetTables(); }
     engine::GameObject* Open(const std::string& path) {
         auto prefab = engine::Resources::Load<engine::Prefab>(path);
         EXPECT_TRUE(prefab) << path;
         return prefab ? engine::Instantiate(*prefab) : nullptr;
     }
 
+    // The errors logged so far, in order.
+    std::vector<std::string> errors() const { return log.texts(); }
+
+    testsupport::LogCapture log;         // errors and worse
+    testsupport::DataPathGuard content;  // the shipped assets
     engine::HeadlessApp app;
-    std::vector<std::string> errors;
-    int logToken = 0;
-    std::string previousData;
 };
 
 TEST_F(ShippedContent, MemberCarriesItsWeaponGroupsAndColourSlots) {
@@ -79,7 +70,7 @@ TEST_F(ShippedContent, MemberCarriesItsWeaponGroupsAndColourSlots) {
         ASSERT_EQ(c->events.size(), 1u) << clip;
         EXPECT_EQ(c->events[0].function, "InvokeParticle");
     }
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 TEST_F(ShippedContent, FourRivalKindsAreToldApartBySizeAndHeadgear) {
@@ -101,7 +92,7 @@ TEST_F(ShippedContent, FourRivalKindsAreToldApartBySizeAndHeadgear) {
         sizes.insert(go->transform()->Find("Body")->localScale().x);
     }
     EXPECT_EQ(sizes.size(), 4u);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 TEST_F(ShippedContent, BuildingsCarryTheirActions) {
@@ -124,7 +115,7 @@ TEST_F(ShippedContent, BuildingsCarryTheirActions) {
             EXPECT_TRUE(area->_Receiver) << path;
         }
     }
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 }  // namespace

@@ -24,32 +24,25 @@
 #include "game/economy/ExtraMoneyPopper.h"
 #include "game/ui/ResourcePool.h"
 #include "tests/game/combat/CombatTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 class ShippedLevels : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Log::SetStderrEnabled(false);
-        logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
-            if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception) errors.push_back(m.text);
-        });
-        previousData = engine::Application::dataPath();
-        engine::Application::SetDataPath(STREETCREW_SOURCE_DIR "/assets");
-        combattest::ForgetTables();
-    }
+    void SetUp() override { combattest::ForgetTables(); }
     void TearDown() override {
-        engine::Log::Unsubscribe(logToken);
         engine::nav::NavWorld::Clear();
         combattest::ForgetTables();
         Runtime::ResourcePool::Instance().Clear();
-        engine::Application::SetDataPath(previousData);
     }
 
+    // The errors logged so far, in order.
+    std::vector<std::string> errors() const { return log.texts(); }
+
+    testsupport::LogCapture log;         // errors and worse
+    testsupport::DataPathGuard content;  // the shipped assets
     engine::HeadlessApp app;
-    std::vector<std::string> errors;
-    int logToken = 0;
-    std::string previousData;
 };
 
 // The walkable node under a world point, if the point stands on one or right beside one.
@@ -133,7 +126,7 @@ TEST_F(ShippedLevels, BuildLoadTheirGraphsAndReachEveryFightAndThePortal) {
         app.RunFrames(1);
     }
     EXPECT_EQ(previousToughest, 104) << "the last level brings out the rivals' boss";
-    for (const auto& e : errors) ADD_FAILURE() << e;
+    for (const auto& e : errors()) ADD_FAILURE() << e;
 }
 
 }  // namespace
