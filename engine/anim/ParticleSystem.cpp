@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -11,10 +12,11 @@
 namespace engine {
 namespace {
 
-std::vector<ParticleSystem*>& Live() {
-    static std::vector<ParticleSystem*> live;
-    return live;
-}
+// A session's: the enabled ones of its scenes.
+struct LiveParticleSystems {
+    std::vector<ParticleSystem*> list;
+};
+std::vector<ParticleSystem*>& Live() { return Context().Get<LiveParticleSystems>().list; }
 
 }  // namespace
 

@@ -42,13 +42,13 @@ Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().in
 
 Transform::~Transform() {
     if (queued_)
-        changedWatched_.erase(std::remove(changedWatched_.begin(), changedWatched_.end(), this), changedWatched_.end());
+        std::erase(Queue().changed, this);
 }
 
 void Transform::MarkWorldDirty() {
     if (!watchers_.empty() && !queued_) {
         queued_ = true;
-        changedWatched_.push_back(this);
+        Queue().changed.push_back(this);
     }
     worldDirty_ = true;
     ++changeStamp_;

@@ -202,7 +202,8 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
         pass.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
                            light->color.b * light->intensity};
     }
-    pass.ambientColor = {Light::ambientColor.r, Light::ambientColor.g, Light::ambientColor.b};
+    const Color ambient = Light::ambientColor();
+    pass.ambientColor = {ambient.r, ambient.g, ambient.b};
     pass.specular = QualitySettings::specularHighlights();
 
     backend.BeginPass(target, vp, pass);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,15 +18,18 @@
 namespace engine {
 namespace {
 
-std::vector<Canvas*>& Live() {
-    static std::vector<Canvas*> live;
-    return live;
-}
+// A session's: the enabled canvases of its scenes.
+struct LiveCanvases {
+    std::vector<Canvas*> list;
+};
+std::vector<Canvas*>& Live() { return Context().Get<LiveCanvases>().list; }
 
-std::function<Vector2()>& Provider() {
-    static std::function<Vector2()> p;
-    return p;
-}
+// The screen's size comes from the display, which outlives Reset.
+struct ScreenSizeSource {
+    static constexpr Lifetime lifetime = Lifetime::Process;
+    std::function<Vector2()> provider;
+};
+std::function<Vector2()>& Provider() { return Context().Get<ScreenSizeSource>().provider; }
 
 // The walker of pointer hits; drawing keeps its own.
 CanvasWalker& HitWalker() {
