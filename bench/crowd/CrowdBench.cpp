@@ -98,7 +98,6 @@ struct Sandbox {
         }
         app.RunFrames(2);
     }
-    ~Sandbox() { engine::nav::NavWorld::Clear(); }
 
     // Members on walkable nodes in rows of `perRow` around and behind the leader.
     void Formation(float spacing) {

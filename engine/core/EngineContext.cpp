@@ -10,12 +10,19 @@ EngineContext* EngineContext::current_ = nullptr;
 
 EngineContext::~EngineContext() {
     Drop(false);
+    // A context going while current leaves the process's own current.
     if (current_ == this) current_ = nullptr;
 }
 
 void EngineContext::EndSession() { Drop(true); }
 
 void EngineContext::Drop(bool sessionOnly) {
+    // Destructors reach their state through Context(): this one, while it drops.
+    struct Current {
+        EngineContext* was;
+        explicit Current(EngineContext* c) : was(current_) { current_ = c; }
+        ~Current() { current_ = was; }
+    } current(this);
     // A state's destructor may reach another slot and make it again: drop until none is left
     // (bounded, should two destructors keep making each other).
     for (std::size_t dropped = 0; dropped < 4 * kMaxSlots; ++dropped) {

@@ -24,9 +24,8 @@ struct LiveCanvases {
 };
 std::vector<Canvas*>& Live() { return Context().Get<LiveCanvases>().list; }
 
-// The screen's size comes from the display, which outlives Reset.
+// A session's: the runner installs it after each Reset (UIRenderer::Install).
 struct ScreenSizeSource {
-    static constexpr Lifetime lifetime = Lifetime::Process;
     std::function<Vector2()> provider;
 };
 std::function<Vector2()>& Provider() { return Context().Get<ScreenSizeSource>().provider; }

@@ -73,9 +73,7 @@ protected:
         testsupport::ReadGameSavesBack();
         Modules::Utilities::AnalyticsSdk::Install(std::make_unique<Modules::Utilities::LocalAnalyticsSdk>());
         engine::Resources::ClearCache();
-        Runtime::ResourcePool::Instance().Clear();
         Data::AutoCSV::AutoCsvReaderManager::Instance().Unload();
-        engine::nav::NavWorld::Clear();
         engine::Canvas::SetScreenSizeProvider([] { return engine::Vector2(540, 960); });
         app = std::make_unique<engine::HeadlessApp>();
         engine::Canvas::SetScreenSizeProvider([] { return engine::Vector2(540, 960); });
@@ -86,8 +84,6 @@ protected:
     void Stop() {
         ReleaseKeys();
         app.reset();
-        engine::EventSystem::Reset();
-        engine::Canvas::SetScreenSizeProvider(nullptr);
         engine::PlayerPrefs::Close();
     }
 

@@ -68,8 +68,6 @@ protected:
 
     void TearDown() override {
         app.reset();
-        engine::EventSystem::Reset();
-        engine::Canvas::SetScreenSizeProvider(nullptr);
         engine::Haptics::Install(nullptr);
         Modules::Utilities::TimeUtils::SetClock({});
         engine::PlayerPrefs::Close();
@@ -102,7 +100,6 @@ protected:
     }
     void Kill() {
         app.reset();
-        engine::EventSystem::Reset();
         ReadSavesBack();
     }
     void Quit() {
