@@ -6,6 +6,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -93,7 +94,9 @@ struct Unit {
     int index;  // >= 0: a batch; < 0: single -1 - index
 };
 
+// Outlives Reset, as the display it draws to does.
 struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     std::string pendingScreenshot;
     std::vector<Renderer::DrawRecord> draws;
     int drawCalls = 0;
@@ -113,10 +116,7 @@ struct State {
     std::vector<render::InstanceData> sortedInstances;
     std::vector<Renderer::DrawRecord> sortedRecords;
 };
-State& S() {
-    static State& s = *new State;
-    return s;
-}
+State& S() { return Context().Get<State>(); }
 
 void FillItem(render::DrawItem& item, render::MeshHandle mesh, const Material::DrawState& d) {
     item = render::DrawItem{};
