@@ -31,9 +31,9 @@ void EngineContext::Drop(bool sessionOnly) {
             if (s.state && (!sessionOnly || s.lifetime == Lifetime::Session) && (!newest || s.made > newest->made))
                 newest = &s;
         if (!newest) return;
-        void* state = newest->state;
+        // While it goes, its own slot still finds it (as a static's did while it went).
+        newest->destroy(newest->state);
         newest->state = nullptr;
-        newest->destroy(state);
     }
 }
 

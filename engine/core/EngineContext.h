@@ -36,6 +36,12 @@ public:
         return *static_cast<T*>(slot.state);
     }
 
+    // The state of type T if it has been made, else null (for work that must not start it).
+    template <class T>
+    T* Find() {
+        return static_cast<T*>(slots_[SlotIndex<T>()].state);
+    }
+
     // Drops every session slot, the newest first; the next Get of one makes it fresh.
     void EndSession();
     // Slots holding state, for tests.

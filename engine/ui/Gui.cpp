@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,7 +32,10 @@ struct Panel {
     bool overlay = false;
 };
 
+// Outlives Reset, and the process's context is never torn down: statics that remove a panel at
+// exit still find it.
 struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     bool visible = false;
     KeyCode toggleKey = KeyCode::F1;
     uint64_t generation = 0;
@@ -52,10 +56,7 @@ struct State {
     ImVector<ImWchar> fontRanges;
     bool fontDirty = false;
 };
-State& S() {
-    static State& s = *new State;  // outlives every static that may remove a panel at exit
-    return s;
-}
+State& S() { return Context().Get<State>(); }
 
 // The GUI takes a click that lands on one of its windows, and the release of a button it
 // took; the game sees the rest.
