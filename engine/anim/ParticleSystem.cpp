@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/EngineContext.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 

@@ -1,10 +1,10 @@
 #include "engine/app/FramePhases.h"
 
-#include "engine/core/EngineContext.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/input/Haptics.h"
 #include "engine/input/Input.h"

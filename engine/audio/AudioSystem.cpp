@@ -1,9 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/core/EngineContext.h"
 #include "engine/audio/null/NullAudioDevice.h"
 #include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 
 namespace engine {

@@ -41,8 +41,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 Transform::~Transform() {
-    if (queued_)
-        std::erase(Queue().changed, this);
+    if (queued_) std::erase(Queue().changed, this);
 }
 
 void Transform::MarkWorldDirty() {

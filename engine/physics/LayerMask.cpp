@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/core/EngineContext.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/EngineContext.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/core/EngineContext.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"
 

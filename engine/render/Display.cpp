@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "engine/core/EngineContext.h"
+#include "engine/render/Screen.h"
 #include "engine/render/gl/GLBackend.h"
 #include "engine/render/null/NullBackend.h"
 #include "engine/render/null/NullWindow.h"
-#include "engine/render/Screen.h"
 #include "engine/render/sdl/SdlWindow.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/EngineContext.h"
 #include "engine/assets/Reflection.h"
+#include "engine/core/EngineContext.h"
 
 ENGINE_REGISTER_COMPONENT(engine::Light)
 

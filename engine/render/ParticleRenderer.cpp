@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/EngineContext.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"

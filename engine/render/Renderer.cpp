@@ -6,8 +6,8 @@
 #include <functional>
 #include <unordered_map>
 
-#include "engine/core/EngineContext.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"

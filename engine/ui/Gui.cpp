@@ -12,8 +12,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/EngineContext.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

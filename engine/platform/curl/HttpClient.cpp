@@ -7,8 +7,8 @@
 #include <exception>
 #include <unordered_map>
 
-#include "engine/core/EngineContext.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 
