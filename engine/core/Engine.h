@@ -44,9 +44,8 @@ public:
     static void RemoveHook(int token);
 
     // Tears down every scene, runs the reset hooks, then makes every session slot of the engine
-    // context fresh (the clock, the physics and navigation worlds, tweens, pointers; see
-    // EngineContext.h). The runners call it when they start and end, so each test gets a
-    // fresh engine from its app.
+    // context fresh (the clock, the navigation graph, tweens, pointers; see EngineContext.h).
+    // The runners call it when they start and end, so each test gets a fresh engine from its app.
     static void Reset();
     // Work that must run before the session's state goes (tweens run their kill callbacks);
     // game caches over engine content clear themselves here too.

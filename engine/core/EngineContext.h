@@ -1,10 +1,11 @@
 #pragma once
 // The engine's state in one object. Each subsystem keeps its state in a slot of the current
-// context and reaches it through Context().Get<State>(): the context's pointer and one index.
-// A slot lives for a session (made fresh by Engine::Reset: scenes, the clock, the physics and
-// navigation worlds, tweens, pointers) or for the process (kept across Reset: the display, the
-// sound device, frame hooks, log sinks, the content cache). Making another context current
-// swaps the whole engine at once.
+// context and reaches it through Context().Get<State>(): the context's pointer, the type's
+// slot index and the slot, three loads once the state exists. A slot lives for a session (made
+// fresh by Engine::Reset: scenes, the clock, the navigation graph, tweens, pointers) or for the
+// process (kept across Reset: the display, the sound device, frame hooks, the physics world,
+// the content cache). Making another context current swaps the whole engine at once. The state
+// is the main thread's: Get is not for other threads.
 //
 // The process's own context is made on first use and never torn down: a static that outlives
 // main (a benchmark's static scene) may still reset the engine while the program exits.
@@ -30,16 +31,18 @@ public:
     // `static constexpr Lifetime lifetime`; without one it lives for a session.
     template <class T>
     T& Get() {
-        Slot& slot = slots_[SlotIndex<T>()];
-        if (!slot.state) [[unlikely]]
-            Make<T>(slot);
-        return *static_cast<T*>(slot.state);
+        const std::size_t index = SlotId<T>::index;
+        if (index < kMaxSlots) [[likely]]
+            if (void* state = slots_[index].state) [[likely]]
+                return *static_cast<T*>(state);
+        return MakeSlot<T>();
     }
 
     // The state of type T if it has been made, else null (for work that must not start it).
     template <class T>
     T* Find() {
-        return static_cast<T*>(slots_[SlotIndex<T>()].state);
+        const std::size_t index = SlotId<T>::index;
+        return index < kMaxSlots ? static_cast<T*>(slots_[index].state) : nullptr;
     }
 
     // Drops every session slot, the newest first; the next Get of one makes it fresh.
@@ -48,9 +51,9 @@ public:
     int slotCount(Lifetime lifetime) const;
 
     static EngineContext& Current() {
-        if (!current_) [[unlikely]]
-            current_ = ProcessContext();
-        return *current_;
+        if (EngineContext* c = current_) [[likely]]
+            return *c;
+        return *(current_ = ProcessContext());
     }
     // Makes `context` current (null: the process's own) and returns the one that was.
     static EngineContext* MakeCurrent(EngineContext* context);
@@ -65,12 +68,23 @@ private:
         std::size_t made = 0;  // order of making, for dropping the newest first
     };
 
-    // Numbers state types once per process; the number is a slot index in every context.
-    static std::size_t NextSlotIndex();
+    // Each state type gets a slot index, the same in every context, on its first use. The
+    // unassigned mark is a constant, so no static initialiser can see the index unset twice.
+    static constexpr std::size_t kUnassigned = ~std::size_t{0};
     template <class T>
-    static std::size_t SlotIndex() {
-        static const std::size_t index = NextSlotIndex();
-        return index;
+    struct SlotId {
+        static inline std::size_t index = kUnassigned;
+    };
+    static std::size_t NextSlotIndex();
+
+    // Get's slow way, kept out of line so the fast one stays a few loads.
+    template <class T>
+    [[gnu::noinline]] T& MakeSlot() {
+        std::size_t& index = SlotId<T>::index;
+        if (index == kUnassigned) index = NextSlotIndex();
+        Slot& slot = slots_[index];
+        if (!slot.state) Make<T>(slot);
+        return *static_cast<T*>(slot.state);
     }
 
     template <class T>
