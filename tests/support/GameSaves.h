@@ -20,9 +20,7 @@ inline void ReadGameSavesBack() {
     GeneralUpgradeDataCollection::Instance().LoadPersistent();
     ArmsDataCollection::Instance().LoadPersistent();
     HomieArmsDataCollection::Instance().LoadPersistent();
-    auto& player = Data::Manager::PlayerDataManager::Instance();
-    player.CashCaseAmount = Modules::Patterns::BigNumber::Zero;
-    player.CashCaseSold = Modules::Patterns::BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().Case().Reset();
 }
 
 }  // namespace testsupport

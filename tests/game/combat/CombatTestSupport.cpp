@@ -91,8 +91,7 @@ void ResetProgress() {
     HQUpgradeDataCollection::Instance().Remove();
     PlayerDataCollection::Instance().Remove();
     CommonDataCollection::SetCoins(Modules::Patterns::BigNumber::Zero);
-    Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber::Zero;
-    Data::Manager::PlayerDataManager::Instance().CashCaseSold = Modules::Patterns::BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().Case().Reset();
 }
 
 }  // namespace combattest

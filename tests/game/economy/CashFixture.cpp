@@ -14,7 +14,6 @@
 #include "game/core/Messages.h"
 #include "game/data/ArmsDataCollection.h"
 #include "game/data/AutoCsvReaderManager.h"
-#include "game/data/CurrencyDataManager.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
 #include "game/data/HQUpgradeDataCollection.h"
 #include "game/data/HomieArmsDataCollection.h"
@@ -46,8 +45,7 @@ void ResetProgress() {
     HomieArmsDataCollection::Instance().ClearAll();
     HQUpgradeDataCollection::Instance().Remove();
     CommonDataCollection::SetCoins(BigNumber::Zero);
-    Data::Manager::PlayerDataManager::Instance().CashCaseAmount = BigNumber::Zero;
-    Data::Manager::PlayerDataManager::Instance().CashCaseSold = BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().Case().Reset();
 }
 
 void Forget() {
@@ -136,13 +134,9 @@ BigNumber CashWorld::PickUpTotal() const {
 CaseBank::CaseBank() {
     Modules::Patterns::MessageBus::Instance().Subscribe<Messages::CashPickUp>(
         this, [this](const Messages::CashPickUp& m, const std::string&) {
-            auto& player = Data::Manager::PlayerDataManager::Instance();
-            player.CashCaseAmount = player.CashCaseAmount + m.Amount;
-            if (m.Amount.IsNegative()) {
-                const BigNumber credit = BigNumber::Zero - m.Amount;
-                credited = credited + credit;
-                Data::Manager::CurrencyDataManager::Instance().CoinsChange(credit, false);
-            }
+            // No sale has credited anything ahead: a piece leaving the case is credited whole.
+            if (m.Amount.IsNegative()) credited = credited + (BigNumber::Zero - m.Amount);
+            Data::Manager::PlayerDataManager::Instance().Case().AddPickUp(m.Amount);
         });
 }
 

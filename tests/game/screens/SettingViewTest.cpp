@@ -86,7 +86,7 @@ TEST_F(SettingViewTest, ResetAsksFirstThenClearsEverySaveAndStartsAsAFirstRun) {
     Data::Manager::UpgradeDataManager::Instance().UpgradeGeneralItemLv(1002);
     Data::Manager::ArmsDataManager::Instance().AddArms(10001, 5);
     Data::Manager::ArmsDataManager::Instance().MountArms(10001, 2);
-    Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber(40.0);
+    Data::Manager::PlayerDataManager::Instance().Case().SetAmount(Modules::Patterns::BigNumber(40.0));
     SettingView* view = OpenSettings();
     ASSERT_NE(view, nullptr);
     Press(WindowID::SettingView, "Panel/Music/Switch");  // a setting, kept by the reset
