@@ -24,7 +24,7 @@
 #include "game/ui/ProgressBar.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ using Modules::Patterns::BigNumber;
 using Runtime::UILayer;
 using Runtime::WindowID;
 
-class ScreensTest : public gametest::GameFixture {
+class ScreensTest : public testsupport::GameWorld {
 protected:
     Runtime::HomeView* Home() const { return UI()->GetOpenedWindowComponent<Runtime::HomeView>(WindowID::HomeView); }
     std::string CaseText() const { return TextOf(Home()->_CashProgressNum.get()); }
