@@ -1,5 +1,6 @@
 #include "game/platform/GraphicsQuality.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/QualitySettings.h"
 
@@ -14,6 +15,8 @@ int GraphicsQuality::DefaultFor(const std::string& deviceName) {
 void GraphicsQuality::ApplyAtStart(const std::string& deviceName) {
     const int saved = engine::PlayerPrefs::GetInt(KEY_QUALITY_LEVEL, -1);
     engine::QualitySettings::SetQualityLevel(saved >= 0 ? saved : DefaultFor(deviceName));
+    engine::Log::Info("Graphics: quality " + engine::QualitySettings::currentName() +
+                      (saved >= 0 ? " (picked in the settings)" : " for the renderer \"" + deviceName + "\""));
 }
 
 void GraphicsQuality::Pick(int level) {
