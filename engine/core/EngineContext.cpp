@@ -18,11 +18,11 @@ void EngineContext::EndSession() { Drop(true); }
 
 void EngineContext::Drop(bool sessionOnly) {
     // Destructors reach their state through Context(): this one, while it drops.
-    struct Current {
+    struct MadeCurrent {
         EngineContext* was;
-        explicit Current(EngineContext* c) : was(current_) { current_ = c; }
-        ~Current() { current_ = was; }
-    } current(this);
+        explicit MadeCurrent(EngineContext* c) : was(current_) { current_ = c; }
+        ~MadeCurrent() { current_ = was; }
+    } madeCurrent(this);
     // A state's destructor may reach another slot and make it again: drop until none is left
     // (bounded, should two destructors keep making each other).
     for (std::size_t dropped = 0; dropped < 4 * kMaxSlots; ++dropped) {
