@@ -8,6 +8,7 @@ if(NOT EXISTS "${STREETCREW_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in ${STREETCREW_WEB_DEPS}: run scripts/install-deps web")
 endif()
 set(web_include "${STREETCREW_WEB_DEPS}/include")
+set(STREETCREW_PLATFORM web CACHE STRING "The platform whose backend folders the engine builds" FORCE)
 set(web_lib "${STREETCREW_WEB_DEPS}/lib")
 
 function(streetcrew_web_library name)

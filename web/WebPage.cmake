@@ -16,15 +16,15 @@ target_link_options(streetcrew PRIVATE
   -fexceptions
   # WebGL 2 is the GLES 3 our renderer keeps to.
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8
   -lidbfs.js
   # The content, packed into streetcrew.data and unpacked into the page's memory file system.
-  --preload-file "${PROJECT_SOURCE_DIR}/assets/Resources@/assets/Resources"
-  --preload-file "${PROJECT_SOURCE_DIR}/assets/Scenes@/assets/Scenes"
-  )
+  # (SHELL: keeps CMake from merging the repeated flag.)
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/Resources@/assets/Resources"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/Scenes@/assets/Scenes")
 add_custom_command(TARGET streetcrew POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/web/index.html"
     "${PROJECT_SOURCE_DIR}/web/streetcrew-page.js" "${STREETCREW_WEB_OUT}/")
