@@ -19,6 +19,9 @@ target_link_options(streetcrew PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  # The helpers of emscripten's JavaScript library that SDL's sound calls (their names begin with
+  # a $, which no shell quoting carries through CMake and ninja: hence the file).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-library-funcs.json
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8
   -lidbfs.js
   # The content, packed into streetcrew.data and unpacked into the page's memory file system.

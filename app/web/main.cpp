@@ -39,6 +39,12 @@ constexpr const char* kDataFolder = "/data";      // IndexedDB, mounted by the p
 // fit in this budget, so that a test sees a level cleared in well under its game time.
 constexpr double kAutoplayBudgetMs = 28;
 
+// What the page (web/streetcrew-page.js) hears from the game.
+EM_JS(void, TellFirstFrame, (), { Module.firstFrame(); });
+EM_JS(void, TellAutoplayDone, (int code, const char* progress, const char* failure),
+      { Module.autoplayDone(code, UTF8ToString(progress), UTF8ToString(failure)); });
+EM_JS(void, TellStartFailed, (const char* what), { Module.onAbort(UTF8ToString(what)); });
+
 struct PageOptions {
     bool autoplay = false;
     int levels = 1;
@@ -106,8 +112,7 @@ void ReportAutoplay(const Runtime::Bot::AutoPlayer& bot) {
     const std::string progress = Runtime::Bot::Progress::Read().Line();
     std::printf("autoplay: progress %s\n", progress.c_str());
     if (!bot.Failure().empty()) std::fprintf(stderr, "[Error] autoplay: %s\n", bot.Failure().c_str());
-    EM_ASM({ Module.autoplayDone($0, UTF8ToString($1), UTF8ToString($2)); }, bot.ExitCode(), progress.c_str(),
-           bot.Failure().c_str());
+    TellAutoplayDone(bot.ExitCode(), progress.c_str(), bot.Failure().c_str());
 }
 
 void AutoplayFrame(Page& page) {
@@ -151,7 +156,7 @@ void Frame(void* arg) {
         }
         if (!page.firstFrameShown) {
             page.firstFrameShown = true;
-            EM_ASM({ Module.firstFrame(); });
+            TellFirstFrame();
         }
         if (engine::Engine::quitRequested()) Stop(page);
     } catch (const std::exception& e) {
@@ -198,7 +203,7 @@ int main(int argc, char** argv) {
         }
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "start-up");
-        EM_ASM({ Module.onAbort(UTF8ToString($0)); }, e.what());
+        TellStartFailed(e.what());
         return 1;
     }
     // 0: the browser's animation frames drive the loop; the game paces itself inside them.

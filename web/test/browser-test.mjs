@@ -210,6 +210,9 @@ async function main() {
     page = new Page(cdp, sessionId);
     cdp.on((msg) => {
       if (msg.sessionId !== sessionId) return;
+      // STREETCREW_WEB_TEST_LOG=1 echoes the page's console (the player's level lines, say).
+      if (msg.method === 'Runtime.consoleAPICalled' && process.env.STREETCREW_WEB_TEST_LOG)
+        console.log('  page: ' + msg.params.args.map((a) => a.value ?? a.description).join(' '));
       if (msg.method === 'Runtime.consoleAPICalled' && msg.params.type === 'error')
         page.errors.push(msg.params.args.map((a) => a.value ?? a.description).join(' '));
       if (msg.method === 'Runtime.exceptionThrown')
@@ -275,9 +278,10 @@ async function main() {
     check('the browser test ran to its end', false, e.message);
     if (page && page.errors.length) console.log('console errors: ' + page.errors.slice(0, 10).join(' | '));
   } finally {
-    browser.child.kill();
     server.close();
-    rmSync(browser.profile, { recursive: true, force: true });
+    browser.child.kill();
+    if (browser.child.exitCode === null && browser.child.signalCode === null) await new Promise((r) => browser.child.once('exit', r));
+    rmSync(browser.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
   }
   summary.results = results;
   writeFileSync(path.join(outDir, 'summary.json'), JSON.stringify(summary, null, 2) + '\n');
