@@ -226,8 +226,11 @@ async function main() {
     await page.send('Emulation.setDeviceMetricsOverride', phone);
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 
-    // 1. The built-in player clears level 1 from a fresh profile.
-    const firstFrameMs = await page.open(base + '?autoplay=1&levels=1&seed=1');
+    // 1. The built-in player clears level 1 from a fresh profile. Software WebGL fills pixels
+    // slowly, so the player's thousands of frames are drawn at one pixel per point, without
+    // anti-aliasing; the phone's own resolution comes back for the rest.
+    await page.send('Emulation.setDeviceMetricsOverride', { ...phone, deviceScaleFactor: 1 });
+    const firstFrameMs = await page.open(base + '?autoplay=1&levels=1&seed=1&quality=Low');
     summary.firstFrameMs = Math.round(firstFrameMs);
     console.log(`first frame ${summary.firstFrameMs} ms after navigation; download ${(gzipTotal / 1e6).toFixed(2)} MB gzip`);
     const started = Date.now();
@@ -248,6 +251,7 @@ async function main() {
       `HUD band ${hud.colours} colours, street ${street.colours} colours (commonest ${(street.commonest * 100).toFixed(0)}%)`);
 
     // 3. A reload keeps the level and the coins: the player, asked for no level, reports them.
+    await page.send('Emulation.setDeviceMetricsOverride', phone);
     await page.open(base + '?autoplay=1&levels=0');
     const after = await page.waitFor('window.streetcrew.autoplay', 60000, 'saved progress after the reload');
     const levelAfter = /\blevel=(\d+)/.exec(after.progress)?.[1];
@@ -256,7 +260,8 @@ async function main() {
       `before: level=${cleared?.[1]} coins=${coins}; after: level=${levelAfter} coins=${coinsAfter}`);
 
     // 4. Touches move the boss: a finger down in the lower half drags upwards for a second.
-    await page.open(base);
+    summary.phoneFirstFrameMs = Math.round(await page.open(base));
+    console.log(`first frame on the phone's full resolution: ${summary.phoneFirstFrameMs} ms`);
     const before = await page.waitFor('window.streetcrew.bossPosition()', 60000, 'the boss on the street');
     await sleep(1000);
     const x = phone.width / 2, y = phone.height * 0.7;
