@@ -6,7 +6,7 @@
 //   2. API       construction, copies, arithmetic, comparison, hashing, conversions out
 //   3. Text      the locale separator, Parse, ToString, ToFloat, the serialization record
 //   4. Helpers   the algorithm helpers (IncreaseDecimals, MultiplyByTen, TrimDecimals, ...)
-//                and BigNumber's (Exponent10, InNormalRange, ScaleInteger, DivideByPow10, ...)
+//                and BigNumber's (Exponent10, ScaleInteger, DivideByPow10, ...)
 //
 // The 128-bit helpers live in Int128.h and the pool of integer buffers in IntegerPool.h. Every
 // kernel tries the inline form first and falls back to GMP when a step would leave it, so
@@ -97,6 +97,8 @@ public:
 
     // Bit length of 10^k for k below kCached.
     int64_t Bits(uint64_t k) const { return bits_[k]; }
+    // 10^k for k below kCached.
+    mpz_srcptr Cached(uint64_t k) const { return values_[k].get_mpz_t(); }
 
 private:
     Pow10Cache() : values_(kCached), bits_(kCached) {
@@ -777,7 +779,6 @@ BigDecimal& BigDecimal::AssignBig(const BigDecimal& other) {
             big_ = false;
         }
         SetWords(other.rep_.w[0], other.rep_.w[1]);
-        length_ = other.length_;
     }
     count_ = other.count_;
     return *this;
@@ -1066,6 +1067,7 @@ bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
 
 std::string BigDecimal::DecimalSeparator() { return LocaleSeparator(); }
+const char* BigDecimal::DecimalSeparatorChars() noexcept { return LocaleSeparator(); }
 
 BigDecimal BigDecimal::Parse(std::string_view s) {
     const char* sep = LocaleSeparator();
@@ -1327,22 +1329,26 @@ BigDecimal::DoubleParts BigDecimal::SplitDoubleIntoParts(double value) {
     return parts;
 }
 
-bool BigDecimal::InNormalRangeNearBounds() const {
-    if (!big_) return InlineInNormalRange();
+int BigDecimal::BigNormalExponent() const {
     const auto c = static_cast<uint64_t>(count_);
-    const Pow10Cache& cache = Pow10Cache::Get();
-    if (c + 3 < Pow10Cache::kCached) {
-        const int64_t bits = BitsOf(&rep_.z), low = cache.Bits(c), high = cache.Bits(c + 3);
-        if (bits > low && bits < high) return true;
-        if (bits < low || bits > high) return false;
-        // The same bit length as the bound, so the same number of limbs.
-        mpz_class unused;
-        mpz_srcptr bound = cache.At(bits == low ? c : c + 3, unused);
-        const int cmp = CompareLimbs(rep_.z._mp_d, bound->_mp_d, std::abs(rep_.z._mp_size));
-        return bits == low ? cmp >= 0 : cmp < 0;
+    if (c + 3 >= Pow10Cache::kCached) {
+        const int64_t e = Exponent10();
+        return e >= 0 && e < 3 ? static_cast<int>(e) : -1;
     }
-    const int64_t e = FloorLog10(&rep_.z) - static_cast<int64_t>(c);
-    return e >= 0 && e < 3;
+    // The bit length against those of 10^c .. 10^(c+3) settles it but at a bound's own length,
+    // where the limbs are compared with the bound (of the same length, so as many limbs; the
+    // top ones nearly always differ).
+    const Pow10Cache& cache = Pow10Cache::Get();
+    const int64_t bits = BitsOf(&rep_.z);
+    const int64_t b0 = cache.Bits(c), b1 = cache.Bits(c + 1), b2 = cache.Bits(c + 2), b3 = cache.Bits(c + 3);
+    if (bits < b0 || bits > b3) return -1;
+    const int n = std::abs(rep_.z._mp_size);
+    auto atLeast = [&](uint64_t k) { return CompareLimbs(rep_.z._mp_d, cache.Cached(k)->_mp_d, n) >= 0; };
+    if (bits == b0) return atLeast(c) ? 0 : -1;
+    if (bits == b1) return atLeast(c + 1) ? 1 : 0;
+    if (bits == b2) return atLeast(c + 2) ? 2 : 1;
+    if (bits == b3) return atLeast(c + 3) ? -1 : 2;
+    return bits < b1 ? 0 : (bits < b2 ? 1 : 2);
 }
 
 int64_t BigDecimal::Exponent10() const {
