@@ -129,25 +129,29 @@ int BigNumber::CompareSameOrderSlow(const BigNumber& other) const {
 void BigNumber::NormaliseSlow() {
     if (number_.Sign() == 0) return;
     int64_t d = digits_;
-    int64_t divisions = 0;  // pending divisions by 1000
+    int64_t up = 0, divisions = 0;  // multiplications by 1000, then divisions by 1000
     const int64_t e = number_.Exponent10();
     if (e >= 3) {
         divisions = e / 3;
         d += divisions;
     } else if (e < 0) {
-        const int64_t j = (-e + 2) / 3;
-        number_ = number_.ScaleInteger(3 * j);
-        d -= j;
+        up = (-e + 2) / 3;
+        d -= up;
     }
     if (d < 0) {
         divisions += -d;
         d = 0;
     }
-    if (divisions > 0) {
+    if (divisions == 0) {
+        if (up > 0) number_ = number_.ScaleInteger(3 * up);
+    } else {
         // Each division by 1000 cuts after 100 decimals; a chain of them cuts the same digits
         // as one division, but only the last one decides whether trailing zeros are trimmed.
-        if (divisions > 1) number_.DivideByPow10(3 * (divisions - 1));
-        number_.DivideByPow10(3);
+        // Multiplications before them only move the decimal point, so they go into the same
+        // change of decimal count: a tiny value is never built large only to be cut.
+        const int64_t net = up - divisions;
+        if (divisions > 1) number_.DivideByPow10(-3 * (net + 1));
+        number_.DivideByPow10(divisions > 1 ? 3 : -3 * net);
     }
     digits_ = CheckedDigits(d);
 }
