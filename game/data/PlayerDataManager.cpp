@@ -12,7 +12,7 @@ namespace Data::Manager {
 using Data::AutoCSV::AutoCsvReaderManager;
 using Modules::Patterns::BigNumber;
 
-PlayerDataManager::PlayerDataManager() : CashCaseAmount(BigNumber::Zero), CashCaseSold(BigNumber::Zero) {}
+PlayerDataManager::PlayerDataManager() : CashCaseAmount(cashCase.Amount()) {}
 
 std::pair<int32_t, int32_t> PlayerDataManager::GetFightResult(int32_t weaponId, int32_t enemyId, int32_t homieHP,
                                                               int32_t enemyHP) const {
