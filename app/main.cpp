@@ -76,6 +76,30 @@ int RunAutoplay(engine::HeadlessApp& app, const streetcrew::Options& o) {
     return 0;
 }
 
+// Counts the errors logged during a --frames run, so that such a run does not end in success
+// after something went wrong on the way.
+class ErrorCount {
+public:
+    ErrorCount()
+        : token_(engine::Log::Subscribe([this](const engine::LogMessage& m) {
+              if (m.type != engine::LogType::Info && m.type != engine::LogType::Warning) ++count_;
+          })) {}
+    ~ErrorCount() { engine::Log::Unsubscribe(token_); }
+    ErrorCount(const ErrorCount&) = delete;
+    ErrorCount& operator=(const ErrorCount&) = delete;
+
+    // The run's exit code: non-zero when errors were logged.
+    int ExitCode(int code) const {
+        if (count_ == 0 || code != 0) return code;
+        std::cerr << count_ << (count_ == 1 ? " error was" : " errors were") << " logged during the run\n";
+        return 1;
+    }
+
+private:
+    int count_ = 0;
+    int token_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +125,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const ErrorCount errors;
     try {
         if (o.headless) {
             if (!o.screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
@@ -113,7 +138,7 @@ int main(int argc, char** argv) {
             else
                 RunHeadlessUntilInterrupted(app);
             engine::Engine::SendApplicationQuit();
-            return 0;
+            return o.frames > 0 ? errors.ExitCode(0) : 0;
         }
         if (const auto reason = streetcrew::MissingDisplayReason()) {
             std::cerr << *reason << "\n";
@@ -122,7 +147,8 @@ int main(int argc, char** argv) {
         engine::WindowedApp app;
         engine::SceneManager::LoadScene(o.scene);
         WarnUnusedMembers(o);
-        return app.Run(o.frames, o.screenshot);
+        const int code = app.Run(o.frames, o.screenshot);
+        return o.frames > 0 ? errors.ExitCode(code) : code;
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "start-up");
         return 1;
