@@ -2,9 +2,14 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STB_IMAGE_STATIC
+// Larger images are refused before their pixels are allocated; no texture is this big.
+#define STBI_MAX_DIMENSIONS 8192
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 #include "engine/assets/Resources.h"
@@ -19,15 +24,9 @@ const bool textureLoader = [] {
     Resources::RegisterLoader<Texture2D>([](const std::string& path) -> std::shared_ptr<Texture2D> {
         auto file = Resources::FindFile(path, {".png", ".jpg", ".jpeg"});
         if (!file) return nullptr;
-        int w = 0, h = 0, n = 0;
-        stbi_set_flip_vertically_on_load(1);  // textures keep rows bottom-up
-        unsigned char* data = stbi_load(file->c_str(), &w, &h, &n, 4);
-        if (!data) throw FormatException(*file + ": not a readable image (" + stbi_failure_reason() + ")");
-        std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * h * 4);
-        stbi_image_free(data);
-        auto tex = std::make_shared<Texture2D>(w, h);
-        tex->SetPixels(std::move(rgba));
-        return tex;
+        std::ifstream in(*file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return render::TextureFromImageBytes(bytes, *file);
     });
     // A field of the base type (a raw image's texture) takes an image resource too.
     Resources::RegisterLoader<Texture>(
@@ -35,12 +34,15 @@ const bool textureLoader = [] {
     return true;
 }();
 
-}  // namespace
-
-bool render::DecodeImageFile(const std::string& file, ImagePixels& out, std::string& error) {
+// Decodes to RGBA8, rows top-down or (flipped) bottom-up; false with the reason.
+bool Decode(const std::vector<uint8_t>& bytes, bool flip, render::ImagePixels& out, std::string& error) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        error = bytes.empty() ? "empty file" : "file too large";
+        return false;
+    }
     int w = 0, h = 0, n = 0;
-    stbi_set_flip_vertically_on_load(0);
-    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    stbi_set_flip_vertically_on_load(flip ? 1 : 0);
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) {
         error = stbi_failure_reason();
         return false;
@@ -50,6 +52,32 @@ bool render::DecodeImageFile(const std::string& file, ImagePixels& out, std::str
     out.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
     stbi_image_free(data);
     return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> render::TextureFromImageBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
+    ImagePixels image;
+    std::string error;
+    // Textures keep rows bottom-up.
+    if (!Decode(bytes, true, image, error)) throw FormatException(name + ": not a readable image (" + error + ")");
+    auto tex = std::make_shared<Texture2D>(image.width, image.height);
+    tex->SetPixels(std::move(image.rgba));
+    return tex;
+}
+
+bool render::DecodeImageBytes(const std::vector<uint8_t>& bytes, ImagePixels& out, std::string& error) {
+    return Decode(bytes, false, out, error);
+}
+
+bool render::DecodeImageFile(const std::string& file, ImagePixels& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open the file";
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return DecodeImageBytes(bytes, out, error);
 }
 
 }  // namespace engine
