@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -29,6 +32,29 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& path, const
 std::shared_ptr<AudioClip> AudioClip::LoadWavBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
     if (bytes.empty()) {
         Log::Error("AudioClip: " + name + " is empty");
+        return nullptr;
+    }
+    // SDL's reader allocates what a chunk header claims before it reads: a chunk that claims
+    // more bytes than the file holds is refused here, so a damaged header cannot ask for
+    // gigabytes.
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        Log::Error("AudioClip: " + name + " is not a readable WAV file (no RIFF WAVE header)");
+        return nullptr;
+    }
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint32_t length = std::uint32_t{bytes[at + 4]} | std::uint32_t{bytes[at + 5]} << 8 |
+                                     std::uint32_t{bytes[at + 6]} << 16 | std::uint32_t{bytes[at + 7]} << 24;
+        if (length > bytes.size() - at - 8) {
+            Log::Error("AudioClip: " + name + " is not a readable WAV file (the '" +
+                       std::string(reinterpret_cast<const char*>(bytes.data() + at), 4) + "' chunk claims " +
+                       std::to_string(length) + " bytes; " + std::to_string(bytes.size() - at - 8) +
+                       " follow)");
+            return nullptr;
+        }
+        at += 8 + std::size_t{length} + (length & 1);
+    }
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        Log::Error("AudioClip: " + name + " is too large");
         return nullptr;
     }
     // SDL's WAV reader needs no initialised subsystem, so headless runs decode the same way.

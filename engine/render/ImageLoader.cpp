@@ -44,7 +44,8 @@ bool Decode(const std::vector<uint8_t>& bytes, bool flip, render::ImagePixels& o
     stbi_set_flip_vertically_on_load(flip ? 1 : 0);
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) {
-        error = stbi_failure_reason();
+        const char* why = stbi_failure_reason();
+        error = why != nullptr && *why != '\0' ? why : "damaged data";
         return false;
     }
     out.width = w;
