@@ -13,7 +13,7 @@ struct ImagePixels {
     std::vector<uint8_t> rgba;  // RGBA8, rows top-down
 };
 
-// Decodes a PNG or JPEG file; false with the reason in `error`.
+// Decodes a PNG file; false with the reason in `error`.
 bool DecodeImageFile(const std::string& file, ImagePixels& out, std::string& error);
 bool DecodeImageBytes(const std::vector<uint8_t>& bytes, ImagePixels& out, std::string& error);
 
@@ -25,7 +25,7 @@ class Texture2D;
 
 namespace engine::render {
 
-// A texture (rows bottom-up) from the bytes of a PNG or JPEG file; a FormatException naming
+// A texture (rows bottom-up) from the bytes of a PNG file; a FormatException naming
 // `name` when they are not a readable image.
 std::shared_ptr<Texture2D> TextureFromImageBytes(const std::vector<uint8_t>& bytes, const std::string& name);
 

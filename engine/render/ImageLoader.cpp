@@ -1,9 +1,9 @@
-// Textures from PNG and JPEG resources ("Atlas/CommonAtlas" -> Atlas/CommonAtlas.png).
+// Textures from PNG resources ("Atlas/CommonAtlas" -> Atlas/CommonAtlas.png). PNG only: the
+// decoder's JPEG reader writes past its tables on damaged files, and no content is JPEG.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STB_IMAGE_STATIC
 // Larger images are refused before their pixels are allocated; no texture is this big.
-#define STBI_MAX_DIMENSIONS 8192
+#define STBI_MAX_DIMENSIONS 4096
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -22,7 +22,7 @@ namespace {
 
 const bool textureLoader = [] {
     Resources::RegisterLoader<Texture2D>([](const std::string& path) -> std::shared_ptr<Texture2D> {
-        auto file = Resources::FindFile(path, {".png", ".jpg", ".jpeg"});
+        auto file = Resources::FindFile(path, {".png"});
         if (!file) return nullptr;
         std::ifstream in(*file, std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

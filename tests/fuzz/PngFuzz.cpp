@@ -1,4 +1,4 @@
-// The image decoder over any bytes (PNG and JPEG): an image either decodes to whole RGBA rows of
+// The image decoder over any bytes: an image either decodes to whole RGBA rows of
 // its stated size or is refused with a reason.
 #include <string>
 #include <vector>
