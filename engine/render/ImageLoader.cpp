@@ -7,6 +7,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -39,6 +40,21 @@ bool Decode(const std::vector<uint8_t>& bytes, bool flip, render::ImagePixels& o
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         error = bytes.empty() ? "empty file" : "file too large";
         return false;
+    }
+    // The decoder grows its buffer to what a chunk header claims before it reads: a chunk that
+    // claims more bytes than the file holds is refused here.
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= 8 && std::equal(signature, signature + 8, bytes.begin())) {
+        for (size_t at = 8; at + 8 <= bytes.size();) {
+            const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+                                    uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+            if (length > bytes.size() - at - 8) {
+                error = "a chunk claims " + std::to_string(length) + " bytes; " + std::to_string(bytes.size() - at - 8) +
+                        " follow";
+                return false;
+            }
+            at += 12 + size_t{length};
+        }
     }
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(flip ? 1 : 0);
