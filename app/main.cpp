@@ -107,6 +107,12 @@ int main(int argc, char** argv) {
     const streetcrew::ParseResult parsed = streetcrew::ParseCommandLine(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     const streetcrew::Options& o = parsed.options;
+    // Headless, Ctrl+C ends the run through the game's quit path, even while it still loads. (A
+    // window leaves it to SDL, which turns it into a quit event.)
+    if (o.headless) {
+        std::signal(SIGINT, OnInterrupt);
+        std::signal(SIGTERM, OnInterrupt);
+    }
 
     if (!o.assets.empty()) engine::Application::SetDataPath(o.assets);
     if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);

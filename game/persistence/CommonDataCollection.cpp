@@ -89,6 +89,12 @@ void CommonDataCollection::SetLastServerTimestampMS(int64_t value) {
 
 int64_t CommonDataCollection::OfflineTimestamp() { return Read<int64_t>(CommonDataKey::OfflineTimestamp, int64_t(0)); }
 void CommonDataCollection::SetOfflineTimestamp(int64_t value) { Write(CommonDataKey::OfflineTimestamp, value, true); }
+int64_t CommonDataCollection::OfflineAwaySeconds() {
+    return Read<int64_t>(CommonDataKey::OfflineAwaySeconds, int64_t(0));
+}
+void CommonDataCollection::SetOfflineAwaySeconds(int64_t value) {
+    Write(CommonDataKey::OfflineAwaySeconds, value, true);
+}
 
 int64_t CommonDataCollection::DailyBoosterTimestamp() {
     return Read<int64_t>(CommonDataKey::DailyBoosterTimestamp, int64_t(0));
