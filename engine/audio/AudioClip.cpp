@@ -66,6 +66,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavBytes(const std::vector<uint8_t>& b
         Log::Error("AudioClip: " + name + " is not a readable WAV file (" + SDL_GetError() + ")");
         return nullptr;
     }
+    if (length == 0) {  // a valid file without samples
+        SDL_FreeWAV(buffer);
+        return std::make_shared<AudioClip>(name, form.freq, form.channels, std::vector<float>{});
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, form.format, form.channels, form.freq, AUDIO_F32SYS, form.channels, form.freq) < 0) {
         SDL_FreeWAV(buffer);
@@ -83,7 +87,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavBytes(const std::vector<uint8_t>& b
     }
     const std::size_t outBytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
     std::vector<float> samples(outBytes / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     return std::make_shared<AudioClip>(name, form.freq, form.channels, std::move(samples));
 }
 

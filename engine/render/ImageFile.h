@@ -16,6 +16,8 @@ struct ImagePixels {
 // Decodes a PNG file; false with the reason in `error`.
 bool DecodeImageFile(const std::string& file, ImagePixels& out, std::string& error);
 bool DecodeImageBytes(const std::vector<uint8_t>& bytes, ImagePixels& out, std::string& error);
+// The size a PNG's header states, without decoding it; false when it is not readable.
+bool ReadImageSize(const std::vector<uint8_t>& bytes, int& width, int& height);
 
 }  // namespace engine::render
 

@@ -87,6 +87,12 @@ bool render::DecodeImageBytes(const std::vector<uint8_t>& bytes, ImagePixels& ou
     return Decode(bytes, false, out, error);
 }
 
+bool render::ReadImageSize(const std::vector<uint8_t>& bytes, int& width, int& height) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    int channels = 0;
+    return stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) != 0;
+}
+
 bool render::DecodeImageFile(const std::string& file, ImagePixels& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

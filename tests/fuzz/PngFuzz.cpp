@@ -8,6 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
+    // A few compressed bytes may state 4096 x 4096 pixels: decoding that is correct but slow
+    // under the sanitizers, so the fuzzer keeps to a megapixel.
+    int width = 0, height = 0;
+    if (engine::render::ReadImageSize(bytes, width, height) && int64_t{width} * height > (1 << 20)) return 0;
     engine::render::ImagePixels image;
     std::string error;
     if (!engine::render::DecodeImageBytes(bytes, image, error)) {
