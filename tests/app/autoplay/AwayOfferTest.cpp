@@ -1,10 +1,8 @@
 // The built-in player started on a save whose last session ended an hour ago: the
 // earnings-while-away window opens first; the bot collects the offer and plays the level.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +11,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/persistence/CommonDataCollection.h"
 #include "game/platform/TimeUtils.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -27,9 +26,8 @@ void OpenSaves(const std::string& folder) {
 }  // namespace
 
 TEST(AwayOfferTest, TheBotCollectsTheOfferAndPlaysOn) {
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / ("streetcrew-away-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(folder);
+    const testsupport::TempFolder temp("streetcrew-away");
+    const std::string folder = (temp / "save").string();
     OpenSaves(folder);
     CommonDataCollection::SetOfflineTimestamp(Modules::Utilities::TimeUtils::GetCurrentUTCSeconds() - 3600);
     engine::PlayerPrefs::Close();
@@ -50,5 +48,4 @@ TEST(AwayOfferTest, TheBotCollectsTheOfferAndPlaysOn) {
     EXPECT_EQ(CommonDataCollection::GameLv(), 2);
     engine::PlayerPrefs::Close();
     engine::Application::SetPersistentDataPath("");
-    std::filesystem::remove_all(folder);
 }

@@ -123,8 +123,9 @@ TEST(CommandLineTest, HeadlessWithoutFrameCountRunsUntilInterrupted) {
 // A counted run that logged errors on the way does not end in success: here the content lacks
 // the home window, which the loading screen asks for after 0.2 s.
 TEST(CommandLineTest, ACountedRunWithErrorsLoggedExitsNonZero) {
-    const std::string dir = TempDir();
-    const std::filesystem::path assets = std::filesystem::path(dir) / "assets";
+    const testsupport::TempFolder tmp("streetcrew-cli");
+    const std::string dir = tmp.str();
+    const std::filesystem::path assets = tmp / "assets";
     std::filesystem::copy(std::string(STREETCREW_SOURCE_DIR) + "/assets", assets,
                           std::filesystem::copy_options::recursive);
     const std::string run = "--headless --frames 30 --data-dir '" + dir + "/save' --assets '" + assets.string() + "'";
@@ -135,7 +136,6 @@ TEST(CommandLineTest, ACountedRunWithErrorsLoggedExitsNonZero) {
     EXPECT_EQ(broken.exitCode, 1) << broken.output;
     EXPECT_NE(broken.output.find("Prefab Prefabs/Windows/HomeView not exist"), std::string::npos) << broken.output;
     EXPECT_NE(broken.output.find("1 error was logged during the run"), std::string::npos) << broken.output;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLineTest, NoSoundCardIsOneLineOfTheGamesOwn) {
