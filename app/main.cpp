@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const ErrorCount errors;
+    ErrorCount errors;  // counts through the log subscription, so not const
     try {
         if (o.headless) {
             if (!o.screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
