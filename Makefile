@@ -1,5 +1,5 @@
 # Thin wrapper: the two set-up commands of the README, and the benchmarks.
-.PHONY: play build test bench report graphs atlases icons deps fuzz format web web-serve web-test
+.PHONY: play build test test-release bench report graphs atlases icons deps fuzz format web web-serve web-test
 
 deps:
 	./scripts/install-deps
@@ -18,6 +18,13 @@ test: deps
 	cmake --preset debug -DSTREETCREW_BUILD_TESTS=ON
 	cmake --build --preset debug
 	ctest --preset debug
+
+# The whole suite on the optimised build: faults that only the optimiser brings out (register
+# allocation, reordering, reused addresses) show here and not under the sanitizers.
+test-release: deps
+	cmake --preset release -DSTREETCREW_BUILD_TESTS=ON
+	cmake --build --preset release
+	ctest --test-dir build/release --output-on-failure -j8
 
 bench: deps
 	cmake --preset release -DSTREETCREW_BUILD_TESTS=ON

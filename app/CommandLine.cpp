@@ -110,11 +110,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless, "Run without a window on a virtual clock");
     cli.add_option("--frames", frames,
                    "Quit after this many frames; 0 runs until the window is closed or Ctrl+C is pressed");
-    cli.add_option("--screenshot", o.screenshot,
+    auto* screenshotOption = cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of frame N (with --frames N) to this file, in an existing folder");
-    cli.add_option("--assets", o.assets,
+    auto* assetsOption = cli.add_option("--assets", o.assets,
                    "Folder holding Resources/ and Scenes/ (default: assets next to the executable)");
-    cli.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/streetcrew)");
+    auto* dataDirOption = cli.add_option("--data-dir", o.dataDir, "Folder for saved progress (default: $XDG_DATA_HOME/streetcrew)");
     cli.add_option("--scene", o.scene, "Scene file to start with, relative to the assets folder");
     cli.add_option("--members", members,
                    "Crowd size of the sandbox scene (--scene Scenes/Sandbox.scene.json), for trying large crowds");
@@ -130,7 +130,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--levels", levels,
                    "With --autoplay: play on from the saved level until level N is cleared (0: start, report the saved "
                    "progress, quit)");
-    cli.add_option("--report", o.report,
+    auto* reportOption = cli.add_option("--report", o.report,
                    "With --autoplay: write a balancing report (HTML with SVG plots) to this file");
     std::string seed;
     std::string quality;
@@ -147,6 +147,13 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         result.exitCode = cli.exit(e);
         if (*result.exitCode != 0) result.exitCode = 2;
         return result;
+    }
+    // An empty path given on purpose would quietly mean the default; it is refused instead.
+    for (const auto* option : {screenshotOption, assetsOption, dataDirOption, reportOption}) {
+        if (option->count() > 0 && option->as<std::string>().empty()) {
+            result.exitCode = Refuse(option->get_name(), "empty; give a path, or leave the flag out for the default");
+            return result;
+        }
     }
     if (auto code = ParseFrames(frames, o.frames)) {
         result.exitCode = code;

@@ -78,6 +78,30 @@ int RunAutoplay(engine::HeadlessApp& app, const streetcrew::Options& o) {
     return 0;
 }
 
+// Counts the errors logged during a --frames run, so that such a run does not end in success
+// after something went wrong on the way.
+class ErrorCount {
+public:
+    ErrorCount()
+        : token_(engine::Log::Subscribe([this](const engine::LogMessage& m) {
+              if (m.type != engine::LogType::Info && m.type != engine::LogType::Warning) ++count_;
+          })) {}
+    ~ErrorCount() { engine::Log::Unsubscribe(token_); }
+    ErrorCount(const ErrorCount&) = delete;
+    ErrorCount& operator=(const ErrorCount&) = delete;
+
+    // The run's exit code: non-zero when errors were logged.
+    int ExitCode(int code) const {
+        if (count_ == 0 || code != 0) return code;
+        std::cerr << count_ << (count_ == 1 ? " error was" : " errors were") << " logged during the run\n";
+        return 1;
+    }
+
+private:
+    int count_ = 0;
+    int token_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +109,12 @@ int main(int argc, char** argv) {
     const streetcrew::ParseResult parsed = streetcrew::ParseCommandLine(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     const streetcrew::Options& o = parsed.options;
+    // Headless, Ctrl+C ends the run through the game's quit path, even while it still loads. (A
+    // window leaves it to SDL, which turns it into a quit event.)
+    if (o.headless) {
+        std::signal(SIGINT, OnInterrupt);
+        std::signal(SIGTERM, OnInterrupt);
+    }
 
     if (!o.assets.empty()) engine::Application::SetDataPath(o.assets);
     if (!o.dataDir.empty()) engine::Application::SetPersistentDataPath(o.dataDir);
@@ -103,6 +133,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    ErrorCount errors;  // counts through the log subscription, so not const
     try {
         if (o.headless) {
             if (!o.screenshot.empty()) engine::Log::Warning("--screenshot needs a window; ignored with --headless.");
@@ -115,7 +146,7 @@ int main(int argc, char** argv) {
             else
                 RunHeadlessUntilInterrupted(app);
             engine::Engine::SendApplicationQuit();
-            return 0;
+            return o.frames > 0 ? errors.ExitCode(0) : 0;
         }
         if (const auto reason = streetcrew::MissingDisplayReason()) {
             std::cerr << *reason << "\n";
@@ -126,7 +157,8 @@ int main(int argc, char** argv) {
         if (o.quality < 0) Runtime::GraphicsQuality::ApplyAtStart(engine::SystemInfo::graphicsDeviceName());
         engine::SceneManager::LoadScene(o.scene);
         WarnUnusedMembers(o);
-        return app.Run(o.frames, o.screenshot);
+        const int code = app.Run(o.frames, o.screenshot);
+        return o.frames > 0 ? errors.ExitCode(code) : code;
     } catch (const std::exception& e) {
         engine::Log::Exception(e, "start-up");
         return 1;

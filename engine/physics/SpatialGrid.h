@@ -85,31 +85,36 @@ public:
             RayQuerySparse(o, d, t0, t1, maxT, stamp, fn);
             return;
         }
-        int cx = CellIndex(o.x + d.x * t0), cz = CellIndex(o.z + d.z * t0);
+        // The walk runs from the entry point, so that distances stay small next to the step even
+        // when the origin lies far out (t0 of 1e16 would not move by a cell's step), and it ends
+        // once it leaves the occupied cells, which bounds it for every finite input.
+        const double px = o.x + d.x * t0, pz = o.z + d.z * t0;
+        int cx = std::clamp(CellIndex(px), cellMin_[0], cellMax_[0]);
+        int cz = std::clamp(CellIndex(pz), cellMin_[1], cellMax_[1]);
         const int stepX = d.x > 0 ? 1 : -1, stepZ = d.z > 0 ? 1 : -1;
         const double inf = std::numeric_limits<double>::infinity();
-        auto nextBoundary = [&](int c, double oa, double da, int step) {
+        auto nextBoundary = [&](int c, double pa, double da, int step) {
             if (da == 0) return inf;
-            const double edge = (step > 0 ? c + 1 : c) * cell_;
-            return (edge - oa) / da;
+            const double edge = (static_cast<double>(c) + (step > 0 ? 1 : 0)) * cell_;
+            return std::max(0.0, (edge - pa) / da);
         };
-        double tx = nextBoundary(cx, o.x, d.x, stepX), tz = nextBoundary(cz, o.z, d.z, stepZ);
+        double tx = nextBoundary(cx, px, d.x, stepX), tz = nextBoundary(cz, pz, d.z, stepZ);
         const double dtx = d.x != 0 ? cell_ / std::abs(d.x) : inf, dtz = d.z != 0 ? cell_ / std::abs(d.z) : inf;
-        double tCell = t0;
+        double s = 0;  // distance past t0
         // Hits inside a cell may lie beyond its exit (tall or overhanging colliders), so a cell
         // is visited while its entry distance is within the best hit so far.
-        while (tCell <= std::min(maxT, t1)) {
+        while (s <= std::min(maxT, t1) - t0) {
             VisitCell(Key(cx, cz), stamp, maxT, fn);
             if (tx < tz) {
-                tCell = tx;
+                s = tx;
                 tx += dtx;
                 cx += stepX;
             } else {
-                tCell = tz;
+                s = tz;
                 tz += dtz;
                 cz += stepZ;
             }
-            if (tCell == inf) break;
+            if (s == inf || cx < cellMin_[0] || cx > cellMax_[0] || cz < cellMin_[1] || cz > cellMax_[1]) break;
         }
     }
 

@@ -4,6 +4,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TrueTypeCheck.h"
 
 namespace engine {
 namespace {
@@ -52,7 +54,7 @@ const bool fontLoader = [] {
         if (!file) return nullptr;
         std::ifstream in(*file, std::ios::binary);
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return Font::FromBytes(path, bytes);
+        return Font::FromBytes(path, bytes, *file);
     });
     return true;
 }();
@@ -61,40 +63,80 @@ const bool fontLoader = [] {
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::FromBytes(const std::string& name, const std::vector<unsigned char>& ttf) {
+std::shared_ptr<Font> Font::FromBytes(const std::string& name, const std::vector<unsigned char>& ttf,
+                                      const std::string& file) {
+    constexpr int kFirst = 32, kCount = 224;
+    // Everything the rasteriser reads below has been checked against the file's size first.
+    const std::string& source = file.empty() ? name : file;
+    const truetype::Checked checked = truetype::Check(ttf, source, kFirst, kCount);
     auto f = std::shared_ptr<Font>(new Font());
     f->name_ = name;
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)))
-        throw FormatException("Not a TrueType font: " + name);
+    if (!stbtt_InitFont(&info, ttf.data(), 0)) throw FormatException(source + ": not a TrueType font");
     int ascent, descent, gap;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    float scale = stbtt_ScaleForPixelHeight(&info, f->bakeSize_);
+    const float scale = stbtt_ScaleForPixelHeight(&info, f->bakeSize_);
     f->ascent_ = ascent * scale;
     f->descent_ = descent * scale;
     f->lineGap_ = gap * scale;
 
-    std::vector<unsigned char> alpha(static_cast<size_t>(f->atlasW_ * f->atlasH_));
-    std::vector<stbtt_bakedchar> baked(224);
-    stbtt_BakeFontBitmap(ttf.data(), 0, f->bakeSize_, alpha.data(), f->atlasW_, f->atlasH_, 32, 224, baked.data());
-    for (int i = 0; i < 224; ++i)
-        f->glyphs_[i] = {static_cast<float>(baked[i].x0),
-                         static_cast<float>(baked[i].y0),
-                         static_cast<float>(baked[i].x1),
-                         static_cast<float>(baked[i].y1),
-                         baked[i].xoff,
-                         baked[i].yoff,
-                         baked[i].xadvance};
+    // Glyphs packed in rows, one pixel apart; a glyph that no longer fits ends the baking (the
+    // rest show as blanks), as with the rasteriser's own baking.
+    const int pw = f->atlasW_, ph = f->atlasH_;
+    std::vector<unsigned char> alpha(static_cast<size_t>(pw * ph));
+    int x = 1, y = 1, bottom = 1;
+    for (int i = 0; i < kCount; ++i) {
+        const int g = checked.glyphs[static_cast<size_t>(i)];
+        int advance = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, g, &advance, &lsb);
+        stbtt_vertex* vertices = nullptr;
+        const int count = stbtt_GetGlyphShape(&info, g, &vertices);
+        // The glyph's box, widened to its points where they stray outside it.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (count > 0) {
+            int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+            stbtt_GetGlyphBox(&info, g, &bx0, &by0, &bx1, &by1);
+            for (int v = 0; v < count; ++v) {
+                const stbtt_vertex& p = vertices[v];
+                const bool curve = p.type == STBTT_vcurve;  // only curves carry a control point
+                bx0 = std::min({bx0, int{p.x}, curve ? int{p.cx} : bx0});
+                bx1 = std::max({bx1, int{p.x}, curve ? int{p.cx} : bx1});
+                by0 = std::min({by0, int{p.y}, curve ? int{p.cy} : by0});
+                by1 = std::max({by1, int{p.y}, curve ? int{p.cy} : by1});
+            }
+            x0 = static_cast<int>(std::floor(bx0 * scale));
+            y0 = static_cast<int>(std::floor(-by1 * scale));
+            x1 = static_cast<int>(std::ceil(bx1 * scale));
+            y1 = static_cast<int>(std::ceil(-by0 * scale));
+        }
+        const int gw = x1 - x0, gh = y1 - y0;
+        if (x + gw + 1 >= pw) y = bottom, x = 1;
+        if (y + gh + 1 >= ph || gw + 2 >= pw) {
+            stbtt_FreeShape(&info, vertices);
+            break;
+        }
+        if (gw > 0 && gh > 0) {
+            stbtt__bitmap bitmap{gw, gh, pw, alpha.data() + x + y * pw};
+            stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, 0, 0, x0, y0, 1, nullptr);
+        }
+        stbtt_FreeShape(&info, vertices);
+        f->glyphs_[static_cast<size_t>(i)] = {static_cast<float>(x),     static_cast<float>(y),
+                                              static_cast<float>(x + gw), static_cast<float>(y + gh),
+                                              static_cast<float>(x0),    static_cast<float>(y0),
+                                              scale * advance};
+        x += gw + 1;
+        bottom = std::max(bottom, y + gh + 1);
+    }
     // White glyphs with coverage in alpha; the texture's rows go bottom-up.
     std::vector<uint8_t> rgba(alpha.size() * 4);
-    for (int y = 0; y < f->atlasH_; ++y)
-        for (int x = 0; x < f->atlasW_; ++x) {
-            size_t src = static_cast<size_t>(y * f->atlasW_ + x);
-            size_t dst = static_cast<size_t>((f->atlasH_ - 1 - y) * f->atlasW_ + x) * 4;
+    for (int row = 0; row < ph; ++row)
+        for (int col = 0; col < pw; ++col) {
+            size_t src = static_cast<size_t>(row * pw + col);
+            size_t dst = static_cast<size_t>((ph - 1 - row) * pw + col) * 4;
             rgba[dst] = rgba[dst + 1] = rgba[dst + 2] = 255;
             rgba[dst + 3] = alpha[src];
         }
-    f->atlas_ = std::make_shared<Texture2D>(f->atlasW_, f->atlasH_);
+    f->atlas_ = std::make_shared<Texture2D>(pw, ph);
     f->atlas_->SetPixels(std::move(rgba));
     return f;
 }

@@ -20,8 +20,10 @@ struct GlyphQuad {
 
 class Font {
 public:
-    // Loads "Fonts/DejaVuSans" (.ttf) through Resources; nullptr when absent.
-    static std::shared_ptr<Font> FromBytes(const std::string& name, const std::vector<unsigned char>& ttf);
+    // Loads "Fonts/DejaVuSans" (.ttf) through Resources; nullptr when absent. A damaged file is a
+    // FormatException naming `file` (else `name`).
+    static std::shared_ptr<Font> FromBytes(const std::string& name, const std::vector<unsigned char>& ttf,
+                                           const std::string& file = {});
     ~Font();
 
     const std::string& name() const { return name_; }

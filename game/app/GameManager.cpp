@@ -52,6 +52,7 @@ void GameManager::Start() {
     }
     // Before anything can stamp the time anew.
     OfflineEarnings::CheckOnStart();
+    lastStamp = Modules::Utilities::TimeUtils::GetCurrentUTCSeconds();
 }
 
 void GameManager::InitSdks() {
@@ -71,8 +72,14 @@ void GameManager::OnTimerUpdate(Timer* timer) {
 }
 
 void GameManager::StampOfflineTime() {
-    Data::DBCollection::CommonDataCollection::SetOfflineTimestamp(
-        Modules::Utilities::TimeUtils::GetCurrentUTCSeconds());
+    OfflineEarnings::Stamp();
+    lastStamp = Modules::Utilities::TimeUtils::GetCurrentUTCSeconds();
+}
+
+void GameManager::Update() {
+    // The stamp follows the running game, so a kill loses at most these seconds of time away.
+    const int64_t now = Modules::Utilities::TimeUtils::GetCurrentUTCSeconds();
+    if (now - lastStamp >= OfflineEarnings::STAMP_SECONDS || now < lastStamp) StampOfflineTime();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

@@ -2,8 +2,11 @@
 // The spine of a running game: created with the first scene and kept across scene loads. It sets
 // the device up (frame rate, screen sleep, orientation), opens the loading window, starts the SDKs
 // and the music, sizes the tween pools, runs the repeating game timer that accrues the
-// headquarters bar's idle income, and stamps the offline time when the app pauses or quits. On the
-// desktop a minimised or hidden window is a pause; focus changes do nothing.
+// headquarters bar's idle income, and stamps the offline time when the app pauses or quits and
+// every few seconds while it runs. On the desktop a minimised or hidden window is a pause; focus
+// changes do nothing.
+#include <cstdint>
+
 #include "engine/core/Ref.h"
 #include "game/core/MonoSingleton.h"
 
@@ -30,10 +33,13 @@ public:
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    void Update() override;
 
 private:
     static void InitSdks();
-    static void StampOfflineTime();
+    void StampOfflineTime();
+
+    int64_t lastStamp = 0;  // UTC seconds of the last stamp this run
 };
 
 }  // namespace Runtime

@@ -39,6 +39,7 @@
 #include "game/screens/HQBarView.h"
 #include "game/screens/HomeView.h"
 #include "game/screens/LevelCompleteView.h"
+#include "game/screens/OfflineView.h"
 #include "game/screens/UpgradeItem.h"
 #include "game/screens/UpgradeView.h"
 #include "game/ui/ProgressBar.h"
@@ -234,7 +235,8 @@ engine::Transform* AutoPlayer::LeaderTransform() const {
 engine::GameObject* AutoPlayer::OpenWindow() const {
     UIManager* ui = UIManager::Instance();
     for (const char* id :
-         {WindowID::LevelCompleteView, WindowID::HQBarView, WindowID::HQArsenalView, WindowID::UpgradeView})
+         {WindowID::OfflineView, WindowID::LevelCompleteView, WindowID::HQBarView, WindowID::HQArsenalView,
+          WindowID::UpgradeView})
         if (ui->IsWindowOpened(id))
             if (engine::GameObject* go = ui->GetOpenedWindow(id); go && go->activeInHierarchy()) return go;
     return nullptr;
@@ -496,6 +498,12 @@ void AutoPlayer::Think() {
         if (windowSeen < 0) windowSeen = now;
         if (now - windowSeen < kWindowSettle) {
             ReleaseStick();
+            return;
+        }
+        // Earnings while away: collected, as a person would; the window then closes by itself.
+        if (auto* away = window->GetComponent<OfflineView>()) {
+            ReleaseStick();
+            if (!away->IsCollected()) Tap(away->_BtnCollect.get());
             return;
         }
         if (auto* complete = window->GetComponent<LevelCompleteView>()) {

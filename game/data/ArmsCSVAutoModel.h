@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/ColumnRange.h"
 #include "game/numbers/BigNumber.h"
 
 namespace Data::AutoCSV {
@@ -20,6 +21,16 @@ public:
     Modules::Patterns::BigNumber unit_cost;
     int32_t unit_min = 0;  // weapons per purchase
     int32_t unit_max = 0;
+
+    // The range of each number column (a value outside it fails the table at load).
+    static constexpr ColumnRange Ranges[] = {
+        {"id", 10001, 19999},
+        {"attack", -1e6, 1e6},
+        {"revenue", 0, 1e15},
+        {"unit_cost", 0, 1e15},
+        {"unit_min", 1, 1000},
+        {"unit_max", 1, 1000},
+    };
 
     template <class V>
     void Reflect(V& v) {

@@ -1,8 +1,9 @@
 #pragma once
 // Generic table reader: binds the columns of a CSV table to the fields of a model by name.
 // Columns without a field are ignored (so tables may carry comment columns, in any order), and
-// fields without a column keep their defaults. A cell that does not convert fails the table
-// with an error naming the table, the line and the column.
+// fields without a column keep their defaults. A cell that does not convert, or a number outside
+// its column's range (the model's Ranges), fails the table with an error naming the table, the
+// line, the column and, for a range, the range.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/data/CSVModelDictionary.h"
 #include "game/data/CSVTable.h"
 #include "game/data/CharactersCSVAutoModel.h"
+#include "game/data/ColumnRange.h"
 #include "game/data/GeneralUpgradeCSVAutoModel.h"
 #include "game/data/LevelCSVAutoModel.h"
 
@@ -120,6 +122,12 @@ private:
                 throw engine::InvalidCastException(Where(source, line, column, name, cell) + e.what());
             } catch (const engine::ArgumentException& e) {
                 throw engine::ArgumentException(Where(source, line, column, name, cell) + e.what());
+            }
+            if constexpr (std::is_arithmetic_v<Field> || std::is_same_v<Field, Modules::Patterns::BigNumber>) {
+                const ColumnRange* range = FindRange(TModel::Ranges, name);
+                if (range && !range->Holds(field))
+                    throw engine::ArgumentOutOfRangeException(Where(source, line, column, name, cell) +
+                                                              "out of range; expected " + range->Text());
             }
         };
         model.Reflect(visit);

@@ -2,6 +2,7 @@
 // One row of "CSV/characters": an enemy kind.
 #include <cstdint>
 
+#include "game/data/ColumnRange.h"
 #include "game/numbers/BigNumber.h"
 
 namespace Data::AutoCSV {
@@ -15,6 +16,15 @@ public:
     int32_t health = 0;
     Modules::Patterns::BigNumber drop_coins_amount;  // value of one dropped piece
     int32_t drop_coins_num = 0;
+
+    // The range of each number column (a value outside it fails the table at load).
+    static constexpr ColumnRange Ranges[] = {
+        {"id", 1, 100000},
+        {"attack", -1e6, 1e6},
+        {"health", 1, 1e9},
+        {"drop_coins_amount", 0, 1e15},
+        {"drop_coins_num", 0, 1000},
+    };
 
     template <class V>
     void Reflect(V& v) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/ColumnRange.h"
 #include "game/numbers/BigNumber.h"
 
 namespace Data::AutoCSV {
@@ -20,6 +21,16 @@ public:
     float bonus_multi = 0;
     Modules::Patterns::BigNumber cost_base;
     float cost_multi = 0;
+
+    // The range of each number column (a value outside it fails the table at load).
+    static constexpr ColumnRange Ranges[] = {
+        {"id", 1, 100000},
+        {"bonus_type", 0, 100},
+        {"bonus_base", 0, 1e6},
+        {"bonus_multi", 0, 1e6},
+        {"cost_base", 0, 1e15},
+        {"cost_multi", 0, 1e9},
+    };
 
     template <class V>
     void Reflect(V& v) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/data/ColumnRange.h"
 #include "game/numbers/BigNumber.h"
 
 namespace Data::AutoCSV {
@@ -17,6 +18,14 @@ public:
     Modules::Patterns::BigNumber coins_base;
     int32_t weapon_id = 0;
     int32_t weapon_num = 0;
+
+    // The range of each number column (a value outside it fails the table at load).
+    static constexpr ColumnRange Ranges[] = {
+        {"id", 1, 100000},
+        {"coins_base", 0, 1e15},
+        {"weapon_id", 10001, 19999},
+        {"weapon_num", 0, 1000},
+    };
 
     template <class V>
     void Reflect(V& v) {

@@ -29,14 +29,13 @@ Position PositionOf(const std::string& text, std::size_t byte) {
 }  // namespace
 
 nlohmann::json ConfigJson::ParseObject(const std::string& text, const std::string& recordName) {
-    // The parser's own message quotes what it read last, which may be a secret's value: the
-    // message is built here from the position and the member being read instead.
-    std::string member;
-    const nlohmann::json::parser_callback_t track = [&member](int depth, nlohmann::json::parse_event_t event,
-                                                              nlohmann::json& parsed) {
-        if (event == nlohmann::json::parse_event_t::key && depth == 1 && parsed.is_string()) {
-            member = parsed.get<std::string>();
-        }
+    // The parser's own message quotes what it read last, and any text of the record (a member's
+    // name included: a stray string reads as one) may be a secret: the message gives positions
+    // only, the line and column and the count of members read.
+    std::size_t members = 0;
+    const nlohmann::json::parser_callback_t track = [&members](int depth, nlohmann::json::parse_event_t event,
+                                                               nlohmann::json&) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1) ++members;
         return true;
     };
     nlohmann::json json;
@@ -47,7 +46,7 @@ nlohmann::json ConfigJson::ParseObject(const std::string& text, const std::strin
         const Position at = PositionOf(text, e.byte > 0 ? e.byte - 1 : 0);
         std::string message = recordName + ": malformed JSON at line " + std::to_string(at.line) + ", column " +
                               std::to_string(at.column);
-        message += member.empty() ? " (before the first member)" : " (in or after member \"" + member + "\")";
+        message += members == 0 ? " (before the first member)" : " (in or after member " + std::to_string(members) + ")";
         throw engine::FormatException(message);
     }
     if (!json.is_object()) throw engine::FormatException(recordName + ": the record is not a JSON object");

@@ -1,6 +1,7 @@
 #pragma once
-// Shared reading of configuration records: parse errors and member type errors name the
-// record, the member and (for parse errors) the line and column, never a value the record holds.
+// Shared reading of configuration records: parse errors name the record and positions only (line,
+// column, count of members), never a value or a name the record holds; member type errors name
+// the record and the member the code asked for.
 #include <nlohmann/json.hpp>
 
 #include <string>

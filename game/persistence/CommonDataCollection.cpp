@@ -1,5 +1,11 @@
 #include "game/persistence/CommonDataCollection.h"
 
+#include <charconv>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Exceptions.h"
 #include "game/platform/DeviceFacts.h"
 
 namespace Data::DBCollection {
@@ -16,6 +22,43 @@ void Write(std::string_view key, const V& value, bool saveNow) {
     auto& data = CommonDataCollection::Data();
     data.SetValue(std::string(key), value);
     if (saveNow) data.Save();
+}
+
+// The coin total's stored text: the exact mantissa (its digits and decimal count as held, "."
+// before the decimals whatever the locale) and the group count, joined by "#": "123.456789#2" is 123.456789 x 1000^2. The
+// short text form ("123.4M") loses digits, so it is only read, from saves written before.
+std::string ExactText(const Modules::Patterns::BigNumber& value) {
+    nlohmann::json record;
+    value.Number().GetObjectData(&record);
+    std::string digits = record["BigIntValue"].get<std::string>();
+    const int count = record["DecimalCount"].get<int>();
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    if (count > 0) {
+        if (static_cast<int>(digits.size()) <= count) digits.insert(0, static_cast<std::size_t>(count + 1) - digits.size(), '0');
+        digits.insert(digits.size() - static_cast<std::size_t>(count), ".");
+    }
+    return (negative ? "-" : "") + digits + "#" + std::to_string(value.Digits());
+}
+
+Modules::Patterns::BigNumber FromStoredText(const std::string& text) {
+    const std::size_t hash = text.find('#');
+    if (hash == std::string::npos) return Modules::Patterns::BigNumber::Parse(text);
+    auto fail = [&] { throw engine::FormatException("The saved coin total \"" + text + "\" is not a number"); };
+    std::string mantissa = text.substr(0, hash);
+    const std::string groups = text.substr(hash + 1);
+    int32_t digits = 0;
+    const auto [end, ec] = std::from_chars(groups.data(), groups.data() + groups.size(), digits);
+    if (groups.empty() || ec != std::errc{} || end != groups.data() + groups.size()) fail();
+    int count = 0;
+    if (const std::size_t dot = mantissa.find('.'); dot != std::string::npos) {
+        count = static_cast<int>(mantissa.size() - dot - 1);
+        mantissa.erase(dot, 1);
+    }
+    const std::size_t first = !mantissa.empty() && mantissa[0] == '-' ? 1 : 0;
+    if (mantissa.size() == first || mantissa.find_first_not_of("0123456789", first) != std::string::npos) fail();
+    const nlohmann::json record = {{"BigIntValue", mantissa}, {"DecimalCount", count}};
+    return Modules::Patterns::BigNumber(Modules::Patterns::BigDecimal::FromSerializationInfo(&record), digits);
 }
 
 }  // namespace
@@ -46,6 +89,12 @@ void CommonDataCollection::SetLastServerTimestampMS(int64_t value) {
 
 int64_t CommonDataCollection::OfflineTimestamp() { return Read<int64_t>(CommonDataKey::OfflineTimestamp, int64_t(0)); }
 void CommonDataCollection::SetOfflineTimestamp(int64_t value) { Write(CommonDataKey::OfflineTimestamp, value, true); }
+int64_t CommonDataCollection::OfflineAwaySeconds() {
+    return Read<int64_t>(CommonDataKey::OfflineAwaySeconds, int64_t(0));
+}
+void CommonDataCollection::SetOfflineAwaySeconds(int64_t value) {
+    Write(CommonDataKey::OfflineAwaySeconds, value, true);
+}
 
 int64_t CommonDataCollection::DailyBoosterTimestamp() {
     return Read<int64_t>(CommonDataKey::DailyBoosterTimestamp, int64_t(0));
@@ -73,10 +122,10 @@ int64_t CommonDataCollection::PlayerExp() { return Read<int64_t>(CommonDataKey::
 void CommonDataCollection::SetPlayerExp(int64_t value) { Write(CommonDataKey::PlayerExp, value, true); }
 
 Modules::Patterns::BigNumber CommonDataCollection::Coins() {
-    return Modules::Patterns::BigNumber::Parse(Read<std::string>(CommonDataKey::Coins, "0"));
+    return FromStoredText(Read<std::string>(CommonDataKey::Coins, "0"));
 }
 void CommonDataCollection::SetCoins(const Modules::Patterns::BigNumber& value) {
-    Write(CommonDataKey::Coins, value.ToString(), true);
+    Write(CommonDataKey::Coins, ExactText(value), true);
 }
 
 int32_t CommonDataCollection::Gems() { return Read<int32_t>(CommonDataKey::Gems, int32_t(0)); }

@@ -33,6 +33,8 @@ public:
     static void SetLastServerTimestampMS(int64_t value);
     static int64_t OfflineTimestamp();
     static void SetOfflineTimestamp(int64_t value);
+    static int64_t OfflineAwaySeconds();
+    static void SetOfflineAwaySeconds(int64_t value);
     static int64_t DailyBoosterTimestamp();
     static void SetDailyBoosterTimestamp(int64_t value);
     static int32_t GuideStep();

@@ -44,9 +44,11 @@ public:
     static constexpr std::string_view UserId = "UserId";
     static constexpr std::string_view UserRId = "UserRId";
     static constexpr std::string_view NetworkCountry = "NetworkCountry";
+    // The absence an earnings-while-away offer pays for, until it is collected.
+    static constexpr std::string_view OfflineAwaySeconds = "OfflineAwaySeconds";
 
     // Every key, in declaration order.
-    static constexpr std::array<std::string_view, 37> All{
+    static constexpr std::array<std::string_view, 38> All{
         InstallVersion,
         SessionToken,
         IsNewUser,
@@ -84,6 +86,7 @@ public:
         UserId,
         UserRId,
         NetworkCountry,
+        OfflineAwaySeconds,
     };
 };
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
@@ -67,6 +69,12 @@ std::optional<std::string> PersistenceManager::ReadStoredPrefs(const std::string
     return SaveSystem::EasySave::TryLoad<std::string>(SaveSystem::MD5Encryptor::Encrypt(key));
 }
 
+std::optional<std::string> PersistenceManager::WrongKindOfPrefs(const std::string& key) {
+    const auto value = engine::PlayerPrefs::Store().Get(PrefsEntryName(key));
+    if (!value || std::holds_alternative<std::string>(*value)) return std::nullopt;
+    return std::holds_alternative<int32_t>(*value) ? "a whole number" : "a fractional number";
+}
+
 std::optional<std::string> PersistenceManager::ReadStoredFile(const std::string& key) {
     std::filesystem::path path = FilePath(key);
     std::error_code ec;
@@ -116,11 +124,22 @@ void PersistenceManager::DeleteFile(const std::string& key) {
 std::string PersistenceManager::QuarantinePrefs(const std::string& key) {
     engine::PrefsStore& store = engine::PlayerPrefs::Store();
     std::string name = PrefsEntryName(key);
-    auto stored = store.GetString(name);
+    auto stored = store.Get(name);
     if (!stored) return {};
     std::string copy = name + QuarantineSuffix();
     for (int i = 1; store.HasKey(copy); ++i) copy = name + QuarantineSuffix() + "-" + std::to_string(i);
-    store.SetString(copy, *stored);
+    // Whatever kind of value the entry holds, the copy holds the same.
+    std::visit(
+        [&](const auto& value) {
+            using V = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<V, std::string>)
+                store.SetString(copy, value);
+            else if constexpr (std::is_same_v<V, int32_t>)
+                store.SetInt(copy, value);
+            else
+                store.SetFloat(copy, value);
+        },
+        *stored);
     return copy;
 }
 

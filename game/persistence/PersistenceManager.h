@@ -39,6 +39,9 @@ public:
     // engine::InvalidOperationException naming the store or file when it cannot be opened or
     // read (in use, permissions, I/O): that is never damage.
     std::optional<std::string> ReadStoredPrefs(const std::string& key);
+    // When the preferences entry of `key` holds a number where its text belongs, what it holds
+    // ("a whole number", "a fractional number"); none otherwise. Such an entry reads as absent.
+    std::optional<std::string> WrongKindOfPrefs(const std::string& key);
     std::optional<std::string> ReadStoredFile(const std::string& key);
     // The text in a stored form; throws engine::FormatException or CryptographicException for
     // a form that cannot be decoded or deciphered.

@@ -1,5 +1,6 @@
 #include "game/persistence/PersistentCollection.h"
 
+#include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "game/persistence/CollectionClock.h"
 #include "game/persistence/PersistenceManager.h"
@@ -24,11 +25,15 @@ void PersistentCollection::LoadPersistent() {
     (void)PersistenceManager::PASSWORD();
     std::optional<std::string> stored =
         isFile_ ? store.ReadStoredFile(storageName_) : store.ReadStoredPrefs(storageName_);
+    const std::optional<std::string> wrongKind = !isFile_ && !stored ? store.WrongKindOfPrefs(storageName_) : std::nullopt;
 
     lastCacheTime = CollectionClock::Now();
     updatedSinceLastCache = false;
     quarantineEntry_.clear();
     try {
+        if (wrongKind)
+            throw engine::FormatException("its entry " + PersistenceManager::PrefsEntryName(storageName_) + " holds " +
+                                          *wrongKind + " where the saved text belongs");
         std::optional<std::string> raw;
         if (stored) raw = isFile_ ? PersistenceManager::DecodeFile(*stored) : PersistenceManager::DecodePrefs(*stored);
         DeserializeCache(raw);

@@ -2,7 +2,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -14,6 +17,29 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavBytes(const std::vector<uint8_t>& b
         Log::Error("AudioClip: " + name + " is empty");
         return nullptr;
     }
+    // SDL's reader allocates what a chunk header claims before it reads: a chunk that claims
+    // more bytes than the file holds is refused here, so a damaged header cannot ask for
+    // gigabytes.
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        Log::Error("AudioClip: " + name + " is not a readable WAV file (no RIFF WAVE header)");
+        return nullptr;
+    }
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::uint32_t length = std::uint32_t{bytes[at + 4]} | std::uint32_t{bytes[at + 5]} << 8 |
+                                     std::uint32_t{bytes[at + 6]} << 16 | std::uint32_t{bytes[at + 7]} << 24;
+        if (length > bytes.size() - at - 8) {
+            Log::Error("AudioClip: " + name + " is not a readable WAV file (the '" +
+                       std::string(reinterpret_cast<const char*>(bytes.data() + at), 4) + "' chunk claims " +
+                       std::to_string(length) + " bytes; " + std::to_string(bytes.size() - at - 8) +
+                       " follow)");
+            return nullptr;
+        }
+        at += 8 + std::size_t{length} + (length & 1);
+    }
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        Log::Error("AudioClip: " + name + " is too large");
+        return nullptr;
+    }
     // SDL's WAV reader needs no initialised subsystem, so headless runs decode the same way.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_AudioSpec form{};
@@ -22,6 +48,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavBytes(const std::vector<uint8_t>& b
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &form, &buffer, &length)) {
         Log::Error("AudioClip: " + name + " is not a readable WAV file (" + SDL_GetError() + ")");
         return nullptr;
+    }
+    if (length == 0) {  // a valid file without samples
+        SDL_FreeWAV(buffer);
+        return std::make_shared<AudioClip>(name, form.freq, form.channels, std::vector<float>{});
     }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, form.format, form.channels, form.freq, AUDIO_F32SYS, form.channels, form.freq) < 0) {
@@ -40,7 +70,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavBytes(const std::vector<uint8_t>& b
     }
     const std::size_t outBytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
     std::vector<float> samples(outBytes / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     return std::make_shared<AudioClip>(name, form.freq, form.channels, std::move(samples));
 }
 

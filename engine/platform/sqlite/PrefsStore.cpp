@@ -193,6 +193,10 @@ void PrefsStore::OpenDatabase() {
     }
     std::filesystem::path journal = file_;
     journal += "-wal";
+    // A folder in the journal's place would make SQLite fail with a bare I/O error.
+    if (std::filesystem::is_directory(journal, ec)) {
+        throw OpenError(Verdict::Unusable, journal.string() + " is a folder; the game keeps its journal file there");
+    }
     if (std::filesystem::exists(journal, ec) && !Permits(journal, R_OK | W_OK)) {
         throw OpenError(Verdict::Unusable, std::string(std::strerror(errno)) + ": the game needs to read and write " +
                                                journal.filename().string() + " beside it");

@@ -68,6 +68,9 @@ TEST(CommandLineTest, RefusalsAreOneClearLineAndNonZero) {
         {"--headless --report r.html", 2, "--report: needs --autoplay"},
         {"--headless --autoplay --report '" + dir + "'", 2,
          "--report: '" + dir + "' is a folder; give the path of an HTML file"},
+        {"--headless --frames 1 --data-dir ''", 2, "--data-dir: empty; give a path, or leave the flag out for the default"},
+        {"--headless --assets ''", 2, "--assets: empty; give a path, or leave the flag out for the default"},
+        {"--frames 2 --screenshot ''", 2, "--screenshot: empty; give a path, or leave the flag out for the default"},
         {"--version", 0, "streetcrew 0.1.0"},
     };
     for (const Case& c : cases) {
@@ -115,6 +118,24 @@ TEST(CommandLineTest, HeadlessWithoutFrameCountRunsUntilInterrupted) {
     if (done == 0) kill(pid, SIGKILL);
     ASSERT_EQ(done, pid) << "Ctrl+C did not end the run";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A counted run that logged errors on the way does not end in success: here the content lacks
+// the home window, which the loading screen asks for after 0.2 s.
+TEST(CommandLineTest, ACountedRunWithErrorsLoggedExitsNonZero) {
+    const testsupport::TempFolder tmp("streetcrew-cli");
+    const std::string dir = tmp.str();
+    const std::filesystem::path assets = tmp / "assets";
+    std::filesystem::copy(std::string(STREETCREW_SOURCE_DIR) + "/assets", assets,
+                          std::filesystem::copy_options::recursive);
+    const std::string run = "--headless --frames 30 --data-dir '" + dir + "/save' --assets '" + assets.string() + "'";
+    const GameRun whole = RunGame(run);
+    EXPECT_EQ(whole.exitCode, 0) << whole.output;
+    std::filesystem::remove(assets / "Resources/Prefabs/Windows/HomeView.json");
+    const GameRun broken = RunGame(run);
+    EXPECT_EQ(broken.exitCode, 1) << broken.output;
+    EXPECT_NE(broken.output.find("Prefab Prefabs/Windows/HomeView not exist"), std::string::npos) << broken.output;
+    EXPECT_NE(broken.output.find("1 error was logged during the run"), std::string::npos) << broken.output;
 }
 
 TEST(CommandLineTest, NoSoundCardIsOneLineOfTheGamesOwn) {

@@ -134,6 +134,31 @@ TEST(PhysicsWorldTest, HugeAndNonFiniteQueriesEnd) {
     EXPECT_EQ(h.proxy, a);
 }
 
+TEST(PhysicsWorldTest, RaysFromFarOriginsEnd) {
+    // At 1e16 and beyond a cell's step no longer moves the ray's distance; every such ray still
+    // ends. A block of small colliders, one a cell, makes the grid walk cell by cell.
+    PhysicsWorld w;
+    for (int i = 0; i < 20; ++i)
+        for (int k = 0; k < 20; ++k) w.Add(Shape::Sphere({i * 0.125 + 0.0625, 0, k * 0.125 + 0.0625}, 0.05), 0, false, 1);
+    const double r = 1 / std::sqrt(2.0), c = 1.25;
+    int hits = 0;
+    for (double far : {1e16, 1e30, -3e38}) {
+        const double in = far > 0 ? -1 : 1;
+        const Vec3d rays[][2] = {{{far, 0, c}, {in, 0, 0}},          {{c, 0, far}, {0, 0, in}},
+                                 {{far, 0, far}, {in * r, 0, in * r}}, {{far, 0, -far}, {in * r, 0, -in * r}},
+                                 {{far, 0, c}, {-in, 0, 0}},         {{c, 0, c}, {in, 0, 0}}};
+        for (const auto& ray : rays) {
+            SCOPED_TRACE(testing::Message() << "origin " << ray[0].x << ", " << ray[0].z);
+            WorldRayHit h;
+            hits += w.Raycast(ray[0], ray[1], PhysicsWorld::kInfinity, ~0u, true, h);
+            std::vector<WorldRayHit> all;
+            w.RaycastAll(ray[0], ray[1], PhysicsWorld::kInfinity, ~0u, true, all);
+            EXPECT_LE(all.size(), 400u);
+        }
+    }
+    EXPECT_GT(hits, 0);
+}
+
 TEST(PhysicsWorldTest, FarAndNonFiniteShapes) {
     PhysicsWorld w;
     const int near = w.Add(Shape::AxisBox({0, 0, 0}, {0.05, 0.05, 0.05}), 0, false, 1);

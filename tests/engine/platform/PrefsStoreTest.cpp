@@ -387,6 +387,17 @@ TEST_F(PrefsStoreTest, AStoreWithoutReadOrWritePermissionIsLeftAlone) {
     }
     fs::remove(journal);
     EXPECT_NE(message.find("needs to read and write prefs.sqlite-wal beside it"), std::string::npos) << message;
+    // A folder in the journal's place is named by its path, and the store is left alone.
+    fs::create_directory(journal);
+    message.clear();
+    try {
+        engine::PrefsStore store(file);
+    } catch (const engine::InvalidOperationException& e) {
+        message = e.what();
+    }
+    fs::remove(journal);
+    EXPECT_NE(message.find("(" + journal.string() + " is a folder"), std::string::npos) << message;
+    EXPECT_TRUE(SetAsideFiles().empty());
     engine::PrefsStore store(file);
     EXPECT_EQ(store.GetString("progress"), "level 12");
 }

@@ -99,6 +99,43 @@ TEST_F(AutoCSVReader, BadCellNamesTableLineAndColumn) {
     EXPECT_THROW(CharactersCSVAutoReader(), engine::FormatException);
 }
 
+// Values out of their column's range fail the table at load as syntax errors do, naming the
+// table, the line, the column and the range.
+TEST_F(AutoCSVReader, ValuesOutOfRangeNameTableLineColumnAndRange) {
+    const std::string level = "id,prefab,map,coins_base,weapon_id,weapon_num\n-\n";
+    const std::string enemy = "id,attack,health,drop_coins_amount,drop_coins_num\n-\n";
+    const std::string upgrade = "id,name,icon,bonus_type,bonus_base,bonus_multi,cost_base,cost_multi\n-\n";
+    const std::string arms = "id,name,icon,attack,revenue,unit_cost,unit_min,unit_max\n-\n";
+    const struct {
+        const char* table;
+        std::string text, where;
+    } cases[] = {
+        {"CSV/level", level + "1,L,G,-500,10001,2\n", "line 3 column 4 'coins_base' (cell \"-500\"): out of range; expected 0 to 1000000000000000"},
+        {"CSV/level", level + "1,L,G,50,10001,2\n2,L,G,50,10001,-3\n", "line 4 column 6 'weapon_num' (cell \"-3\"): out of range; expected 0 to 1000"},
+        {"CSV/level", level + "1,L,G," + std::string(40, '9') + ",10001,2\n", "line 3 column 4 'coins_base'"},
+        {"CSV/characters", enemy + "101,1,-10,3,5\n", "line 3 column 3 'health' (cell \"-10\"): out of range; expected 1 to 1000000000"},
+        {"CSV/characters", enemy + "101,1,10,3,2000000000\n", "line 3 column 5 'drop_coins_num'"},
+        {"CSV/general_upgrade", upgrade + "1002,Bag,A#b,0,0,NaN,20,20\n", "line 3 column 6 'bonus_multi' (cell \"NaN\"): out of range; expected 0 to 1000000"},
+        {"CSV/general_upgrade", upgrade + "1002,Bag,A#b,0,0,0.5,-20,20\n", "line 3 column 7 'cost_base'"},
+        {"CSV/arms", arms + "10001,K,A#b,1,1,-5,2,10\n", "line 3 column 6 'unit_cost'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        content.Write(c.table, c.text);
+        engine::Resources::ClearCache();
+        AutoCsvReaderManager::Instance().Unload();
+        try {
+            if (std::string(c.table) == "CSV/level") (void)LevelCSVAutoReader();
+            if (std::string(c.table) == "CSV/characters") (void)CharactersCSVAutoReader();
+            if (std::string(c.table) == "CSV/general_upgrade") (void)GeneralUpgradeCSVAutoReader();
+            if (std::string(c.table) == "CSV/arms") (void)ArmsCSVAutoReader();
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::ArgumentOutOfRangeException& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(c.table) + " " + c.where), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(AutoCSVReader, ModelTypeNameMustNameTheReadersModel) {
     content.Write("CSV/level", "id\n-\n1\n");
     EXPECT_THROW(BaseAutoCSVReader<LevelCSVAutoModel>::RealLoadConfig("Data.AutoCSV.Nothing", "CSV/level"),

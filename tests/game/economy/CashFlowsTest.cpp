@@ -22,7 +22,7 @@ using engine::Vector3;
 
 namespace {
 
-const char* const kAmounts[] = {"7", "1.1K", "123.45aa"};
+const char* const kAmounts[] = {"7", "1.1K", "123.45T"};  // the largest within the tables' range
 
 class CashFlowsTest : public CashWorld {
 protected:

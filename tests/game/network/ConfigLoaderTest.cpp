@@ -161,6 +161,7 @@ TEST(NetworkConfigLoaderTest, MalformedRecordsNeverQuoteTheSecret) {
         {"{\"SecretKey\": \"" + key + "\" \"ApplicationId\": \"crew\"}", "line 1"},              // missing comma
         {"{\"SecretKey\": " + key + "}", "line 1"},                                              // not quoted
         {"{\"SecretKey\": \"" + key + "\"}\n" + key, "line 2"},                                  // trailing text
+        {"{\"ApplicationId\": \"crew\", \"" + key + "\"}", "line 1"},                            // a stray string
     };
     std::vector<std::string> logLines;
     engine::Log::SetStderrEnabled(false);
@@ -182,7 +183,8 @@ TEST(NetworkConfigLoaderTest, MalformedRecordsNeverQuoteTheSecret) {
             const std::string message = e.what();
             EXPECT_NE(message.find("Config/NetworkConfig"), std::string::npos) << message;
             EXPECT_NE(message.find(c.line), std::string::npos) << message;
-            EXPECT_NE(message.find("\"SecretKey\""), std::string::npos) << message;
+            EXPECT_NE(message.find("member"), std::string::npos) << message;
+            EXPECT_EQ(message.find('"'), std::string::npos) << "quotes the record: " << message;
             EXPECT_FALSE(leaks(message)) << message;
         }
     }

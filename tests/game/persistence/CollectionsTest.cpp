@@ -253,6 +253,35 @@ TEST_F(CollectionsTest, UnreadableStoredTextIsQuarantinedAndTheCollectionStartsE
     }
 }
 
+// An entry that holds a number where the collection's text belongs reads as nothing; it is an
+// error naming the entry, kept aside like an unreadable text.
+TEST_F(CollectionsTest, AnEntryOfTheWrongKindIsNamedAndKeptAside) {
+    const std::string entry = PersistenceManager::PrefsEntryName("ItemDict");
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "integer" : "float");
+        errors.clear();
+        engine::PrefsStore& prefs = engine::PlayerPrefs::Store();
+        if (whole)
+            prefs.SetInt(entry, 7);
+        else
+            prefs.SetFloat(entry, 7.5f);
+        ItemDict dict("ItemDict");
+        EXPECT_EQ(dict.Count(), 0);
+        ASSERT_FALSE(dict.QuarantineEntry().empty());
+        EXPECT_EQ(prefs.Get(dict.QuarantineEntry()), prefs.Get(entry));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("ItemDict"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(entry + " holds " + (whole ? "a whole number" : "a fractional number")),
+                  std::string::npos)
+            << errors[0];
+        dict.force = true;
+        dict.Set("1", Item{1, "new", {}});
+        Restart();
+        EXPECT_EQ(ItemDict("ItemDict").Get("1").Name, "new");
+        engine::PlayerPrefs::Store().DeleteKey(dict.QuarantineEntry());
+    }
+}
+
 TEST_F(CollectionsTest, UnreadableSaveFilesAreQuarantinedToo) {
     {
         ItemFile file("ItemFile");

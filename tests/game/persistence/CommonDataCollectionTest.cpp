@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
+
 #include "PersistenceFixture.h"
+#include "engine/core/Exceptions.h"
 #include "game/persistence/PersistenceManager.h"
 
 using Data::DBCollection::CommonDataCollection;
@@ -70,13 +73,48 @@ TEST_F(CommonDataCollectionTest, SettersSaveAtOnceExceptTheDeferredOnes) {
     EXPECT_EQ(CommonDataCollection::NetworkCountry(), "") << "a deferred value not yet written is lost";
 }
 
-TEST_F(CommonDataCollectionTest, CoinsKeepTheirTextForm) {
-    CommonDataCollection::SetCoins(BigNumber(123456.0, 0));
-    EXPECT_EQ(Stored(), R"({"Coins":"123.4K"})");
-    Restart();
+// The coin total comes back exactly as it was set; saves written with the short text form
+// (which loses digits) still read.
+TEST_F(CommonDataCollectionTest, CoinsAreStoredExactly) {
+    const struct {
+        BigNumber value;
+        std::string stored;
+    } cases[] = {
+        {BigNumber(123456.0, 0), R"({"Coins":"123.456#1"})"},
+        {BigNumber::Parse("123.45") * BigNumber::Parse("1.0000001aa"), ""},  // more digits than the short form
+        {BigNumber(0.0, 0), R"({"Coins":"0#0"})"},
+        {BigNumber(-2.5, 0), R"({"Coins":"-2.5#0"})"},
+        {BigNumber(0.03125, 3), R"({"Coins":"31.25000#2"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.ToString());
+        CommonDataCollection::SetCoins(c.value);
+        if (!c.stored.empty()) {
+            EXPECT_EQ(Stored(), c.stored);
+        }
+        Restart();
+        CommonDataCollection::Data().LoadPersistent();
+        EXPECT_TRUE(CommonDataCollection::Coins() == c.value) << CommonDataCollection::Coins().Number().ToString();
+    }
+    // Under a decimal-comma locale the stored text is the same.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
+        CommonDataCollection::SetCoins(BigNumber(0.03125, 3));
+        EXPECT_EQ(Stored(), R"({"Coins":"31.25000#2"})");
+        EXPECT_TRUE(CommonDataCollection::Coins() == BigNumber(0.03125, 3));
+        std::setlocale(LC_NUMERIC, "C");
+    }
+}
+
+TEST_F(CommonDataCollectionTest, AnOldSavesShortCoinTextStillReads) {
+    Modules::Database::PersistenceManager::Instance().SetPrefs("BaseJsonCollection`1", R"({"Coins":"123.45aa"})");
     CommonDataCollection::Data().LoadPersistent();
-    EXPECT_EQ(CommonDataCollection::Coins().ToString(), "123.4K");
-    EXPECT_TRUE(CommonDataCollection::Coins() == BigNumber::Parse("123.4K"));
+    EXPECT_TRUE(CommonDataCollection::Coins() == BigNumber::Parse("123.45aa"));
+    for (const char* bad : {"12#", "#3", "1.2.3#1", "12#x", "1e5#1"}) {
+        Modules::Database::PersistenceManager::Instance().SetPrefs("BaseJsonCollection`1",
+                                                                   std::string(R"({"Coins":")") + bad + "\"}");
+        CommonDataCollection::Data().LoadPersistent();
+        EXPECT_THROW(CommonDataCollection::Coins(), engine::Exception) << bad;
+    }
 }
 
 TEST_F(CommonDataCollectionTest, FreshCoinsAreZero) { EXPECT_TRUE(CommonDataCollection::Coins().IsZero()); }

@@ -84,23 +84,63 @@ TEST_F(OfflineViewTest, CollectingPaysOnceEvenWhenTheGameIsKilledRightAfter) {
     EXPECT_EQ(view->_Revenue->text, "Bar income +60/Min");
     EXPECT_FALSE(view->_CapHint->gameObject()->activeSelf());
 
-    // Killed before collecting: still owed, offered again.
+    // Killed before collecting: still owed, offered again, and the stamp follows the new run.
     Kill();
-    EXPECT_EQ(CommonDataCollection::OfflineTimestamp(), NOW - 3 * 3600);
+    EXPECT_EQ(CommonDataCollection::OfflineAwaySeconds(), 3 * 3600);
+    EXPECT_EQ(CommonDataCollection::OfflineTimestamp(), NOW);
     Start();
     ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(View()->_AwayTime->text, "You were away for 3h 0m");
 
     Press(WindowID::OfflineView, "Panel/BtnCollect");
     Press(WindowID::OfflineView, "Panel/BtnCollect");  // a second press pays nothing
-    // Killed at once: coins and the consumed stamp are in the store together.
+    // Killed at once: coins and the end of the offer are in the store together.
     Kill();
     EXPECT_EQ(CommonDataCollection::Coins().CompareTo(BigNumber(10900.0)), 0)
         << CommonDataCollection::Coins().ToString();
-    EXPECT_EQ(CommonDataCollection::OfflineTimestamp(), 0);
-    SetClock(NOW + 3600);
+    EXPECT_EQ(CommonDataCollection::OfflineAwaySeconds(), 0);
+    SetClock(NOW + 60);
     Start();
     EXPECT_FALSE(UI()->IsOpen(WindowID::OfflineView));
     EXPECT_EQ(CommonDataCollection::Coins().CompareTo(BigNumber(10900.0)), 0);
+}
+
+// Closing the game with the window open keeps the offer until it is collected; the new absence
+// joins it.
+TEST_F(OfflineViewTest, QuittingWithTheOfferOpenKeepsIt) {
+    EndedAgo(3 * 3600);
+    Start();
+    ASSERT_NE(View(), nullptr);
+    Quit();
+    EXPECT_EQ(CommonDataCollection::OfflineTimestamp(), NOW);
+    SetClock(NOW + 60);  // back within two minutes: the offer as it was
+    Start();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(View()->_AwayTime->text, "You were away for 3h 0m");
+    Quit();
+    SetClock(NOW + 60 + 3600);  // an hour more away
+    Start();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(View()->_AwayTime->text, "You were away for 4h 0m");
+    Press(WindowID::OfflineView, "Panel/BtnCollect");
+    Kill();
+    EXPECT_EQ(CommonDataCollection::Coins().CompareTo(BigNumber(14400.0)), 0)
+        << CommonDataCollection::Coins().ToString();
+}
+
+// The stamp follows the running game, so a killed run's time away still earns, less at most
+// STAMP_SECONDS.
+TEST_F(OfflineViewTest, AKilledRunsTimeAwayEarns) {
+    Start();
+    EXPECT_FALSE(UI()->IsOpen(WindowID::OfflineView));
+    SetClock(NOW + 25);
+    RunFor(0.1f);
+    Kill();
+    EXPECT_GE(CommonDataCollection::OfflineTimestamp(), NOW + 25 - OfflineEarnings::STAMP_SECONDS);
+    SetClock(NOW + 25 + 3600);
+    Start();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(View()->_AwayTime->text, "You were away for 1h 0m");
 }
 
 TEST_F(OfflineViewTest, TheCoinsFlyToTheTotalAndTheWindowCloses) {
@@ -121,11 +161,12 @@ TEST_F(OfflineViewTest, TheCoinsFlyToTheTotalAndTheWindowCloses) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(OfflineViewTest, AShortAbsenceOrATurnedBackClockEarnsNothingAndConsumesTheStamp) {
+TEST_F(OfflineViewTest, AShortAbsenceOrATurnedBackClockEarnsNothing) {
     EndedAgo(60);
     Start();
     EXPECT_FALSE(UI()->IsOpen(WindowID::OfflineView));
-    EXPECT_EQ(StoredStamp(), 0);
+    EXPECT_EQ(StoredStamp(), NOW);
+    EXPECT_EQ(CommonDataCollection::OfflineAwaySeconds(), 0);
     Kill();
 
     EndedAgo(-600);
