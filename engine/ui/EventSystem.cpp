@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -67,6 +68,7 @@ void EventSystem::PointerDown(int pointerId, const Vector2& position) {
     e.position = position;
     e.pressPosition = position;
     GameObject* hit = RaycastTop(position);
+    InputField::NotePress(hit);
     UpdateHover(e, hit);
     e.rawPointerPress = hit;
     GameObject* press = Send<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
