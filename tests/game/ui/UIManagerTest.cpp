@@ -298,10 +298,16 @@ TEST_F(UIManagerTest, AdditiveScenesAreLoadedOnceAndForgotten) {
     for (engine::Scene* s : engine::SceneManager::LoadedScenes()) loaded += s->name() == "Extra";
     EXPECT_EQ(loaded, 1);
     EXPECT_TRUE(manager->IsSceneRecorded("Extra"));
-    engine::Scene* before = engine::SceneManager::GetSceneByName("Extra");
+    // A fresh load makes fresh objects (a new scene may reuse the old one's address).
+    const auto thingId = [] {
+        engine::Scene* scene = engine::SceneManager::GetSceneByName("Extra");
+        return scene && !scene->GetRootGameObjects().empty() ? scene->GetRootGameObjects().front()->GetInstanceID() : 0;
+    };
+    const int before = thingId();
+    ASSERT_NE(before, 0);
     manager->ReloadScene("Extra");
     EXPECT_NE(engine::SceneManager::GetSceneByName("Extra"), nullptr);
-    EXPECT_NE(engine::SceneManager::GetSceneByName("Extra"), before);
+    EXPECT_NE(thingId(), before);
     manager->CloseScene("Extra");
     EXPECT_EQ(engine::SceneManager::GetSceneByName("Extra"), nullptr);
     EXPECT_FALSE(manager->IsSceneRecorded("Extra"));
