@@ -86,7 +86,9 @@ TEST_F(UiFixture, EachMatchModeScalesByItsSideOfTheScreen) {
         canvas->Layout();
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4) << c.screen.x << "x" << c.screen.y;
         const Vector2 size = static_cast<RectTransform*>(canvasGo->transform())->size();
-        if (c.mode == ScreenMatchMode::Expand) EXPECT_TRUE(size.x >= 540 - 1e-2f && size.y >= 960 - 1e-2f);
+        if (c.mode == ScreenMatchMode::Expand) {
+            EXPECT_TRUE(size.x >= 540 - 1e-2f && size.y >= 960 - 1e-2f);
+        }
     }
 }
 
