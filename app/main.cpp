@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/app/WindowedApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,9 +19,10 @@
 #include "engine/ui/Gui.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/BalanceReport.h"
-#include "game/crowd/CrowdSandbox.h"
+#include "game/combat/CrowdSandbox.h"
 #include "game/debug/DebugController.h"
 #include "game/platform/DeviceFacts.h"
+#include "game/platform/GraphicsQuality.h"
 #include "game/platform/RandomUtils.h"
 
 namespace {
@@ -147,6 +149,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         engine::WindowedApp app;
+        // The flag rules for this run; otherwise the player's pick or what suits the renderer.
+        if (o.quality < 0) Runtime::GraphicsQuality::ApplyAtStart(engine::SystemInfo::graphicsDeviceName());
         engine::SceneManager::LoadScene(o.scene);
         WarnUnusedMembers(o);
         if (o.autoplay) return RunAutoplay(app, o);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/combat/LevelStart.h"
 #include "game/core/SceneObjectManager.h"
 #include "game/crowd/CameraFollow.h"
 #include "game/data/ArmsDataCollection.h"
@@ -15,7 +16,6 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
 #include "game/persistence/SaveBatch.h"
-#include "game/screens/HomeView.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
@@ -54,7 +54,7 @@ void ProgressReset::ClearSavedProgress() {
 void ProgressReset::RestartAsFirstRun() {
     UIManager* ui = UIManager::Instance();
     // Named while the saved level still says which one is open.
-    const std::string level = "Levels/" + HomeView::CurrentLevelConfig().prefab;
+    const std::string level = LevelObjectName(CurrentLevelConfig());
     // Every window instance goes, the closed ones too: a shop loaded before would otherwise
     // stay below the new home screen and draw under its HUD.
     ui->DestroyAllWindows();
@@ -71,8 +71,7 @@ void ProgressReset::RestartAsFirstRun() {
     registry->SetCurLevel(nullptr);
     registry->SetCurPlayerGO(nullptr);
     SoundManager::Instance()->StopEffect();
-    Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber::Zero;
-    Data::Manager::PlayerDataManager::Instance().CashCaseSold = Modules::Patterns::BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().Case().Reset();
     ClearSavedProgress();
     ui->OpenWindow(WindowID::LoadingView, UILayer::UI_TOP);
 }

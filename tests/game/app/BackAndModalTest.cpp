@@ -8,14 +8,14 @@
 #include "game/screens/SettingView.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
 using Runtime::UILayer;
 using Runtime::WindowID;
 
-class BackAndModalTest : public gametest::GameFixture {
+class BackAndModalTest : public testsupport::GameWorld {
 protected:
     void Tap(engine::KeyCode key) {
         engine::Input::InjectKey(key, true);

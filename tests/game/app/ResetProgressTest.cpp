@@ -16,13 +16,13 @@
 #include "game/screens/SettingView.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
 using Runtime::WindowID;
 
-class ResetProgressTest : public gametest::GameFixture {
+class ResetProgressTest : public testsupport::GameWorld {
 protected:
     // What a player could tell apart: every object that is active, where it stands (to a
     // centimetre) and in which order it draws among its siblings, one line each.

@@ -17,7 +17,7 @@
 #include "game/ui/GuiWindow.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
@@ -54,12 +54,12 @@ const Window kWindows[] = {
     {WindowID::OfflineView, UILayer::OVERLAY},       {WindowID::GMView, UILayer::UI_TOP},
 };
 
-class ScreenFitTest : public gametest::GameFixture {
+class ScreenFitTest : public testsupport::GameWorld {
 protected:
     void TearDown() override {
         Modules::Utilities::DeviceFacts::SetDeviceModel("");
         engine::Screen::SetSafeAreaProvider(nullptr);
-        GameFixture::TearDown();
+        GameWorld::TearDown();
     }
 
     void Resize(const Size& s) {

@@ -6,14 +6,14 @@
 #include "game/screens/HomeView.h"
 #include "game/screens/ViewUtils.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
 using Data::DBCollection::CommonDataCollection;
 using Runtime::WindowID;
 
-class TypingTest : public gametest::GameFixture {
+class TypingTest : public testsupport::GameWorld {
 protected:
     Runtime::GMView* OpenGM() {
         auto* home = UI()->GetOpenedWindowComponent<Runtime::HomeView>(WindowID::HomeView);
