@@ -132,12 +132,11 @@ TEST(CommandLineTest, NoSoundCardIsOneLineOfTheGamesOwn) {
 // and quits through the same path as headless, its exit code the run's.
 TEST(CommandLineTest, AutoplayInAWindowPlaysAndReports) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    const std::string data = TempDir();
+    const testsupport::TempFolder tmp("streetcrew-cli");
     const GameRun r =
-        RunGame("--autoplay --levels 0 --data-dir '" + data + "'", "xvfb-run -a -s '-screen 0 540x960x24'");
+        RunGame("--autoplay --levels 0 --data-dir '" + tmp.str() + "'", "xvfb-run -a -s '-screen 0 540x960x24'");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: progress"), std::string::npos) << r.output;
-    std::filesystem::remove_all(data);
 }
 
 // Progress is saved as it happens: a data folder that cannot hold it stops the game at start
