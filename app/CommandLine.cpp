@@ -125,8 +125,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     std::string levels = "5";
     cli.add_flag(
         "--autoplay", o.autoplay,
-        "With --headless: the built-in player plays through touches on the screen, prints a line per level and "
-        "exits non-zero on an error log or a level over 10 minutes of game time");
+        "The built-in player plays through touches on the screen, prints a line per level and exits non-zero on an "
+        "error log or a level over 10 minutes of game time; headless as fast as it can, in a window at real speed "
+        "for watching");
     cli.add_option("--levels", levels,
                    "With --autoplay: play on from the saved level until level N is cleared (0: start, report the saved "
                    "progress, quit)");
@@ -140,6 +141,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
                    "which draws big crowds much faster there)");
     cli.add_option("--seed", seed,
                    "Seed the game's random numbers, so that a run (an autoplay run above all) repeats exactly");
+    cli.add_option("--device-model", o.deviceModel,
+                   "Answer as this device model, to try a phone's screen: a notched one (such as iPhone12,1) keeps "
+                   "the windows clear of its notch and home bar");
     cli.set_version_flag("--version", "streetcrew " + engine::Application::version());
     try {
         cli.parse(argc, argv);
@@ -185,10 +189,6 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             result.exitCode = Refuse("--quality", "expected one of " + known + " (got '" + quality + "')");
             return result;
         }
-    }
-    if (o.autoplay && !o.headless) {
-        result.exitCode = Refuse("--autoplay", "plays headless only; add --headless");
-        return result;
     }
     if (!o.autoplay && (!o.report.empty() || levels != "5")) {
         result.exitCode = Refuse(o.report.empty() ? "--levels" : "--report", "needs --autoplay");

@@ -17,11 +17,12 @@ struct Options {
     int members = -1;        // crowd size of the sandbox scene; -1: the scene's own
     bool debugGui = false;
     bool debugConsole = false;     // allows the debug console in a release build
-    bool autoplay = false;         // the built-in player plays, headless only
+    bool autoplay = false;         // the built-in player plays (in a window at real speed)
     int levels = 5;                // levels the built-in player clears before it stops
     std::string report;            // balancing report (HTML) the built-in player writes
     std::optional<unsigned> seed;  // seeds the game's random numbers, so a run repeats
     int quality = -1;              // picture quality level; -1: the default (the highest)
+    std::string deviceModel;       // the device the desktop answers as (a notched phone's safe area)
 };
 
 struct ParseResult {

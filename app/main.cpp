@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/app/WindowedApp.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,13 +15,13 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/app/SystemInfo.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Gui.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/BalanceReport.h"
 #include "game/combat/CrowdSandbox.h"
 #include "game/debug/DebugController.h"
+#include "game/platform/DeviceFacts.h"
 #include "game/platform/GraphicsQuality.h"
 #include "game/platform/RandomUtils.h"
 
@@ -51,31 +52,56 @@ void WarnUnusedMembers(const streetcrew::Options& o) {
         engine::Log::Warning("--members applies to a crowd sandbox scene (such as Scenes/Sandbox.scene.json); '" +
                              o.scene + "' has none, so it is ignored.");
 }
-// The built-in player on the virtual clock: it looks at each frame and touches the screen for
-// the next, until its levels are cleared or something goes wrong. Then the game quits as a
-// person's would, saving on the way out.
+// The built-in player looks at each frame and touches the screen for the next, until its levels
+// are cleared or something goes wrong. Then the game quits as a person's would, saving on the
+// way out. Headless it plays on the virtual clock, as fast as it can; in a window at real
+// speed, to be watched.
+class AutoplayRun {
+public:
+    explicit AutoplayRun(const streetcrew::Options& o) : bot_(o.levels), options_(o) {
+        std::signal(SIGINT, OnInterrupt);
+        std::signal(SIGTERM, OnInterrupt);
+    }
+    // One look and its touches; false once the run is over.
+    bool Think() {
+        if (bot_.Finished() || interrupted || engine::Engine::quitRequested()) return false;
+        bot_.Think();
+        return true;
+    }
+    // After the quit path has run: the progress line, the report and the exit code.
+    int Finish() {
+        std::cout << "autoplay: progress " << Runtime::Bot::Progress::Read().Line() << std::endl;
+        if (!options_.report.empty()) {
+            if (!Runtime::Bot::WriteBalanceReport(options_.report, bot_.Levels()))
+                std::cerr << "autoplay: could not write the report to '" << options_.report << "'\n";
+            else
+                std::cout << "autoplay: report written to " << options_.report << std::endl;
+        }
+        if (!bot_.Failure().empty()) {
+            std::cerr << "autoplay: " << bot_.Failure() << "\n";
+            return 1;
+        }
+        if (interrupted) return 1;
+        return 0;
+    }
+
+private:
+    Runtime::Bot::AutoPlayer bot_;
+    const streetcrew::Options& options_;
+};
+
 int RunAutoplay(engine::HeadlessApp& app, const streetcrew::Options& o) {
-    Runtime::Bot::AutoPlayer bot(o.levels);
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    while (!bot.Finished() && !interrupted && !engine::Engine::quitRequested()) {
-        bot.Think();
-        app.Step();
-    }
+    AutoplayRun run(o);
+    while (run.Think()) app.Step();
     engine::Engine::SendApplicationQuit();
-    std::cout << "autoplay: progress " << Runtime::Bot::Progress::Read().Line() << std::endl;
-    if (!o.report.empty()) {
-        if (!Runtime::Bot::WriteBalanceReport(o.report, bot.Levels()))
-            std::cerr << "autoplay: could not write the report to '" << o.report << "'\n";
-        else
-            std::cout << "autoplay: report written to " << o.report << std::endl;
-    }
-    if (!bot.Failure().empty()) {
-        std::cerr << "autoplay: " << bot.Failure() << "\n";
-        return 1;
-    }
-    if (interrupted) return 1;
-    return 0;
+    return run.Finish();
+}
+
+int RunAutoplay(engine::WindowedApp& app, const streetcrew::Options& o) {
+    AutoplayRun run(o);
+    const int shown = app.Run(o.frames, o.screenshot, [&run] { return run.Think(); });
+    const int played = run.Finish();
+    return played != 0 ? played : shown;
 }
 
 // Counts the errors logged during a --frames run, so that such a run does not end in success
@@ -123,6 +149,7 @@ int main(int argc, char** argv) {
     if (o.members >= 0) Runtime::CrowdSandbox::SetMembersOverride(o.members);
     if (o.seed) Modules::Utilities::RandomUtils::Seed(*o.seed);
     if (o.quality >= 0) engine::QualitySettings::SetQualityLevel(o.quality);
+    if (!o.deviceModel.empty()) Modules::Utilities::DeviceFacts::SetDeviceModel(o.deviceModel);
 
     // Progress is saved as it happens, so a data folder that cannot hold it stops the game here
     // rather than letting it run and save nothing.
@@ -157,6 +184,7 @@ int main(int argc, char** argv) {
         if (o.quality < 0) Runtime::GraphicsQuality::ApplyAtStart(engine::SystemInfo::graphicsDeviceName());
         engine::SceneManager::LoadScene(o.scene);
         WarnUnusedMembers(o);
+        if (o.autoplay) return RunAutoplay(app, o);
         const int code = app.Run(o.frames, o.screenshot);
         return o.frames > 0 ? errors.ExitCode(code) : code;
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/UIRenderer.h"
@@ -23,6 +24,7 @@ namespace {
 namespace order {
 constexpr int kInputState = -100;   // key and finger edges of this frame
 constexpr int kCanvasLayout = 10;   // canvases sized to the screen before anything reads them
+constexpr int kTyping = 20;         // the frame's typing into the focused text field
 constexpr int kScene = 0;           // cameras draw the 3D scene
 constexpr int kCanvases = 500;      // screen-space UI over the scene
 constexpr int kDeveloperGui = 900;  // the immediate-mode panels over the UI
@@ -46,6 +48,8 @@ void InstallFramePhases() {
         FramePhase::Input, [] { Input::BeginFrame(); }, order::kInputState);
     Engine::AddHook(
         FramePhase::Input, [] { Canvas::LayoutAll(); }, order::kCanvasLayout);
+    Engine::AddHook(
+        FramePhase::Input, [] { InputField::ProcessTyping(); }, order::kTyping);
     Engine::AddHook(FramePhase::Input, [] { Haptics::Update(Time::unscaledDeltaTime()); });
     // Pending Starts. Then, for each fixed step: FixedUpdate, then
     Engine::AddHook(FramePhase::Physics, [] { Physics::Step(Time::fixedDeltaTime()); });

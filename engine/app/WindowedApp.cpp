@@ -32,7 +32,7 @@ WindowedApp::~WindowedApp() {
     Display::Shutdown();
 }
 
-int WindowedApp::Run(int frames, const std::string& screenshotPath) {
+int WindowedApp::Run(int frames, const std::string& screenshotPath, const std::function<bool()>& beforeFrame) {
     using Clock = std::chrono::steady_clock;
     if (!screenshotPath.empty() && frames <= 0) Log::Warning("--screenshot needs --frames; no screenshot is taken.");
     auto last = Clock::now();
@@ -47,6 +47,7 @@ int WindowedApp::Run(int frames, const std::string& screenshotPath) {
         const auto workStart = Clock::now();
         if (frame == 2) secondFrame = workStart;
         if (!Display::PumpEvents()) break;
+        if (beforeFrame && !beforeFrame()) break;
         const auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game in an SDL window on the real clock: events, one engine frame, frame pacing to
 // Time::targetFrameRate. Closing the window (or Application::Quit) ends the loop cleanly.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -15,8 +16,9 @@ public:
     WindowedApp& operator=(const WindowedApp&) = delete;
 
     // Runs until closed, or for `frames` frames when > 0. With a screenshot path, frame `frames`
-    // is written there as PNG. Returns the process exit code.
-    int Run(int frames = 0, const std::string& screenshotPath = {});
+    // is written there as PNG. `beforeFrame`, when given, runs before each frame (after its
+    // events) and ends the run by returning false. Returns the process exit code.
+    int Run(int frames = 0, const std::string& screenshotPath = {}, const std::function<bool()>& beforeFrame = {});
 };
 
 }  // namespace engine

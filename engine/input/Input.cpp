@@ -10,11 +10,42 @@ namespace {
 InputState& St() { return InputState::Instance(); }
 KeyCode MouseKey(int button) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button); }
 bool ValidButton(int button) { return button >= 0 && button <= 2; }
+
+struct TextInput {
+    bool active = false;
+    std::function<void(bool, const Rect&)> handler;
+};
+TextInput& Typing() {
+    static TextInput t;
+    return t;
+}
 }  // namespace
+
+void Input::InjectText(const std::string& utf8) { St().InjectText(utf8); }
+void Input::InjectComposition(const std::string& utf8) { St().InjectComposition(utf8); }
+void Input::InjectKeyRepeat(KeyCode key) { St().InjectKeyRepeat(key); }
+const std::vector<TextEdit>& Input::textEdits() { return St().textEdits(); }
+const std::string& Input::compositionString() { return St().compositionString(); }
+
+void Input::SetTextInputActive(bool active, const Rect& area) {
+    TextInput& t = Typing();
+    t.active = active;
+    if (t.handler) t.handler(active, area);
+}
+
+bool Input::textInputActive() { return Typing().active; }
+
+void Input::SetTextInputHandler(std::function<void(bool, const Rect&)> handler) {
+    Typing().handler = std::move(handler);
+    if (Typing().handler) Typing().handler(Typing().active, {});
+}
 
 void Input::BeginFrame(float unscaledDeltaTime) { St().BeginFrame(unscaledDeltaTime); }
 void Input::BeginFrame() { St().BeginFrame(Time::unscaledDeltaTime()); }
-void Input::Reset() { St().Reset(); }
+void Input::Reset() {
+    St().Reset();
+    if (Typing().active) SetTextInputActive(false);
+}
 
 float Input::GetAxis(const std::string& axisName) { return St().GetAxis(axisName); }
 float Input::GetAxisRaw(const std::string& axisName) { return St().GetAxisRaw(axisName); }

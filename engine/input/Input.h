@@ -6,10 +6,14 @@
 // Axes: "Horizontal" (left/right arrows, A/D) and "Vertical" (down/up arrows, S/W) in [-1, 1],
 // smoothed by GetAxis and raw in GetAxisRaw; "Mouse X", "Mouse Y" (movement this frame) and
 // "Mouse ScrollWheel". Positions are screen pixels with the origin at the bottom left.
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/input/InputState.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -48,6 +52,23 @@ public:
     static void InjectMouse(const Vector2& position, int button, bool down);
     static void InjectScroll(float notches);
     static void InjectTouch(int fingerId, TouchAction action, const Vector2& position);
+    // Text: committed text (typed, pasted by the system, or finished by an input method), the
+    // input method's text being composed, and a held key's repeat (Backspace keeps deleting).
+    static void InjectText(const std::string& utf8);
+    static void InjectComposition(const std::string& utf8);
+    static void InjectKeyRepeat(KeyCode key);
+
+    // This frame's typing in order (inserts, backspaces, Enter, pastes) and the composition.
+    static const std::vector<TextEdit>& textEdits();
+    static const std::string& compositionString();
+
+    // Text input is wanted while a text field has focus: the platform then sends text and
+    // input-method events and, on a touch screen, shows its on-screen keyboard (keeping clear
+    // of `area`, the field's screen rect). Off again when the focus goes.
+    static void SetTextInputActive(bool active, const Rect& area = {});
+    static bool textInputActive();
+    // The platform's side of it (the window installs one); called on every change.
+    static void SetTextInputHandler(std::function<void(bool active, const Rect& area)> handler);
 };
 
 }  // namespace engine

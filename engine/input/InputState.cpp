@@ -86,6 +86,37 @@ void InputState::Reset() {
     touches_.clear();
     fingers_.clear();
     mouseFingerHeld_ = false;
+    textEdits_.clear();
+    composition_.clear();
+}
+
+void InputState::InjectText(const std::string& utf8) {
+    Event e{Event::Text};
+    e.text = utf8;
+    queue_.push_back(std::move(e));
+}
+
+void InputState::InjectComposition(const std::string& utf8) {
+    Event e{Event::Composition};
+    e.text = utf8;
+    queue_.push_back(std::move(e));
+}
+
+void InputState::InjectKeyRepeat(KeyCode key) {
+    Event e{Event::KeyRepeat};
+    e.key = key;
+    queue_.push_back(std::move(e));
+}
+
+void InputState::AddTextEditFor(KeyCode key) {
+    const bool ctrl = GetKey(KeyCode::LeftControl) || GetKey(KeyCode::RightControl);
+    const bool shift = GetKey(KeyCode::LeftShift) || GetKey(KeyCode::RightShift);
+    if (key == KeyCode::Backspace)
+        textEdits_.push_back({TextEdit::Backspace, {}});
+    else if (key == KeyCode::Return || key == KeyCode::KeypadEnter)
+        textEdits_.push_back({TextEdit::Submit, {}});
+    else if ((key == KeyCode::V && ctrl) || (key == KeyCode::Insert && shift))
+        textEdits_.push_back({TextEdit::Paste, {}});
 }
 
 void InputState::SetKey(KeyCode key, bool down) {
@@ -102,6 +133,7 @@ void InputState::BeginFrame(float dt) {
     released_.clear();
     mouseDelta_ = Point{};
     scroll_ = 0;
+    textEdits_.clear();
     std::erase_if(touches_,
                   [](const TouchRecord& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (TouchRecord& t : touches_) {
@@ -124,7 +156,17 @@ void InputState::BeginFrame(float dt) {
                     break;
                 }
                 if (GetKey(e.key) != e.down) changedKeys.insert(e.key);
+                if (e.kind == Event::Key && e.down && !GetKey(e.key)) AddTextEditFor(e.key);
                 SetKey(e.key, e.down);
+                break;
+            case Event::KeyRepeat:
+                if (GetKey(e.key)) AddTextEditFor(e.key);
+                break;
+            case Event::Text:
+                if (!e.text.empty()) textEdits_.push_back({TextEdit::Insert, e.text});
+                break;
+            case Event::Composition:
+                composition_ = e.text;
                 break;
             case Event::MouseMove:
                 mouseDelta_.x += e.x - mouse_.x;
@@ -175,6 +217,7 @@ void InputState::BeginFrame(float dt) {
             case Event::FocusLost:
                 for (KeyCode k : std::vector<KeyCode>(held_.begin(), held_.end())) SetKey(k, false);
                 for (TouchRecord& t : touches_) t.phase = TouchPhase::Canceled;
+                composition_.clear();
                 break;
         }
         if (!applied) break;  // the rest waits for the next frame, in order

@@ -17,6 +17,14 @@ namespace engine {
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 enum class TouchAction { Down, Move, Up, Cancel };
 
+// What a text field does with this frame's typing, in the order it happened: text to insert
+// (typed, or committed by an input method), one character back, Enter, a paste (Ctrl+V,
+// Shift+Insert).
+struct TextEdit {
+    enum Kind { Insert, Backspace, Submit, Paste } kind = Insert;
+    std::string text;  // Insert only, UTF-8
+};
+
 class InputState {
 public:
     struct Point {
@@ -47,6 +55,12 @@ public:
     void InjectScroll(float notches);
     void InjectTouch(int fingerId, TouchAction action, float x, float y);
     void InjectFocusLost();  // releases everything held
+    // Text from the platform: committed text (UTF-8), the input method's text being composed
+    // (empty when it is done or cancelled), and a key held down repeating (Backspace keeps
+    // deleting, as it does in any text box).
+    void InjectText(const std::string& utf8);
+    void InjectComposition(const std::string& utf8);
+    void InjectKeyRepeat(KeyCode key);
 
     // Applies queued events and advances the per-frame state by `dt` real seconds.
     void BeginFrame(float dt);
@@ -69,19 +83,26 @@ public:
     const std::vector<TouchRecord>& touches() const { return touches_; }
     const std::vector<FingerRecord>& fingers() const { return fingers_; }
 
+    // This frame's typing, in order, and the input method's text still being composed.
+    const std::vector<TextEdit>& textEdits() const { return textEdits_; }
+    const std::string& compositionString() const { return composition_; }
+
     // Finger events of the last BeginFrame, in the order down, update, up.
     std::function<void(const FingerRecord&)> onFingerDown, onFingerUpdate, onFingerUp;
 
 private:
     struct Event {
-        enum Kind { Key, MouseMove, MouseButton, Scroll, Touch, FocusLost } kind;
+        enum Kind { Key, MouseMove, MouseButton, Scroll, Touch, FocusLost, Text, Composition, KeyRepeat } kind;
         KeyCode key = KeyCode::None;
         bool down = false;
         int id = 0;
         TouchAction action = TouchAction::Down;
         float x = 0, y = 0;
+        std::string text;
     };
     void SetKey(KeyCode key, bool down);
+    // The text edit a key press (or repeat) makes, if any.
+    void AddTextEditFor(KeyCode key);
     float RawAxis(KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB) const;
     void UpdateFingers(float dt);
 
@@ -93,6 +114,8 @@ private:
     std::vector<TouchRecord> touches_;
     std::vector<FingerRecord> fingers_;
     bool mouseFingerHeld_ = false;
+    std::vector<TextEdit> textEdits_;
+    std::string composition_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/Screen.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/EngineContext.h"
@@ -13,6 +14,7 @@ struct State {
     static constexpr Lifetime lifetime = Lifetime::Process;
     int sleepTimeout = SleepTimeout::SystemSetting;
     ScreenOrientation orientation = ScreenOrientation::Portrait;
+    std::function<ScreenInsets(int, int)> safeArea;
 };
 State& S() { return Context().Get<State>(); }
 
@@ -56,5 +58,17 @@ void Screen::SetOrientation(ScreenOrientation value) {
     S().orientation = value;
     ApplyOrientation();
 }
+
+Rect Screen::safeArea() {
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    if (!S().safeArea) return Rect(0, 0, w, h);
+    const ScreenInsets in = S().safeArea(width(), height());
+    // Insets larger than the screen leave an empty area at the clamped edge, never a negative one.
+    const float left = std::clamp(in.left, 0.0f, w), bottom = std::clamp(in.bottom, 0.0f, h);
+    const float right = std::clamp(w - in.right, left, w), top = std::clamp(h - in.top, bottom, h);
+    return Rect::MinMaxRect(left, bottom, right, top);
+}
+
+void Screen::SetSafeAreaProvider(std::function<ScreenInsets(int, int)> provider) { S().safeArea = std::move(provider); }
 
 }  // namespace engine

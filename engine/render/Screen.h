@@ -1,7 +1,19 @@
 #pragma once
 // Screen facts and settings of the current display (the window, or the null window of a
 // headless run, 540 x 960 by default).
+#include <functional>
+
+#include "engine/math/Rect.h"
+
 namespace engine {
+
+// Pixels of each screen edge taken by a notch, rounded corners or a system bar.
+struct ScreenInsets {
+    float left = 0;
+    float right = 0;
+    float top = 0;
+    float bottom = 0;
+};
 
 enum class ScreenOrientation {
     Portrait = 1,
@@ -41,6 +53,14 @@ public:
     // wider than tall.
     static ScreenOrientation orientation();
     static void SetOrientation(ScreenOrientation value);
+
+    // The part of the screen clear of notches and rounded corners, in pixels with the origin at
+    // the bottom left (as UI and pointer positions are). The whole screen unless a provider
+    // says otherwise.
+    static Rect safeArea();
+    // The desktop reports no safe area, so the game tells it what the device has, for a screen
+    // of the given size (it changes with the orientation). None: no insets.
+    static void SetSafeAreaProvider(std::function<ScreenInsets(int width, int height)> provider);
 };
 
 }  // namespace engine

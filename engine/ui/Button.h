@@ -58,6 +58,10 @@ public:
     void Press();
 };
 
+// A one-line text field. A click gives it the focus (and asks the platform for text input, so a
+// touch screen shows its keyboard); a press anywhere else, disabling it or Enter takes the focus
+// away. While focused it takes the frame's typing: text (an input method's finished text too),
+// Backspace, a paste from the clipboard, and Enter, which submits.
 class InputField : public Selectable, public IPointerClickHandler {
 public:
     std::string text;
@@ -65,6 +69,8 @@ public:
     Ref<class Text> textComponent;
     EventList onValueChanged;
     EventList onEndEdit;
+    // Enter pressed in the field, before the focus goes.
+    EventList onSubmit;
 
     template <class V>
     void Reflect(V& v) {
@@ -74,17 +80,35 @@ public:
         v("textComponent", textComponent);
         v("onValueChanged", onValueChanged);
         v("onEndEdit", onEndEdit);
+        v("onSubmit", onSubmit);
     }
     void SetText(const std::string& value);
     bool isFocused() const { return focused_; }
     void OnPointerClick(PointerEventData& e) override;
-    // Typed text arrives here while focused; Enter ends the edit.
+    void OnDisable() override;
+    ~InputField() override;
+    // Typed text arrives here while focused.
     void AppendText(const std::string& typed);
     void Backspace();
+    // Takes the focus (from any other field) and asks for text input.
+    void Focus();
+    // Gives the focus up: onEndEdit, text input off.
     void EndEdit();
+    // Enter: onSubmit, then EndEdit.
+    void Submit();
+
+    // The focused field, if any.
+    static InputField* Focused();
+    // Applies this frame's typing (Input::textEdits) to the focused field; the input phase runs it.
+    static void ProcessTyping();
+    // A press that did not land on the focused field ends its edit.
+    static void NotePress(GameObject* pressed);
 
 private:
+    // Shows the text with the input method's composition after it.
+    void Show();
     bool focused_ = false;
+    std::string shownComposition_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
@@ -58,6 +59,7 @@ void AddNodes(GameObject* go, int parent, bool root, std::vector<UINode>& out) {
         n.layout = Find<LayoutGroup>(go);
         n.fitter = Find<ContentSizeFitter>(go);
         n.element = Find<LayoutElement>(go);
+        n.fill = Find<ScreenFill>(go);
         n.nestedCanvas = !root && Find<Canvas>(go) != nullptr;
         if (n.graphic)
             n.kind = dynamic_cast<Image*>(n.graphic)      ? UINode::Kind::Image
@@ -120,13 +122,52 @@ Vector2 Canvas::ScreenSize() {
 
 void Canvas::SetScreenSizeProvider(std::function<Vector2()> provider) { Provider() = std::move(provider); }
 
+Rect Canvas::SafeArea() {
+    const Vector2 screen = ScreenSize();
+    const Rect safe = Screen::safeArea();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    if (w <= 0 || h <= 0) return Rect(0, 0, screen.x, screen.y);
+    // A test may lay the UI out against another size than the window's: the same share of it.
+    const float sx = screen.x / w, sy = screen.y / h;
+    return Rect(safe.x * sx, safe.y * sy, safe.width * sx, safe.height * sy);
+}
+
+Rect Canvas::RootArea() const {
+    if (fitSafeArea) return SafeArea();
+    const Vector2 screen = ScreenSize();
+    return Rect(0, 0, screen.x, screen.y);
+}
+
+void Canvas::FillScreen(RectTransform& rt) const {
+    // The screen's edges beyond the root's, in canvas units.
+    const Rect area = RootArea();
+    const Vector2 screen = ScreenSize();
+    const float s = scaleFactor();
+    const float l = area.xMin() / s, b = area.yMin() / s;
+    const float r = (screen.x - area.xMax()) / s, t = (screen.y - area.yMax()) / s;
+    const Vector2 size(l + r, b + t), at((r - l) / 2, (t - b) / 2);
+    rt.anchorMin = Vector2(0, 0);
+    rt.anchorMax = Vector2(1, 1);
+    rt.pivot = Vector2(0.5f, 0.5f);
+    if (rt.sizeDelta != size) rt.sizeDelta = size;
+    if (rt.anchoredPosition() != at) rt.SetAnchoredPosition(at);
+}
+
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1;
-    Vector2 screen = ScreenSize();
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    const Vector2 area = RootArea().size();
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || area.x <= 0 || area.y <= 0) return 1;
+    const float rw = area.x / referenceResolution.x, rh = area.y / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(rw, rh);
+        case ScreenMatchMode::Shrink:
+            return std::max(rw, rh);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
     // Logarithmic blend of the width and height ratios.
-    float lw = std::log2(screen.x / referenceResolution.x);
-    float lh = std::log2(screen.y / referenceResolution.y);
+    const float lw = std::log2(rw), lh = std::log2(rh);
     return std::pow(2.0f, lw + (lh - lw) * matchWidthOrHeight);
 }
 
@@ -162,12 +203,12 @@ void Canvas::Layout() {
     auto* rt = dynamic_cast<RectTransform*>(transform());
     if (!rt) return;
     if (renderMode != RenderMode::WorldSpace && !dynamic_cast<RectTransform*>(rt->parent())) {
-        Vector2 screen = ScreenSize();
-        float s = scaleFactor();
-        const Vector2 size(screen.x / s, screen.y / s);
+        const Rect area = RootArea();
+        const float s = scaleFactor();
+        const Vector2 size(area.width / s, area.height / s);
         if (rt->sizeDelta.x != size.x || rt->sizeDelta.y != size.y) rt->sizeDelta = size;
         rt->pivot = Vector2(0.5f, 0.5f);
-        const Vector3 scale(s, s, s), pos(screen.x / 2, screen.y / 2, 0);
+        const Vector3 scale(s, s, s), pos(area.center().x, area.center().y, 0);
         if (rt->localScale() != scale) rt->SetLocalScale(scale);
         if (rt->localPosition() != pos) rt->SetLocalPosition(pos);
         if (rt->localRotation() != Quaternion::identity()) rt->SetLocalRotation(Quaternion::identity());
@@ -194,6 +235,7 @@ void Canvas::Layout() {
             rects[0] = node.rect->rect();
         } else {
             const Rect& up = rects[static_cast<size_t>(node.parent)];
+            if (node.fill && node.fill->isActiveAndEnabled()) FillScreen(*node.rect);
             node.rect->LayoutIn(up);
             rects[static_cast<size_t>(i)] = node.rect->RectIn(up);
         }
@@ -323,6 +365,7 @@ void Image::SetFillAmount(float v) { fillAmount = std::clamp(v, 0.0f, 1.0f); }
 
 ENGINE_REGISTER_COMPONENT(engine::Canvas)
 ENGINE_REGISTER_COMPONENT(engine::CanvasGroup)
+ENGINE_REGISTER_COMPONENT(engine::ScreenFill)
 ENGINE_REGISTER_COMPONENT(engine::Image)
 ENGINE_REGISTER_COMPONENT(engine::RawImage)
 ENGINE_REGISTER_COMPONENT(engine::Text)

@@ -1,7 +1,7 @@
 #pragma once
-// A UI layer. The canvas root fills the screen (scaled from a reference resolution, matching
-// width and height half and half) and lays its rect tree out each frame; graphics under it are
-// drawn in hierarchy order and take pointer raycasts top-most first.
+// A UI layer. The canvas root fills the screen, or its safe area, scaled from a reference
+// resolution, and lays its rect tree out each frame; graphics under it are drawn in hierarchy
+// order and take pointer raycasts top-most first.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Camera.h"
 
@@ -21,6 +22,7 @@ class Graphic;
 class LayoutElement;
 class LayoutGroup;
 class Mask;
+class ScreenFill;
 class RectMask2D;
 class RectTransform;
 
@@ -35,6 +37,7 @@ struct UINode {
     LayoutGroup* layout = nullptr;
     ContentSizeFitter* fitter = nullptr;
     LayoutElement* element = nullptr;
+    ScreenFill* fill = nullptr;
     bool nestedCanvas = false;  // laid out here; it draws and takes hits itself
     // A graphic below draws where a mask is not (a cut-out): hits outside the mask still count.
     bool cutoutBelow = false;
@@ -45,6 +48,12 @@ struct UINode {
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
+// How the scale follows a screen of another shape than the reference resolution.
+// MatchWidthOrHeight blends the width and height ratios by matchWidthOrHeight; Expand scales by
+// the side that fits, so the whole reference rectangle is always on screen (the canvas grows
+// along the other side); Shrink scales by the other side, so the canvas never exceeds it.
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+
 class Canvas : public Behaviour {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -53,6 +62,9 @@ public:
     float planeDistance = 100;
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    // The root covers only the screen's safe area, so nothing under it sits under a notch.
+    bool fitSafeArea = false;
 
     template <class V>
     void Reflect(V& v) {
@@ -62,6 +74,8 @@ public:
         v("planeDistance", planeDistance);
         v("referenceResolution", referenceResolution);
         v("matchWidthOrHeight", matchWidthOrHeight);
+        v("screenMatchMode", screenMatchMode);
+        v("fitSafeArea", fitSafeArea);
     }
 
     void Awake() override;
@@ -91,12 +105,27 @@ public:
     static void LayoutAll();
     // The screen size the UI lays out against (the window's, or a headless default).
     static Vector2 ScreenSize();
+    // The screen's safe area in the same pixels as ScreenSize.
+    static Rect SafeArea();
+    // Where the root of a screen-space canvas lies: the screen, or its safe area.
+    Rect RootArea() const;
     static void SetScreenSizeProvider(std::function<Vector2()> provider);
 
 private:
     void BuildNodes() const;
+    // Sizes a ScreenFill's rect to the whole screen around the root.
+    void FillScreen(RectTransform& rt) const;
     mutable std::vector<UINode> nodes_;
     mutable std::uint64_t nodesStamp_ = 0;
+};
+
+// Stretches its object past the safe area of a canvas that keeps to it, over the whole screen:
+// a backdrop (a window's dim) then leaves no bare strip at a notch. Its parent must cover the
+// canvas root (a window's root does).
+class ScreenFill : public Behaviour {
+public:
+    template <class V>
+    void Reflect(V&) {}
 };
 
 class CanvasGroup : public Behaviour {

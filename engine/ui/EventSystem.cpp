@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -71,6 +72,7 @@ void EventSystem::PointerDown(int pointerId, const Vector2& position) {
     e.position = position;
     e.pressPosition = position;
     GameObject* hit = RaycastTop(position);
+    InputField::NotePress(hit);
     UpdateHover(e, hit);
     e.rawPointerPress = hit;
     GameObject* press = Send<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });

@@ -14,6 +14,7 @@
 #include "game/persistence/CommonDataCollection.h"
 #include "game/platform/AdsSdk.h"
 #include "game/platform/AnalyticsSdk.h"
+#include "game/platform/IphoneXScreenUtils.h"
 #include "game/platform/TimeUtils.h"
 #include "game/screens/OfflineEarnings.h"
 #include "game/ui/SoundManager.h"
@@ -28,6 +29,7 @@ namespace Runtime {
 void GameManager::Awake() {
     engine::DontDestroyOnLoad(transform()->root()->gameObject());
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+    Modules::Utilities::IphoneXScreenUtils::InstallSafeArea();
     engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
 }
 

@@ -20,6 +20,7 @@
 #include "game/economy/CashBox.h"
 #include "game/economy/Collecting3DAnimation.h"
 #include "game/economy/Collecting3DEffectController.h"
+#include "game/ui/UIManager.h"
 
 using engine::Vector3;
 
@@ -184,6 +185,8 @@ void BossController::SetArrowTarget() {
     LevelController* level = SceneObjectManager::Instance()->CurLevel();
     arrowTarget = level != nullptr ? level->GetNextGuidance() : nullptr;
 }
+
+bool BossController::InputHeld() const { return UIManager::PlayAreaCovered(); }
 
 void BossController::EquipHomieWeapons() {
     const auto mounted = Data::DBCollection::HomieArmsDataCollection::Instance().GetAll();

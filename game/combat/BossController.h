@@ -66,6 +66,8 @@ public:
     void EquipHomieWeapons() override;
     // Active, standing members without a weapon.
     int GetNoWeaponCount() const;
+    // A window over the play area holds the leader still.
+    bool InputHeld() const override;
 
     BossState CurBossState() const { return curBossState; }
     bool IsMenuOpened() const { return isMenuOpened; }

@@ -1,7 +1,8 @@
 #pragma once
 // A pool of scene objects built from one template. The pool owns every object it created and
-// never destroys one; hand-out takes the oldest returned object and instantiates only when none
-// is available. Concrete pools derive from ObjectPool<T> and register themselves.
+// never destroys one while it lives; the objects go with it when it is destroyed, wherever they
+// stand in the hierarchy. Hand-out takes the oldest returned object and instantiates only when
+// none is available. Concrete pools derive from ObjectPool<T> and register themselves.
 #include <deque>
 #include <map>
 #include <type_traits>
@@ -83,6 +84,14 @@ public:
             if (ref && ref->activeInHierarchy()) active.push_back(ref.get());
         }
         for (engine::GameObject* go : active) ReturnOne(go);
+    }
+
+    // Objects parented outside the pool (a sibling parent, another transform) would outlive it.
+    void OnDestroy() override {
+        for (auto& [id, ref] : objectDict)
+            if (ref && !ref->IsDestroyed()) engine::Object::Destroy(ref.get());
+        objectDict.clear();
+        availableList.clear();
     }
 
     engine::Transform* GetParent() const {

@@ -72,6 +72,7 @@ void SimpleCharacterController::SetMovedPosition(const Vector3& position) {
 }
 
 Vector3 SimpleCharacterController::GetMovementDirection() const {
+    if (InputHeld()) return Vector3::zero();
     float h, v;
     if (const IJoystick* joystick = AsJoystick(_JoyStick.get())) {
         h = joystick->Horizontal();

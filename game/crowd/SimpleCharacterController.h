@@ -90,7 +90,11 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
+    // Zero while the input is held back (InputHeld).
     engine::Vector3 GetMovementDirection() const;
+    // True while something else has the player's attention (a window over the play area), so the
+    // joystick and the keys do not move the character.
+    virtual bool InputHeld() const { return false; }
     void UpdateMovement(const engine::Vector3& direction, float dt);
     void StickToGround();
     GroundHits CheckGroundColliders() const;

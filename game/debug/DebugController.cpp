@@ -20,6 +20,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/platform/UserFolders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
@@ -141,9 +142,22 @@ void DebugController::LoadCaptions() {
                            Localization::ASSET_PATH + ".json)");
         return;
     }
-    _language = _localization->Language;
+    _language = LanguageFor(engine::GetSystemLanguage());
     ChooseFont();
     _windowTitle = Caption(cap::Title) + "###DebugConsole";
+}
+
+// The captions speak the user's language where the asset has it: Chinese for a Chinese locale
+// (plain, simplified or traditional), English for every other.
+LanguageType DebugController::LanguageFor(engine::SystemLanguage language) {
+    switch (language) {
+        case engine::SystemLanguage::Chinese:
+        case engine::SystemLanguage::ChineseSimplified:
+        case engine::SystemLanguage::ChineseTraditional:
+            return LanguageType::Chinese;
+        default:
+            return LanguageType::English;
+    }
 }
 
 std::optional<std::string> DebugController::FindChineseFont() {

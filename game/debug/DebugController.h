@@ -26,6 +26,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/platform/SystemLanguage.h"
 #include "game/debug/DebugType.h"
 #include "game/debug/Localization.h"
 #include "game/debug/LogData.h"
@@ -145,6 +146,8 @@ public:
     const std::shared_ptr<Localization>& localization() const { return _localization; }
     // The language the captions are shown in (English when no font has the Chinese glyphs).
     LanguageType language() const { return _language; }
+    // The captions' language for the system's: Chinese only for a Chinese locale.
+    static LanguageType LanguageFor(engine::SystemLanguage language);
     const std::string& Caption(int index) const;
     const std::vector<engine::Ref<engine::Transform>>& sceneTransforms() const { return _sceneTransforms; }
     const std::vector<engine::Ref<engine::Component>>& transformComponents() const { return _transformComponents; }

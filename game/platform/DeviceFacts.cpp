@@ -64,7 +64,17 @@ std::string DeviceFacts::OsVersion() {
     return text.empty() ? "Unknown" : text;
 }
 
+namespace {
+std::string& DeviceModelOverride() {
+    static std::string model;
+    return model;
+}
+}  // namespace
+
+void DeviceFacts::SetDeviceModel(const std::string& model) { DeviceModelOverride() = model; }
+
 std::string DeviceFacts::DeviceModel() {
+    if (!DeviceModelOverride().empty()) return DeviceModelOverride();
     const std::string product = FirstLine("/sys/devices/virtual/dmi/id/product_name");
     return product.empty() ? "PC" : product;
 }

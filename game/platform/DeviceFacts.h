@@ -22,6 +22,9 @@ public:
     static std::string Carrier() { return {}; }
     static std::string OsVersion();
     static std::string DeviceModel();
+    // Makes the desktop answer as the given device would (to try a phone's screen, such as a
+    // notched one); empty: the machine's own model again.
+    static void SetDeviceModel(const std::string& model);
     static std::string DeviceName();
 };
 

@@ -25,6 +25,11 @@ void GMView::InitButton() {
         ui->BindBtnEvent(_BtnCoins.get(), [self] {
             if (self) self->OnCoinsClick();
         });
+    // Enter in the field sets the coins as the button does.
+    if (_InputCoins)
+        _InputCoins->onSubmit.AddListener([self] {
+            if (self) self->OnCoinsClick();
+        });
 }
 
 void GMView::OnWindowOpen() {

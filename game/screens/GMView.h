@@ -27,6 +27,8 @@ public:
 
     void Awake() override { InitButton(); }
     void OnWindowOpen() override;
+    engine::Button* BackButton() const override { return _BtnClose.get(); }
+    bool CoversPlayArea() const override { return true; }
     void InitButton();
     void OnCloseClick();
     void OnCoinsClick();

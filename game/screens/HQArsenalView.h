@@ -47,6 +47,7 @@ public:
 
     void Awake() override;
     void OnWindowOpen() override { UpdateContent(); }
+    engine::Button* BackButton() const override { return _BtnClose.get(); }
     void OnWindowClose() override {}
     void UpdateContent();
     std::function<void()> OnBtnClick(int itemId, int count);

@@ -34,6 +34,7 @@ public:
 
     void Awake() override;
     void OnWindowOpen() override { UpdateContent(); }
+    engine::Button* BackButton() const override { return _BtnClose.get(); }
     void OnWindowClose() override {}
     void UpdateContent();
     void OnBuildingUpgradeClick();

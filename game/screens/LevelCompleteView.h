@@ -48,6 +48,7 @@ public:
 
     void Awake() override;
     void OnWindowOpen() override;
+    bool CoversPlayArea() const override { return true; }
     void OnWindowClose() override;
     void UpdateContent();
     void PopUpReward();

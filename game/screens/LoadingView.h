@@ -24,6 +24,7 @@ public:
 
     void Start() override;
     void Update() override;
+    bool CoversPlayArea() const override { return true; }
     void Preloading();
     void OnLoadingComplete();
 

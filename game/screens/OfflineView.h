@@ -44,6 +44,7 @@ public:
 
     void Awake() override;
     void OnWindowOpen() override;
+    bool CoversPlayArea() const override { return true; }
     void UpdateContent();
     void OnCollectBtnClick();
 

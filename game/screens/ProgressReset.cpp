@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/combat/LevelStart.h"
 #include "game/core/SceneObjectManager.h"
+#include "game/crowd/CameraFollow.h"
 #include "game/data/ArmsDataCollection.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
 #include "game/data/HQUpgradeDataCollection.h"
@@ -51,10 +55,16 @@ void ProgressReset::RestartAsFirstRun() {
     UIManager* ui = UIManager::Instance();
     // Named while the saved level still says which one is open.
     const std::string level = LevelObjectName(CurrentLevelConfig());
-    for (const char* id : {WindowID::HomeView, WindowID::LevelCompleteView, WindowID::UpgradeView, WindowID::HQBarView,
-                           WindowID::HQArsenalView, WindowID::GMView, WindowID::OfflineView, WindowID::SettingView,
-                           WindowID::LoadingView})
-        ui->CloseWindow(id, true);
+    // Every window instance goes, the closed ones too: a shop loaded before would otherwise
+    // stay below the new home screen and draw under its HUD.
+    ui->DestroyAllWindows();
+    // The camera goes back to where a first start finds it: the home screen takes its place
+    // then as the offset it keeps from the new player.
+    if (engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO())
+        if (auto* follow = player->GetComponent<CameraFollow>(); follow && follow->CameraToFollow()) {
+            follow->SetIsFollowing(false);
+            follow->CameraToFollow()->transform()->SetPosition(follow->OriginPos());
+        }
     ui->CloseSceneObject(level, true);
     ui->CloseSceneObject("Player", true);
     SceneObjectManager* registry = SceneObjectManager::Instance();

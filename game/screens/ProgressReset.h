@@ -10,9 +10,9 @@ public:
     // goes last: until it is written the save still reads as an existing player, so a kill
     // part-way leaves a save that the next reset finishes.
     static void ClearSavedProgress();
-    // Closes every window, destroys the level and the player, clears the cash case and the
-    // save (ClearSavedProgress), and opens the loading window again, which prepares a first run
-    // and builds the home screen anew.
+    // Destroys every window (open or not), the level and the player with its gang, clears the
+    // cash case and the save (ClearSavedProgress), and opens the loading window again, which
+    // prepares a first run and builds the home screen anew: the same game as a first start.
     static void RestartAsFirstRun();
 };
 

@@ -91,6 +91,17 @@ void SettingView::OnResetClick() { ShowConfirm(true); }
 
 void SettingView::OnCancelResetClick() { ShowConfirm(false); }
 
+bool SettingView::OnBackPressed() {
+    engine::GameObject* panel = _ConfirmPanel.get();
+    if (panel && panel->activeSelf()) {
+        if (engine::Button* cancel = _BtnCancelReset.get(); cancel && cancel->IsInteractable()) {
+            cancel->Press();
+            return true;
+        }
+    }
+    return GuiWindow::OnBackPressed();
+}
+
 // This window goes with the rest; nothing of it is touched after the call.
 void SettingView::OnConfirmResetClick() { ProgressReset::RestartAsFirstRun(); }
 

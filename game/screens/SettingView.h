@@ -46,6 +46,10 @@ public:
 
     void Awake() override;
     void OnWindowOpen() override;
+    engine::Button* BackButton() const override { return _BtnClose.get(); }
+    // Escape on the confirmation cancels it; on the window itself it closes the window.
+    bool OnBackPressed() override;
+    bool CoversPlayArea() const override { return true; }
     void UpdateContent();
     void OnMusicClick();
     void OnSoundClick();

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/WindowTransition.h"
 
@@ -9,6 +10,13 @@
 ENGINE_REGISTER_COMPONENT(Runtime::GuiWindow)
 
 namespace Runtime {
+
+bool GuiWindow::OnBackPressed() {
+    engine::Button* close = BackButton();
+    if (close == nullptr || !close->IsInteractable()) return false;
+    close->Press();
+    return true;
+}
 
 void GuiWindow::InitRefs() {
     if (!transitionToggle) {

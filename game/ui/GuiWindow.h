@@ -5,8 +5,9 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Button;
 class CanvasGroup;
-}
+}  // namespace engine
 
 namespace Runtime {
 
@@ -20,6 +21,15 @@ public:
 
     virtual void OnWindowOpen() {}
     virtual void OnWindowClose() {}
+
+    // The close action Escape (a phone's back button) takes while this is the top window: the
+    // window's own close button, pressed as a finger would. None: the window has no close action.
+    virtual engine::Button* BackButton() const { return nullptr; }
+    // Escape on this window; false when it has no close action that can be taken now.
+    virtual bool OnBackPressed();
+    // A window over the play area: while it is open the boss does not move, so he cannot walk
+    // into a building (and open its shop) behind it.
+    virtual bool CoversPlayArea() const { return false; }
 
     // Finds the transition and the canvas group once and listens to the transition's reports.
     void InitRefs();

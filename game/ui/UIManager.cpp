@@ -7,6 +7,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -43,9 +44,22 @@ std::string ScenePath(const std::string& sceneName) { return "Scenes/" + sceneNa
 
 }  // namespace
 
+namespace {
+// The manager that answers PlayAreaCovered; never made by asking.
+engine::Ref<UIManager>& Current() {
+    static engine::Ref<UIManager> current;
+    return current;
+}
+}  // namespace
+
 void UIManager::Awake() {
     engine::DontDestroyOnLoad(transform()->root()->gameObject());
+    Current() = this;
     CheckRTGroup();
+}
+
+void UIManager::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) HandleBack();
 }
 
 // ---- windows ----------------------------------------------------------------------------------
@@ -113,6 +127,21 @@ void UIManager::CloseWindow(const std::string& windowId, bool forceClear) {
     }
 }
 
+void UIManager::DestroyAllWindows() {
+    std::vector<std::string> open;
+    for (const auto& [id, ref] : openedWindows) open.push_back(id);
+    for (const std::string& id : open) CloseWindow(id, true);
+    // Closed windows too: a fresh instance of each is made, in opening order, when next opened.
+    for (auto& [id, ref] : loadedWindows)
+        if (engine::GameObject* go = ref.get(); go && !go->IsDestroyed()) {
+            go->SetActive(false);
+            engine::Object::Destroy(go);
+        }
+    loadedWindows.clear();
+    for (auto it = windowLayers.begin(); it != windowLayers.end();)
+        it = sceneObjects.count(it->first) ? std::next(it) : windowLayers.erase(it);
+}
+
 engine::GameObject* UIManager::OpenedOrNull(const std::string& windowId) const { return Live(openedWindows, windowId); }
 
 engine::GameObject* UIManager::GetOpenedWindow(const std::string& windowId) const {
@@ -137,6 +166,51 @@ bool UIManager::IsOpenOnly(const std::string& windowId) const {
 bool UIManager::IsOpenAtLayer(const std::string& windowId, int layer) const {
     auto recorded = RecordedLayer(windowId);
     return IsWindowOpened(windowId) && recorded && *recorded == layer;
+}
+
+std::vector<engine::GameObject*> UIManager::OpenedWindowsTopFirst() const {
+    struct Entry {
+        engine::GameObject* go;
+        int layer;
+        int sibling;
+    };
+    std::vector<Entry> entries;
+    for (const auto& [id, ref] : openedWindows) {
+        engine::GameObject* go = ref.get();
+        if (go == nullptr || go->IsDestroyed()) continue;
+        auto layer = windowLayers.find(id);
+        entries.push_back({go, layer == windowLayers.end() ? 0 : layer->second, go->transform()->GetSiblingIndex()});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.layer != b.layer ? a.layer > b.layer : a.sibling > b.sibling;
+    });
+    std::vector<engine::GameObject*> out;
+    for (const Entry& e : entries) out.push_back(e.go);
+    return out;
+}
+
+bool UIManager::HandleBack() {
+    for (engine::GameObject* go : OpenedWindowsTopFirst()) {
+        GuiWindow* window = go->GetComponent<GuiWindow>();
+        if (window == nullptr) continue;
+        if (window->OnBackPressed()) return true;
+        if (window->CoversPlayArea()) return false;
+    }
+    return false;
+}
+
+bool UIManager::IsPlayAreaCovered() const {
+    for (const auto& [id, ref] : openedWindows) {
+        engine::GameObject* go = ref.get();
+        if (go == nullptr || go->IsDestroyed()) continue;
+        if (GuiWindow* window = go->GetComponent<GuiWindow>(); window && window->CoversPlayArea()) return true;
+    }
+    return false;
+}
+
+bool UIManager::PlayAreaCovered() {
+    UIManager* ui = Current().get();
+    return ui != nullptr && ui->IsPlayAreaCovered();
 }
 
 std::optional<int> UIManager::RecordedLayer(const std::string& windowId) const {

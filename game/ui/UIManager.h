@@ -55,6 +55,8 @@ public:
     }
 
     void Awake() override;
+    // Escape pressed this frame goes to HandleBack.
+    void Update() override;
 
     // ---- windows
     // Creates the window on first use and shows it unless it is open. The layer is recorded
@@ -63,6 +65,9 @@ public:
     // Hides an open window; with forceClear it is destroyed at once and the next open loads a
     // fresh instance.
     void CloseWindow(const std::string& windowId, bool forceClear = false);
+    // Closes every open window and destroys every loaded one, open or not: the next opening of
+    // any window makes a fresh instance, stacked in the order of the new openings.
+    void DestroyAllWindows();
     // A component of an open window; none when the window is not open.
     template <class T>
     T* GetOpenedWindowComponent(const std::string& windowId) const {
@@ -77,6 +82,16 @@ public:
     // Open and the only open window on any layer.
     bool IsOpenOnly(const std::string& windowId) const;
     bool IsOpenAtLayer(const std::string& windowId, int layer) const;
+    // The open windows, the top-most (highest layer, then latest in its layer) first.
+    std::vector<engine::GameObject*> OpenedWindowsTopFirst() const;
+    // Escape or a phone's back button: the top open window with a close action takes it. A
+    // window over the play area without one (the loading screen) stops it there. False when
+    // nothing was closed.
+    bool HandleBack();
+    // Some open window covers the play area: the boss stands still.
+    bool IsPlayAreaCovered() const;
+    // The same, asked of the manager if there is one, without making one.
+    static bool PlayAreaCovered();
 
     // ---- world objects ("Levels/<name>", "Player"), from Prefabs/Windows/
     engine::GameObject* OpenSceneObject(const std::string& windowId, int layer, bool worldPositionStays);

@@ -28,7 +28,12 @@ KeyCode MapKey(SDL_Keycode k) {
             return KeyCode::Space;
         case SDLK_RETURN:
             return KeyCode::Return;
+        case SDLK_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back button
             return KeyCode::Escape;
         case SDLK_BACKSPACE:
             return KeyCode::Backspace;
@@ -101,11 +106,29 @@ void SdlInput::HandleEvent(const SDL_Event& e, int windowW, int windowH, int pix
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.key.repeat) break;
             KeyCode k = MapKey(e.key.keysym.sym);
-            if (k != KeyCode::None) in.InjectKey(k, e.type == SDL_KEYDOWN);
+            if (k == KeyCode::None) break;
+            // A held key's repeats edit text (Backspace keeps deleting); they are no new press.
+            if (e.key.repeat) {
+                if (e.type == SDL_KEYDOWN) in.InjectKeyRepeat(k);
+                break;
+            }
+            in.InjectKey(k, e.type == SDL_KEYDOWN);
             break;
         }
+        case SDL_TEXTINPUT:
+            in.InjectText(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            in.InjectComposition(e.edit.text);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            // A composition too long for the plain event; SDL hands over the text.
+            if (e.editExt.text) {
+                in.InjectComposition(e.editExt.text);
+                SDL_free(e.editExt.text);
+            }
+            break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             in.InjectMouseMove(toX(e.motion.x), toY(e.motion.y));

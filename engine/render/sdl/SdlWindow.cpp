@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Exceptions.h"
+#include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/platform/Application.h"
 
@@ -56,9 +57,30 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title, bool hidde
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) dpi_ = ddpi;
     RefreshSize();
+    // Text input (an input method, a phone's on-screen keyboard) only while a text field has the
+    // focus; otherwise an input method would take the keys that steer.
+    Input::SetTextInputHandler([this](bool active, const Rect& area) { SetTextInput(active, area); });
+}
+
+void SdlWindow::SetTextInput(bool active, const Rect& area) {
+    if (!active) {
+        SDL_StopTextInput();
+        return;
+    }
+    // The field's rect in SDL's window coordinates (top-left origin), so the input method's
+    // window and the keyboard keep clear of it.
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const float sx = width_ > 0 ? static_cast<float>(windowW) / static_cast<float>(width_) : 1.0f;
+    const float sy = height_ > 0 ? static_cast<float>(windowH) / static_cast<float>(height_) : 1.0f;
+    SDL_Rect r{static_cast<int>(area.x * sx), static_cast<int>((static_cast<float>(height_) - area.yMax()) * sy),
+               static_cast<int>(area.width * sx), static_cast<int>(area.height * sy)};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
 }
 
 SdlWindow::~SdlWindow() {
+    Input::SetTextInputHandler(nullptr);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -69,7 +91,11 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::RefreshSize() { SDL_GL_GetDrawableSize(window_, &width_, &height_); }
 
 void SdlWindow::SetFullScreen(bool on) {
+    if (on && !fullScreen_) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen_ = on;
+    // Without a window manager nothing reports the size back: the window is put back to its
+    // own size by hand, and PollEvents reads the drawable size again every frame.
+    if (!on && !fullScreen_ && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     RefreshSize();
 }
 
@@ -122,6 +148,8 @@ bool SdlWindow::PollEvents() {
         SDL_GetWindowSize(window_, &windowW, &windowH);
         SdlInput::HandleEvent(e, windowW, windowH, width_, height_);
     }
+    // A size change need not come with an event (a full-screen switch without a window manager).
+    RefreshSize();
     return keepRunning;
 }
 

@@ -2,6 +2,7 @@
 // SDL2 window with an OpenGL 3.3 core context.
 #include <string>
 
+#include "engine/math/Rect.h"
 #include "engine/render/Window.h"
 
 struct SDL_Window;
@@ -39,11 +40,15 @@ public:
 
 private:
     void RefreshSize();
+    // Starts or stops SDL's text input, placing the input method by the field's screen rect.
+    void SetTextInput(bool active, const Rect& area);
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_ = 0, height_ = 0;
     float dpi_ = 96.0f;
     bool fullScreen_ = false;
+    // The window's size before it went full screen, given back when it leaves.
+    int windowedW_ = 0, windowedH_ = 0;
 };
 
 }  // namespace engine

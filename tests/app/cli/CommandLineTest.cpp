@@ -60,7 +60,6 @@ TEST(CommandLineTest, RefusalsAreOneClearLineAndNonZero) {
         {"--headless --assets /nonexistent", 2, "--assets: the folder '/nonexistent' does not exist"},
         {"--headless --scene ''", 2,
          "--scene: empty; give a scene file relative to the assets folder, such as Scenes/Main.scene.json"},
-        {"--autoplay", 2, "--autoplay: plays headless only; add --headless"},
         {"--headless --autoplay --levels two", 2, "--levels: expected a whole number, 0 or more (got 'two')"},
         {"--headless --levels 3", 2, "--levels: needs --autoplay"},
         {"--headless --seed -4", 2, "--seed: expected a whole number, 0 or more (got '-4')"},
@@ -148,6 +147,17 @@ TEST(CommandLineTest, NoSoundCardIsOneLineOfTheGamesOwn) {
     std::size_t soundLines = 0;
     for (std::size_t at = 0; (at = r.output.find("without sound", at)) != std::string::npos; ++at) ++soundLines;
     EXPECT_LE(soundLines, 1u) << r.output;
+}
+
+// The built-in player in a window, for watching: it plays (here: reports the fresh progress)
+// and quits through the same path as headless, its exit code the run's.
+TEST(CommandLineTest, AutoplayInAWindowPlaysAndReports) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const testsupport::TempFolder tmp("streetcrew-cli");
+    const GameRun r =
+        RunGame("--autoplay --levels 0 --data-dir '" + tmp.str() + "'", "xvfb-run -a -s '-screen 0 540x960x24'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("autoplay: progress"), std::string::npos) << r.output;
 }
 
 // Progress is saved as it happens: a data folder that cannot hold it stops the game at start

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Exceptions.h"
 #include "engine/input/Fingers.h"
 
@@ -211,3 +215,54 @@ TEST_F(InputTest, TouchesAreFingersOfTheirOwnAndFocusLossReleasesThem) {
 }
 
 }  // namespace
+
+// A frame's typing keeps the order it came in: text, the edit keys (a held Backspace repeats,
+// a Ctrl+V pastes), Enter; a composition lasts until the input method replaces it.
+TEST_F(InputTest, TypingArrivesInOrderWithRepeatsPastesAndTheComposition) {
+    using Kind = TextEdit::Kind;
+    Input::InjectText("ab");
+    Input::InjectKey(KeyCode::Backspace, true);
+    Input::InjectKeyRepeat(KeyCode::Backspace);
+    Input::InjectComposition("n");
+    Input::InjectText("c");
+    Input::InjectKey(KeyCode::Return, true);
+    Input::BeginFrame(0.02f);
+    std::vector<std::pair<Kind, std::string>> got;
+    for (const TextEdit& e : Input::textEdits()) got.emplace_back(e.kind, e.text);
+    const std::vector<std::pair<Kind, std::string>> want = {
+        {Kind::Insert, "ab"}, {Kind::Backspace, ""}, {Kind::Backspace, ""}, {Kind::Insert, "c"}, {Kind::Submit, ""}};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(Input::compositionString(), "n");
+
+    // The next frame starts empty; a repeat of a key no longer held is nothing; the composition stays.
+    Input::InjectKey(KeyCode::Backspace, false);
+    Input::InjectKey(KeyCode::Return, false);
+    Input::BeginFrame(0.02f);
+    Input::InjectKeyRepeat(KeyCode::Backspace);
+    Input::InjectKey(KeyCode::V, true);  // no Ctrl: only a key
+    Input::BeginFrame(0.02f);
+    EXPECT_TRUE(Input::textEdits().empty());
+    EXPECT_EQ(Input::compositionString(), "n");
+
+    Input::InjectKey(KeyCode::V, false);
+    Input::InjectKey(KeyCode::RightControl, true);
+    Input::BeginFrame(0.02f);
+    Input::InjectKey(KeyCode::V, true);
+    Input::InjectComposition("");
+    Input::BeginFrame(0.02f);
+    ASSERT_EQ(Input::textEdits().size(), 1u);
+    EXPECT_EQ(Input::textEdits()[0].kind, Kind::Paste);
+    EXPECT_EQ(Input::compositionString(), "");
+}
+
+// The platform hears every change of the text-input request (it shows and hides a phone's
+// keyboard from it).
+TEST_F(InputTest, TheTextInputRequestReachesThePlatform) {
+    std::vector<bool> heard;
+    Input::SetTextInputHandler([&](bool active, const Rect&) { heard.push_back(active); });
+    Input::SetTextInputActive(true, Rect(10, 10, 100, 30));
+    EXPECT_TRUE(Input::textInputActive());
+    Input::SetTextInputActive(false);
+    Input::SetTextInputHandler(nullptr);
+    EXPECT_EQ(heard, (std::vector<bool>{false, true, false}));
+}

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -32,6 +34,7 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
@@ -372,6 +375,39 @@ TEST_F(GLRender, ParticlesAreCameraFacingQuadsBehindNearerGeometry) {
     Rgba hidden = PixelAt(px, 64, static_cast<int>(left.x), 63 - static_cast<int>(left.y));
     EXPECT_EQ(hidden.r, 255) << "the particle behind the quad shows through it";
     EXPECT_EQ(hidden.g, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A full-screen change in and out, with no window manager to report it (xvfb-run starts none):
+// after each the screen's size is the window's real drawable size again within a few frames,
+// so the game never draws at the old size inside the new window.
+TEST_F(GLRender, AFullScreenChangeIsFollowedByTheNewDrawableSize) {
+    if (!NeedDisplay("GLRender.AFullScreenChangeIsFollowedByTheNewDrawableSize")) {
+        if (!HaveXvfb()) GTEST_SKIP() << "no display and no xvfb-run: window checks skipped";
+        return;
+    }
+    ASSERT_TRUE(ok_) << "no GL window under a display";
+    const auto settle = [] {
+        for (int i = 0; i < 30; ++i) {
+            Display::PumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    settle();
+    const int w = Screen::width(), h = Screen::height();
+    Screen::SetFullScreen(true);
+    settle();
+    EXPECT_TRUE(Screen::fullScreen());
+    const Resolution full = Screen::currentResolution();
+    EXPECT_GT(full.width * full.height, w * h) << full.width << "x" << full.height;
+    Screen::SetFullScreen(false);
+    settle();
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_EQ(Screen::width(), w);
+    EXPECT_EQ(Screen::height(), h);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/app/HeadlessApp.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -58,6 +59,77 @@ TEST_F(UiFixture, CanvasScalesToTheScreenAndAnchorsFollowTheParent) {
     app.Step();
     rt->GetWorldCorners(corners);
     EXPECT_NEAR(corners[1].y, 1200, 1e-2);
+}
+
+// Expand scales by the side that fits, so the whole reference rectangle is on every screen;
+// Shrink by the other; the blend sits between. The canvas grows along the side to spare.
+TEST_F(UiFixture, EachMatchModeScalesByItsSideOfTheScreen) {
+    auto* canvas = canvasGo->GetComponent<Canvas>();
+    canvas->referenceResolution = Vector2(540, 960);
+    struct Case {
+        Vector2 screen;
+        ScreenMatchMode mode;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1200, 700}, ScreenMatchMode::Expand, 700.0f / 960},   {{1080, 2400}, ScreenMatchMode::Expand, 2.0f},
+        {{360, 640}, ScreenMatchMode::Expand, 360.0f / 540},    {{1200, 700}, ScreenMatchMode::Shrink, 1200.0f / 540},
+        {{3840, 2160}, ScreenMatchMode::Expand, 2160.0f / 960},
+    };
+    for (const Case& c : cases) {
+        Canvas::SetScreenSizeProvider([c] { return c.screen; });
+        canvas->screenMatchMode = c.mode;
+        canvas->Layout();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4) << c.screen.x << "x" << c.screen.y;
+        const Vector2 size = static_cast<RectTransform*>(canvasGo->transform())->size();
+        if (c.mode == ScreenMatchMode::Expand) {
+            EXPECT_TRUE(size.x >= 540 - 1e-2f && size.y >= 960 - 1e-2f);
+        }
+    }
+}
+
+// A canvas that keeps to the safe area lays its root out inside it, scaled to it; a ScreenFill
+// under it still reaches every edge of the screen.
+TEST_F(UiFixture, ASafeAreaCanvasKeepsClearOfTheInsetsAndAScreenFillCoversThem) {
+    Screen::SetResolution(1000, 2000, false);
+    Screen::SetSafeAreaProvider([](int, int h) {
+        ScreenInsets in;
+        in.top = 0.05f * static_cast<float>(h);
+        in.bottom = 40;
+        in.left = 10;
+        return in;
+    });
+    Canvas::SetScreenSizeProvider([] { return Vector2(1000, 2000); });
+    auto* canvas = canvasGo->GetComponent<Canvas>();
+    canvas->referenceResolution = Vector2(540, 960);
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
+    canvas->fitSafeArea = true;
+    GameObject* dim = UiObject("Dim", canvasGo);
+    dim->AddComponent<ScreenFill>();
+    GameObject* corner = UiObject("Corner", canvasGo);
+    auto* cornerRt = static_cast<RectTransform*>(corner->transform());
+    cornerRt->anchorMin = cornerRt->anchorMax = cornerRt->pivot = Vector2(1, 1);
+    cornerRt->sizeDelta = Vector2(50, 50);
+    cornerRt->SetAnchoredPosition(Vector2(0, 0));
+    app.Step();
+    const Rect safe = Screen::safeArea();
+    EXPECT_EQ(safe, Rect::MinMaxRect(10, 40, 1000, 1900));
+    EXPECT_NEAR(canvas->scaleFactor(), 990.0f / 540, 1e-4);
+    Vector3 c[4];
+    cornerRt->GetWorldCorners(c);
+    EXPECT_NEAR(c[2].x, 1000, 1e-2);
+    EXPECT_NEAR(c[2].y, 1900, 1e-2);  // under the top inset, not at the screen's edge
+    static_cast<RectTransform*>(dim->transform())->GetWorldCorners(c);
+    EXPECT_NEAR(c[0].x, 0, 1e-2);
+    EXPECT_NEAR(c[0].y, 0, 1e-2);
+    EXPECT_NEAR(c[2].x, 1000, 1e-2);
+    EXPECT_NEAR(c[2].y, 2000, 1e-2);
+    // Insets larger than the screen leave an empty area, never a negative one.
+    Screen::SetSafeAreaProvider([](int, int) { return ScreenInsets{800, 800, 0, 0}; });
+    EXPECT_EQ(Screen::safeArea().width, 0);
+    Screen::SetSafeAreaProvider(nullptr);
+    EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 1000, 2000));
+    Screen::SetResolution(540, 960, false);
 }
 
 TEST_F(UiFixture, PressReachesTheTopMostButtonThroughThePointerPath) {

@@ -119,7 +119,13 @@ TEST_F(PlayThroughTest, LevelOneIsPlayedThroughToLevelTwo) {
 
     // Out through the portal.
     ASSERT_TRUE(WalkTo({0, 0, 0.3f}, 0.05f)) << Where();
-    ASSERT_TRUE(WalkTo(InLevel("Portal")->position(), 0.04f, 90)) << Where();
+    // Level Complete opens at the portal's edge and holds him there.
+    const engine::Vector3 portal = InLevel("Portal")->position();
+    for (float t = 0; t < 90 && !UI()->IsWindowOpened(WindowID::LevelCompleteView); t += 1.0f / 45.0f) {
+        SteerTowards(portal);
+        Step();
+    }
+    ReleaseKeys();
     Step(3);
     auto* done = UI()->GetOpenedWindowComponent<Runtime::LevelCompleteView>(WindowID::LevelCompleteView);
     ASSERT_NE(done, nullptr) << Where();

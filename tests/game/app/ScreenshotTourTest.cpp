@@ -9,8 +9,12 @@
 #include "engine/core/Exceptions.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
+#include "game/debug/DebugController.h"
+#include "game/platform/DeviceFacts.h"
+#include "game/platform/IphoneXScreenUtils.h"
 #include "game/screens/HomeView.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/WindowID.h"
@@ -80,6 +84,71 @@ TEST_F(ScreenshotTour, LoadingHudFightAndShops) {
     PlaceLeader(InLevel("Portal")->position());
     RunFor(1.5f);
     Shoot("8_level_complete");
+}
+
+}  // namespace
+
+namespace {
+
+// The home screen, a shop and Level Complete at phone, tall-phone and desktop sizes, upright
+// and on the side, and on a notched phone, into STREETCREW_SCREENSHOTS/screens/<size>_<screen>.png.
+// The display must be large enough (e.g. -screen 0 2500x2500x24).
+class ScreenSizesTour : public ScreenshotTour {
+protected:
+    // What a player sees: no developer console in the corner.
+    void SetUp() override {
+        Runtime::DebugController::SetDebuggingPermitted(false);
+        ScreenshotTour::SetUp();
+    }
+    void TearDown() override {
+        ScreenshotTour::TearDown();
+        Runtime::DebugController::SetDebuggingPermitted(kConsolePermitted);
+    }
+    // Whether this build lets the console run by default.
+    static inline const bool kConsolePermitted = Runtime::DebugController::debuggingPermitted();
+};
+
+TEST_F(ScreenSizesTour, HomeShopAndLevelCompleteAtEverySize) {
+    struct Size {
+        int width, height;
+        const char* device = "";  // a device model to answer as; a notched one insets the windows
+    };
+    const std::filesystem::path out = folder / "screens";
+    std::filesystem::create_directories(out);
+    // The UI lays out against the window, not the fixture's fixed phone size.
+    engine::Canvas::SetScreenSizeProvider([] {
+        return engine::Vector2(static_cast<float>(engine::Screen::width()),
+                               static_cast<float>(engine::Screen::height()));
+    });
+    RunFor(2.5f);
+    Data::DBCollection::CommonDataCollection::SetCoins(Modules::Patterns::BigNumber(1500.0));
+    Modules::Patterns::MessageBus::Instance().Publish(Messages::CurrencyChange{});
+    for (const Size s : {Size{360, 640}, Size{540, 960}, Size{1080, 2400}, Size{1200, 700}, Size{1920, 1080},
+                         Size{1125, 2436, "iPhone10,3"}, Size{2436, 1125, "iPhone10,3"}}) {
+        Modules::Utilities::DeviceFacts::SetDeviceModel(s.device);
+        Modules::Utilities::IphoneXScreenUtils::InstallSafeArea();
+        engine::Screen::SetResolution(s.width, s.height, false);
+        RunFor(0.3f);
+        ASSERT_EQ(engine::Screen::width(), s.width);
+        ASSERT_EQ(engine::Screen::height(), s.height);
+        const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height) + (*s.device ? "_notch" : "");
+        const auto shoot = [&](const std::string& name) {
+            engine::Renderer::CaptureScreenshot((out / (size + "_" + name + ".png")).string());
+            Step(1);
+        };
+        shoot("home");
+        UI()->OpenWindow(WindowID::UpgradeView, Runtime::UILayer::OVERLAY);
+        RunFor(0.6f);
+        shoot("shop");
+        UI()->CloseWindow(WindowID::UpgradeView);
+        UI()->OpenWindow(WindowID::LevelCompleteView, Runtime::UILayer::OVERLAY);
+        RunFor(0.8f);
+        shoot("level_complete");
+        UI()->CloseWindow(WindowID::LevelCompleteView);
+        RunFor(0.4f);
+    }
+    Modules::Utilities::DeviceFacts::SetDeviceModel("");
+    engine::Screen::SetSafeAreaProvider(nullptr);
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/app/HeadlessApp.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/ui/Gui.h"
 #include "game/debug/DebugController.h"
 #include "game/debug/Localization.h"
@@ -48,6 +52,30 @@ public:
 private:
     std::string previous_;
     bool had_ = false;
+};
+
+// The locale variables say `locale` for the test and are put back after.
+class LocaleGuard {
+public:
+    explicit LocaleGuard(const char* locale) {
+        for (const char* name : kNames) {
+            const char* old = std::getenv(name);
+            saved_.push_back(old ? std::optional<std::string>(old) : std::nullopt);
+            ::unsetenv(name);
+        }
+        ::setenv("LANG", locale, 1);
+    }
+    ~LocaleGuard() {
+        for (std::size_t i = 0; i < std::size(kNames); ++i)
+            if (saved_[i])
+                ::setenv(kNames[i], saved_[i]->c_str(), 1);
+            else
+                ::unsetenv(kNames[i]);
+    }
+
+private:
+    static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved_;
 };
 
 class DebugConsoleTest : public ::testing::Test {
@@ -317,6 +345,7 @@ TEST_F(DebugConsoleTest, WithoutAFontForTheChineseCaptionsItSpeaksEnglishWithAWa
     fs::copy_file(source / "Fonts" / "DejaVuSans.ttf", temp / "Resources" / "Fonts" / "WenQuanYiMicroHei-Console.ttf");
     testsupport::DataPathGuard content(temp.str());
     testsupport::LogCapture warnings(LogType::Warning);
+    LocaleGuard chinese("zh_CN.UTF-8");
     Spawn();
     EXPECT_TRUE(console->AllowDebugging);
     EXPECT_EQ(console->localization()->Language, Runtime::LanguageType::Chinese);
@@ -327,9 +356,27 @@ TEST_F(DebugConsoleTest, WithoutAFontForTheChineseCaptionsItSpeaksEnglishWithAWa
 }
 
 TEST_F(DebugConsoleTest, TheShippedCaptionsAreChineseWhereTheFontIsThere) {
+    LocaleGuard chinese("zh_TW.UTF-8");
     Spawn();
     if (console->language() != Runtime::LanguageType::Chinese) GTEST_SKIP() << "no Chinese font on this machine";
     EXPECT_EQ(console->Caption(0), "调试控制台");
+}
+
+// The captions follow the system's locale: English on every desktop that is not Chinese, even
+// though the shipped asset names Chinese and a font for it may be there.
+TEST_F(DebugConsoleTest, TheCaptionsAreEnglishUnlessTheLocaleIsChinese) {
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8", "C", "ja_JP.UTF-8"}) {
+        LocaleGuard guard(locale);
+        EXPECT_EQ(DebugController::LanguageFor(engine::GetSystemLanguage()), Runtime::LanguageType::English) << locale;
+    }
+    for (const char* locale : {"zh", "zh_CN.UTF-8", "zh_TW", "zh-HK"}) {
+        LocaleGuard guard(locale);
+        EXPECT_EQ(DebugController::LanguageFor(engine::GetSystemLanguage()), Runtime::LanguageType::Chinese) << locale;
+    }
+    LocaleGuard english("en_GB.UTF-8");
+    Spawn();
+    EXPECT_EQ(console->language(), Runtime::LanguageType::English);
+    EXPECT_EQ(console->Caption(0), "Debug Console");
 }
 
 TEST_F(DebugConsoleTest, F1TogglesTheConsoleAndTheEnginePanelsMoveToF2) {
