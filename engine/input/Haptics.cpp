@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/input/sdl/SdlHaptics.h"
 
 namespace engine {
 
@@ -30,7 +29,7 @@ State& S() {
 
 HapticsDevice& Device() {
     State& s = S();
-    if (!s.device) s.device = std::make_unique<SdlHapticsDevice>();
+    if (!s.device) s.device = HapticsDevice::ForPlatform();
     return *s.device;
 }
 
