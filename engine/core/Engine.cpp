@@ -1,9 +1,9 @@
 // The frame loop. Sections, in order:
-//   state        the live, pending-start, scheduled and doomed lists, hook lists by phase
-//   EngineAccess lifecycle calls, routines, invokes and destruction over private members
-//   the frame    Engine::Step (the order of one frame) and RunFor
-//   bookkeeping  what the object model reports (live, dead, start, destroy)
-//   hooks ...    AddHook/RemoveHook, the clock, Reset, application messages
+//   state         the live, pending-start, scheduled and doomed lists, hook lists by phase
+//   EngineAccess  lifecycle calls, routines, invokes and destruction over private members
+//   the frame     Engine::Step (the order of one frame) and RunFor
+//   bookkeeping   what the object model reports (live, dead, start, destroy)
+//   hooks         AddHook/RemoveHook, the clock, Reset, application messages
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -19,6 +19,8 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+
+// ---- state --------------------------------------------------------------------------------------
 
 void ResetScenesForEngine();
 

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+// ---- manager ------------------------------------------------------------------------------------
+
 class TweenManager {
 public:
     static TweenManager& Get() {

@@ -1,3 +1,9 @@
+// The HTTP client over libcurl's multi interface, polled from the frame loop. Sections, in order:
+//   limits and state  the caps on what a server may send, curl's shared state
+//   transfer          one request's easy handle, its buffers and callbacks
+//   requests          state names; creating, sending and aborting a request
+//   client            the connection cap, starting and stopping transfers
+//   polling           Poll delivers finished requests; Shutdown, Wait, deadlines
 #include "engine/platform/HttpClient.h"
 
 #include <curl/curl.h>
@@ -12,6 +18,8 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+// ---- limits and state ---------------------------------------------------------------------------
 
 namespace {
 
@@ -63,6 +71,8 @@ std::string NoProxyList() {
 }
 
 }  // namespace
+
+// ---- transfer -----------------------------------------------------------------------------------
 
 struct HttpRequest::Transfer {
     CURL* easy = nullptr;
@@ -148,6 +158,8 @@ ClientState::~ClientState() {
 
 }  // namespace
 
+// ---- requests -----------------------------------------------------------------------------------
+
 const char* ToString(HttpRequestState state) {
     switch (state) {
         case HttpRequestState::Initial:
@@ -206,6 +218,8 @@ void HttpRequest::Abort() {
 bool HttpRequest::IsDone() const {
     return state_ != HttpRequestState::Initial && state_ != HttpRequestState::Processing;
 }
+
+// ---- client -------------------------------------------------------------------------------------
 
 void HttpClient::SetMaxConnectionPerServer(std::uint8_t count) {
     auto& s = State();
@@ -283,6 +297,8 @@ void HttpClient::Stop(HttpRequest& request) {
     request.state_ = HttpRequestState::Aborted;
     s.done.push_back(std::move(keep));
 }
+
+// ---- polling ------------------------------------------------------------------------------------
 
 void HttpClient::Poll() {
     if (!clientStarted) return;
