@@ -9,6 +9,15 @@
 // also carry the number of decimal digits of its integer, known where it costs nothing or where
 // a value is normalised, so that sums of numbers far apart in size and orders of magnitude need
 // no digit count of their own.
+//
+// Sections, in order:
+//   construction        from integers, mpz and floating point, Parse, the serialization record
+//   queries             sign, whole part, decimal count and digits, the unscaled integer
+//   arithmetic          sums, products, quotients, remainders, powers
+//   comparison          ordering and equality
+//   conversions out     to integers, floating point, Decimal and text
+//   helpers             the helpers the algorithms are written in
+//   the representation  the inline and GMP forms and the kernels over them
 #include <any>
 #include <bit>
 #include <concepts>
@@ -218,6 +227,8 @@ public:
         bool finite = true;
     };
     static DoubleParts SplitDoubleIntoParts(double value);
+
+    // --- the representation ---------------------------------------------------------
 
 private:
     friend class BigNumber;

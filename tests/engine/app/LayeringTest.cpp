@@ -200,10 +200,14 @@ TEST_F(Layering, IncludesRunOnlyDownTheLayers) {
 // platform, by that area), and every backend folder is in the Backends table.
 TEST_F(Layering, OnlyBackendsIncludeBackends) {
     std::set<std::string> unlisted;
+    for (const auto& entry : fs::recursive_directory_iterator(kRoot / "engine")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string folder = BackendFolderOf(fs::relative(entry.path(), kRoot).generic_string());
+        if (!folder.empty() && !backends.count(folder)) unlisted.insert(folder);
+    }
     std::vector<std::string> reached;
     for (const Include& inc : IncludesUnder({"engine", "game", "app", "tools", "bench", "tests"})) {
         const std::string own = BackendFolderOf(inc.file);
-        if (!own.empty() && !backends.count(own)) unlisted.insert(own);
         if (!inc.quoted) continue;
         const std::string target = BackendFolderOf(inc.target);
         const bool ownNull = target == AreaOf(inc.file) + "/null";

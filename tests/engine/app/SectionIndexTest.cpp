@@ -7,7 +7,7 @@
 //   // ---- name -----------------------------------------------------------------------------
 //
 // An entry's name runs up to the first double space; its marker line is "// ---" (any number
-// of dashes) followed by the name.
+// of dashes, indented or not) followed by the name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,7 +44,10 @@ Index IndexOf(const std::vector<std::string>& lines) {
     return index;
 }
 
-bool IsMarker(const std::string& line, const std::string& name) {
+bool IsMarker(const std::string& text, const std::string& name) {
+    const auto indent = text.find_first_not_of(' ');
+    if (indent == std::string::npos) return false;
+    const std::string line = text.substr(indent);  // markers inside a class are indented with it
     if (line.rfind("// ---", 0) != 0) return false;
     const auto start = line.find_first_not_of('-', 3);
     if (start == std::string::npos || line[start] != ' ') return false;
