@@ -37,10 +37,10 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/platform/Application.h"
+#include "game/combat/CrowdSandbox.h"
 #include "game/crowd/BirthEffectPool.h"
 #include "game/crowd/BoidManager.h"
 #include "game/crowd/BoidNeighbourGrid.h"
-#include "game/crowd/CrowdSandbox.h"
 #include "game/crowd/SandboxJoystick.h"
 #include "game/crowd/SimpleCharacterController.h"
 
