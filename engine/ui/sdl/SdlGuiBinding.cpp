@@ -15,7 +15,11 @@ class SdlGuiBinding final : public GuiBinding {
 public:
     SdlGuiBinding(SdlWindow& window, const bool& guiDrewLastFrame) : drewLastFrame_(guiDrewLastFrame) {
         ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext());
+#if defined(__EMSCRIPTEN__)
+        ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
         ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
         active = this;
         SdlWindow::eventObserver = &Observe;
     }

@@ -196,8 +196,9 @@ TEST_F(Layering, IncludesRunOnlyDownTheLayers) {
 }
 
 // The rest of the engine sees a backend only through its interface: a backend folder's headers
-// are included by backend folders alone (and an area's own null stand-ins, built on every
-// platform, by that area), and every backend folder is in the Backends table.
+// are included by backend folders alone (besides an area's own null stand-ins, built on every
+// platform, by that area, and a platform's entry point in app/<platform>/), and every backend
+// folder is in the Backends table.
 TEST_F(Layering, OnlyBackendsIncludeBackends) {
     std::set<std::string> unlisted;
     for (const auto& entry : fs::recursive_directory_iterator(kRoot / "engine")) {
@@ -211,7 +212,10 @@ TEST_F(Layering, OnlyBackendsIncludeBackends) {
         if (!inc.quoted) continue;
         const std::string target = BackendFolderOf(inc.target);
         const bool ownNull = target == AreaOf(inc.file) + "/null";
-        if (!target.empty() && own.empty() && !ownNull)
+        // Another platform's entry point (app/<platform>/) belongs to that platform, as its
+        // backend folders do.
+        const bool platformEntry = inc.file.rfind("app/", 0) == 0 && inc.file.find('/', 4) != std::string::npos;
+        if (!target.empty() && own.empty() && !ownNull && !platformEntry)
             reached.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
     }
     EXPECT_TRUE(unlisted.empty()) << "backend folders missing from ARCHITECTURE.md: "
