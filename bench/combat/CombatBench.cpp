@@ -115,7 +115,6 @@ struct Fight {
         app.RunFrames(2);
         flock = player->GetComponent<Runtime::BoidManager>();
     }
-    ~Fight() { engine::nav::NavWorld::Clear(); }
 
     int Standing() const {
         int n = 0;

@@ -107,7 +107,6 @@ struct Sandbox {
         }
         app.RunFrames(2);
     }
-    ~Sandbox() { engine::nav::NavWorld::Clear(); }
 
     // Members on walkable nodes in rows across the plaza, around and behind the leader, bodies
     // (radius 0.02) apart at the spacing.

@@ -69,7 +69,6 @@ void BM_SandboxFrame(benchmark::State& state) {
         auto* flock = player ? player->GetComponent<Runtime::BoidManager>() : nullptr;
         state.counters["members"] = flock ? flock->BoidCount() : 0;
         Runtime::CrowdSandbox::SetMembersOverride(-1);
-        engine::nav::NavWorld::Clear();
     }
     engine::Renderer::SetInstancing(true);
     engine::Display::Shutdown();

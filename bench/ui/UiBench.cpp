@@ -110,10 +110,7 @@ struct BusyScreen {
         app.Step();
         for (int i = 0; i < 5; ++i) Frame();
     }
-    ~BusyScreen() {
-        Canvas::SetScreenSizeProvider(nullptr);
-        Application::SetDataPath("");
-    }
+    ~BusyScreen() { Application::SetDataPath(""); }
     void Scroll() {
         phase += 0.01f;
         if (phase > 1) phase = 0;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -23,10 +24,11 @@ namespace engine {
 
 namespace {
 
-std::vector<Animator*>& Live() {
-    static std::vector<Animator*> live;
-    return live;
-}
+// A session's: the enabled ones of its scenes.
+struct LiveAnimators {
+    std::vector<Animator*> list;
+};
+std::vector<Animator*>& Live() { return Context().Get<LiveAnimators>().list; }
 
 const bool hooked = [] {
     Resources::RegisterLoader<AnimatorController>([](const std::string& path) -> std::shared_ptr<AnimatorController> {

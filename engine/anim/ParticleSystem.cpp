@@ -5,16 +5,18 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 namespace {
 
-std::vector<ParticleSystem*>& Live() {
-    static std::vector<ParticleSystem*> live;
-    return live;
-}
+// A session's: the enabled ones of its scenes.
+struct LiveParticleSystems {
+    std::vector<ParticleSystem*> list;
+};
+std::vector<ParticleSystem*>& Live() { return Context().Get<LiveParticleSystems>().list; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
@@ -27,10 +28,16 @@ constexpr int kCanvases = 500;      // screen-space UI over the scene
 constexpr int kDeveloperGui = 900;  // the immediate-mode panels over the UI
 constexpr int kPresent = 1000;      // a pending screenshot, then the frame is shown
 }  // namespace order
+
+// Kept beside the hooks it adds: both outlive Reset, and another context installs its own.
+struct Installed {
+    static constexpr Lifetime lifetime = Lifetime::Process;
+    bool done = false;
+};
 }  // namespace
 
 void InstallFramePhases() {
-    static bool installed = false;
+    bool& installed = Context().Get<Installed>().done;
     if (installed) return;
     installed = true;
 

@@ -6,22 +6,28 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Application.h"
 
 namespace engine {
 namespace {
 
+// Loaded content outlives Reset: it is the same files until the content folder changes.
 struct Cache {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> entries;
     std::unordered_map<const void*, std::string> paths;
-    std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
     uint64_t generation = 1;
 };
 
-Cache& C() {
-    static Cache cache;
-    return cache;
+Cache& C() { return Context().Get<Cache>(); }
+
+// Filled by static initialisers (one loader per asset type): the process's, in no context.
+using LoaderMap = std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>>;
+LoaderMap& Loaders() {
+    static LoaderMap loaders;
+    return loaders;
 }
 
 std::string ReadFile(const std::string& file) {
@@ -66,8 +72,8 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     auto& c = C();
     auto key = std::make_pair(type, path);
     if (auto it = c.entries.find(key); it != c.entries.end()) return it->second;
-    auto loader = c.loaders.find(type);
-    if (loader == c.loaders.end())
+    auto loader = Loaders().find(type);
+    if (loader == Loaders().end())
         throw InvalidOperationException(std::string("No resource loader for asset type ") + type.name());
     std::shared_ptr<void> asset = loader->second(path);
     if (!asset) return nullptr;
@@ -76,7 +82,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
     return asset;
 }
 
-void Resources::RegisterErased(std::type_index type, Loader loader) { C().loaders[type] = std::move(loader); }
+void Resources::RegisterErased(std::type_index type, Loader loader) { Loaders()[type] = std::move(loader); }
 
 std::string Resources::PathOf(const void* asset) {
     auto it = C().paths.find(asset);

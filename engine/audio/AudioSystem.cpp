@@ -2,20 +2,20 @@
 
 #include "engine/audio/null/NullAudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
+// Outlives Reset, and the process's context is never torn down: assets cached elsewhere may
+// still release handles at exit.
 struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     AudioMixer mixer;
     std::unique_ptr<AudioDevice> device = std::make_unique<NullAudioDevice>();
 };
-// Never destroyed: assets cached in other statics may still release handles at exit.
-State& S() {
-    static State& s = *new State;
-    return s;
-}
+State& S() { return Context().Get<State>(); }
 }  // namespace
 
 void AudioSystem::Initialize(bool null) {

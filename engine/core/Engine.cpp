@@ -1,5 +1,6 @@
 // The frame loop. Sections, in order:
-//   state         the live, pending-start, scheduled and doomed lists, hook lists by phase
+//   state         the session's lists (live, pending start, scheduled, doomed) and the hooks by
+//                 phase, both in the engine context
 //   EngineAccess  lifecycle calls, routines, invokes and destruction over private members
 //   the frame     Engine::Step (the order of one frame) and RunFor
 //   bookkeeping   what the object model reports (live, dead, start, destroy)
@@ -13,6 +14,7 @@
 #include <typeinfo>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -56,25 +58,30 @@ constexpr std::size_t kPhaseCount = static_cast<std::size_t>(FramePhase::FrameEn
 // A phase's hooks in running order, rebuilt only when a hook is added or removed.
 using PhaseList = std::shared_ptr<const std::vector<Engine::Hook>>;
 
-struct EngineState {
+// The object model's lists: a session's, made fresh by Reset.
+struct FrameLists {
     std::vector<Behaviour*> live;
     size_t holes = 0;
     std::vector<Tracked> pendingStart;
     std::vector<TrackedMono> scheduled;
     std::vector<Doomed> doomed;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    bool quitRequested = false;
+};
+
+// Frame hooks and the kind of clock outlive Reset: the runners install them once.
+struct FrameHooks {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     std::vector<HookEntry> hooks;  // sorted by phase, order, addition
     std::array<PhaseList, kPhaseCount> phaseLists;
     std::vector<Engine::Hook> resetHooks;
     int nextToken = 1;
     int seq = 0;
     bool virtualClock = true;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
-EngineState& E() {
-    static EngineState state;
-    return state;
-}
+FrameLists& L() { return Context().Get<FrameLists>(); }
+FrameHooks& H() { return Context().Get<FrameHooks>(); }
 
 std::string Describe(const Object* o) {
     const std::string type = Log::TypeName(typeid(*o));
@@ -94,15 +101,15 @@ void Guarded(Object* o, F&& f) {
 
 void RebuildPhaseList(FramePhase phase) {
     auto list = std::make_shared<std::vector<Engine::Hook>>();
-    for (const HookEntry& h : E().hooks)
+    for (const HookEntry& h : H().hooks)
         if (h.phase == phase) list->push_back(h.fn);
-    E().phaseLists[static_cast<std::size_t>(phase)] = list->empty() ? nullptr : std::move(list);
+    H().phaseLists[static_cast<std::size_t>(phase)] = list->empty() ? nullptr : std::move(list);
 }
 
 void RunHooks(FramePhase phase) {
     // Holding the list keeps it whole while a hook adds or removes hooks: those changes build a
     // new list, which the next run of the phase sees.
-    const PhaseList list = E().phaseLists[static_cast<std::size_t>(phase)];
+    const PhaseList list = H().phaseLists[static_cast<std::size_t>(phase)];
     if (!list) return;
     for (const Engine::Hook& f : *list) {
         try {
@@ -144,7 +151,7 @@ bool Ready(const detail::RoutineTask& t, RoutinePhase phase) {
 // Routine and invoke processing needs MonoBehaviour's private lists.
 struct EngineAccess {
     static void ResumeRoutines(RoutinePhase phase) {
-        auto& list = E().scheduled;
+        auto& list = L().scheduled;
         for (size_t i = 0; i < list.size(); ++i) {
             if (!list[i].alive()) continue;
             MonoBehaviour* mb = list[i].b;
@@ -171,7 +178,7 @@ struct EngineAccess {
     }
 
     static void RunInvokes() {
-        auto& list = E().scheduled;
+        auto& list = L().scheduled;
         const double now = Time::timeAsDouble();
         for (size_t i = 0; i < list.size(); ++i) {
             if (!list[i].alive()) continue;
@@ -198,7 +205,7 @@ struct EngineAccess {
     }
 
     static void SweepScheduledList() {
-        auto& list = E().scheduled;
+        auto& list = L().scheduled;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [](TrackedMono& t) {
                                       if (!t.alive()) return true;
@@ -212,7 +219,7 @@ struct EngineAccess {
     }
 
     static void RunPendingStarts() {
-        auto& pending = E().pendingStart;
+        auto& pending = L().pendingStart;
         // Starts queued by a Start run in the same pass.
         while (!pending.empty()) {
             std::vector<Tracked> batch;
@@ -229,7 +236,7 @@ struct EngineAccess {
     }
 
     static void ForEachLive(void (Behaviour::*hook)()) {
-        auto& live = E().live;
+        auto& live = L().live;
         const size_t n = live.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = live[i];
@@ -248,8 +255,8 @@ struct EngineAccess {
         b->live_ = true;
         // Behaviours of a type that skips frame calls are live without a slot in the list.
         if (!b->quietType_ || typeid(*b) != *b->quietType_) {
-            b->liveIndex_ = static_cast<int>(E().live.size());
-            E().live.push_back(b);
+            b->liveIndex_ = static_cast<int>(L().live.size());
+            L().live.push_back(b);
         }
         Guarded(b, [&] { b->OnEnable(); });
         if (b->live_ && !b->started_ && !b->startQueued_) Queue(b);
@@ -257,17 +264,17 @@ struct EngineAccess {
 
     static void Queue(Behaviour* b) {
         b->startQueued_ = true;
-        E().pendingStart.push_back({b, b->handle()});
+        L().pendingStart.push_back({b, b->handle()});
     }
 
     static void Dead(Behaviour* b) {
         if (b->live_) {
             b->live_ = false;
             if (b->liveIndex_ >= 0 &&
-                ENGINE_ASSERT(b->liveIndex_ < static_cast<int>(E().live.size()) && E().live[b->liveIndex_] == b,
+                ENGINE_ASSERT(b->liveIndex_ < static_cast<int>(L().live.size()) && L().live[b->liveIndex_] == b,
                               "a listed live behaviour sits at its index in the live list")) {
-                E().live[b->liveIndex_] = nullptr;
-                ++E().holes;
+                L().live[b->liveIndex_] = nullptr;
+                ++L().holes;
             }
             b->liveIndex_ = -1;
             Guarded(b, [&] { b->OnDisable(); });
@@ -277,8 +284,8 @@ struct EngineAccess {
     }
 
     static void Compact() {
-        auto& live = E().live;
-        if (E().holes == 0) return;
+        auto& live = L().live;
+        if (L().holes == 0) return;
         size_t w = 0;
         for (size_t r = 0; r < live.size(); ++r) {
             if (!live[r]) continue;
@@ -286,7 +293,7 @@ struct EngineAccess {
             live[w++] = live[r];
         }
         live.resize(w);
-        E().holes = 0;
+        L().holes = 0;
     }
 
     static void MarkDestroyed(GameObject* go) {
@@ -362,7 +369,7 @@ struct EngineAccess {
     }
 
     static void FlushDestroyed() {
-        auto& doomed = E().doomed;
+        auto& doomed = L().doomed;
         const double now = Time::timeAsDouble();
         bool any = true;
         while (any) {
@@ -388,16 +395,16 @@ struct EngineAccess {
 // ---- the frame ------------------------------------------------------------------------------
 
 void Engine::Step(float unscaledDeltaTime) {
-    auto& t = Time::s;
+    auto& t = Time::S();
     const float dt = unscaledDeltaTime > 0 ? unscaledDeltaTime : 0;
     t.unscaledDeltaTime = dt;
     t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
     t.unscaledTime += dt;
-    if (E().virtualClock)
+    if (H().virtualClock)
         t.realtime += dt;
     else
-        t.realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - E().start).count();
+        t.realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - L().start).count();
     ++t.frameCount;
 
     RunHooks(FramePhase::Input);
@@ -436,7 +443,7 @@ void Engine::Step(float unscaledDeltaTime) {
 void Engine::RunFor(float seconds, float dt) {
     if (dt <= 0) dt = 1.0f / 45.0f;
     int frames = static_cast<int>(std::ceil(seconds / dt - 1e-4));
-    for (int i = 0; i < frames && !quitRequested_; ++i) Step(dt);
+    for (int i = 0; i < frames && !quitRequested(); ++i) Step(dt);
 }
 
 // ---- bookkeeping for the object model --------------------------------------------------------
@@ -459,9 +466,9 @@ void Engine::QueueDestroy(Object* obj, float delay) {
             EngineAccess::MarkDestroyed(go);
         else if (!dynamic_cast<Transform*>(obj))
             obj->destroyRequested_ = true;
-        E().doomed.push_back({obj, obj->handle(), -1e300});
+        L().doomed.push_back({obj, obj->handle(), -1e300});
     } else {
-        E().doomed.push_back({obj, obj->handle(), Time::timeAsDouble() + delay});
+        L().doomed.push_back({obj, obj->handle(), Time::timeAsDouble() + delay});
     }
 }
 
@@ -472,17 +479,17 @@ void Object::DestroyImmediate(Object* obj) {
 void Engine::ListScheduled(MonoBehaviour* b) {
     if (!b || b->scheduledListed_) return;
     b->scheduledListed_ = true;
-    E().scheduled.push_back({b, b->handle()});
+    L().scheduled.push_back({b, b->handle()});
 }
 
 void Engine::FlushDestroyed() { EngineAccess::FlushDestroyed(); }
 
-int Engine::liveBehaviourCount() { return static_cast<int>(E().live.size() - E().holes); }
+int Engine::liveBehaviourCount() { return static_cast<int>(L().live.size() - L().holes); }
 
 // ---- hooks, clock, reset, application messages -----------------------------------------------
 
 int Engine::AddHook(FramePhase phase, Hook hook, int order) {
-    auto& st = E();
+    auto& st = H();
     int token = st.nextToken++;
     st.hooks.push_back({token, phase, order, st.seq++, std::move(hook)});
     std::stable_sort(st.hooks.begin(), st.hooks.end(), [](const HookEntry& a, const HookEntry& b) {
@@ -495,7 +502,7 @@ int Engine::AddHook(FramePhase phase, Hook hook, int order) {
 }
 
 void Engine::RemoveHook(int token) {
-    auto& h = E().hooks;
+    auto& h = H().hooks;
     auto it = std::find_if(h.begin(), h.end(), [&](const HookEntry& e) { return e.token == token; });
     if (it == h.end()) return;
     const FramePhase phase = it->phase;
@@ -504,34 +511,31 @@ void Engine::RemoveHook(int token) {
 }
 
 void Engine::UseVirtualClock(bool virtualClock) {
-    E().virtualClock = virtualClock;
-    E().start = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                       std::chrono::duration<double>(Time::s.realtime));
+    H().virtualClock = virtualClock;
+    L().start = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                       std::chrono::duration<double>(Time::S().realtime));
 }
 
-bool Engine::usesVirtualClock() { return E().virtualClock; }
+bool Engine::usesVirtualClock() { return H().virtualClock; }
 
-void Engine::AddResetHook(Hook hook) { E().resetHooks.push_back(std::move(hook)); }
+void Engine::AddResetHook(Hook hook) { H().resetHooks.push_back(std::move(hook)); }
 
 void Engine::Reset() {
     ResetScenesForEngine();
-    for (auto& h : std::vector<Hook>(E().resetHooks)) h();
-    auto& st = E();
-    st.live.clear();
-    st.holes = 0;
-    st.pendingStart.clear();
-    st.scheduled.clear();
-    st.doomed.clear();
-    Time::s = Time::State{};
-    quitRequested_ = false;
-    st.start = std::chrono::steady_clock::now();
+    for (auto& h : std::vector<Hook>(H().resetHooks)) h();
+    // Scenes and reset hooks go first: their teardown still reaches the session's state.
+    Context().EndSession();
 }
+
+void Engine::RequestQuit() { L().quitRequested = true; }
+bool Engine::quitRequested() { return L().quitRequested; }
+void Engine::ClearQuitRequest() { L().quitRequested = false; }
 
 namespace {
 template <class F>
 void ForEachLiveCopy(F&& f) {
     std::vector<Tracked> copy;
-    for (Behaviour* b : E().live)
+    for (Behaviour* b : L().live)
         if (b) copy.push_back({b, b->handle()});
     for (auto& t : copy)
         if (t.alive() && !t.b->IsDestroyed()) Guarded(t.b, [&] { f(t.b); });

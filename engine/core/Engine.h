@@ -43,9 +43,12 @@ public:
     static int AddHook(FramePhase phase, Hook hook, int order = 0);
     static void RemoveHook(int token);
 
-    // Tears down every scene and clears the clock; tests call it between cases.
+    // Tears down every scene, runs the reset hooks, then makes every session slot of the engine
+    // context fresh (the clock, the navigation graph, tweens, pointers; see EngineContext.h).
+    // The runners call it when they start and end, so each test gets a fresh engine from its app.
     static void Reset();
-    // Subsystems with state outside the scenes (tweens, physics) clear it on Reset.
+    // Work that must run before the session's state goes (tweens run their kill callbacks);
+    // game caches over engine content clear themselves here too.
     static void AddResetHook(Hook hook);
 
     // Sends OnApplicationPause / OnApplicationFocus / OnApplicationQuit to live behaviours.
@@ -54,9 +57,9 @@ public:
     static void SendApplicationQuit();
 
     // Asks the loop to stop after the current frame (Application::Quit).
-    static void RequestQuit() { quitRequested_ = true; }
-    static bool quitRequested() { return quitRequested_; }
-    static void ClearQuitRequest() { quitRequested_ = false; }
+    static void RequestQuit();
+    static bool quitRequested();
+    static void ClearQuitRequest();
 
     // The real clock (desktop) or the virtual clock (headless); the virtual one advances by Step.
     static void UseVirtualClock(bool virtualClock);
@@ -70,9 +73,6 @@ public:
     static void ListScheduled(MonoBehaviour* b);
     static void FlushDestroyed();
     static int liveBehaviourCount();
-
-private:
-    static inline bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -15,10 +16,8 @@ struct SceneState {
     int nextHandle = 1;
 };
 
-SceneState& S() {
-    static SceneState state;
-    return state;
-}
+// A session's: Engine::Reset tears the scenes down, then makes this fresh.
+SceneState& S() { return Context().Get<SceneState>(); }
 
 }  // namespace
 

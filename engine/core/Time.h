@@ -1,5 +1,7 @@
 #pragma once
-// Frame time facts. The frame loop owns the values; game code reads them.
+// Frame time facts. The frame loop owns the values; game code reads them. They live in the
+// engine context for a session: Engine::Reset starts the clock again.
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 
@@ -24,31 +26,37 @@ struct TimeState {
 
 class Time {
 public:
-    static float deltaTime() { return s.inFixed ? s.fixedDeltaTime : s.deltaTime; }
-    static float unscaledDeltaTime() { return s.unscaledDeltaTime; }
-    static float time() { return static_cast<float>(s.inFixed ? s.fixedTime : s.time); }
+    static float deltaTime() {
+        const State& t = S();
+        return t.inFixed ? t.fixedDeltaTime : t.deltaTime;
+    }
+    static float unscaledDeltaTime() { return S().unscaledDeltaTime; }
+    static float time() { return static_cast<float>(timeAsDouble()); }
     // The same clock in double precision, for long sessions.
-    static double timeAsDouble() { return s.inFixed ? s.fixedTime : s.time; }
-    static float unscaledTime() { return static_cast<float>(s.unscaledTime); }
-    static float fixedTime() { return static_cast<float>(s.fixedTime); }
-    static double realtimeSinceStartup() { return s.realtime; }
-    static float fixedDeltaTime() { return s.fixedDeltaTime; }
-    static void SetFixedDeltaTime(float value) { s.fixedDeltaTime = value > 0.0001f ? value : 0.0001f; }
-    static float timeScale() { return s.timeScale; }
-    static void SetTimeScale(float value) { s.timeScale = value < 0 ? 0 : value; }
-    static float maximumDeltaTime() { return s.maximumDeltaTime; }
-    static void SetMaximumDeltaTime(float value) { s.maximumDeltaTime = value; }
-    static int frameCount() { return s.frameCount; }
-    static int targetFrameRate() { return s.targetFrameRate; }
-    static void SetTargetFrameRate(int fps) { s.targetFrameRate = fps; }
-    static bool inFixedTimeStep() { return s.inFixed; }
+    static double timeAsDouble() {
+        const State& t = S();
+        return t.inFixed ? t.fixedTime : t.time;
+    }
+    static float unscaledTime() { return static_cast<float>(S().unscaledTime); }
+    static float fixedTime() { return static_cast<float>(S().fixedTime); }
+    static double realtimeSinceStartup() { return S().realtime; }
+    static float fixedDeltaTime() { return S().fixedDeltaTime; }
+    static void SetFixedDeltaTime(float value) { S().fixedDeltaTime = value > 0.0001f ? value : 0.0001f; }
+    static float timeScale() { return S().timeScale; }
+    static void SetTimeScale(float value) { S().timeScale = value < 0 ? 0 : value; }
+    static float maximumDeltaTime() { return S().maximumDeltaTime; }
+    static void SetMaximumDeltaTime(float value) { S().maximumDeltaTime = value; }
+    static int frameCount() { return S().frameCount; }
+    static int targetFrameRate() { return S().targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+    static bool inFixedTimeStep() { return S().inFixed; }
     // Fixed steps run so far.
-    static int fixedStepCount() { return s.fixedStepCount; }
+    static int fixedStepCount() { return S().fixedStepCount; }
 
 private:
     friend class Engine;
     using State = detail::TimeState;
-    static inline State s;
+    static State& S() { return Context().Get<State>(); }
 };
 
 }  // namespace engine

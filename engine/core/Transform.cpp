@@ -41,14 +41,13 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 Transform::~Transform() {
-    if (queued_)
-        changedWatched_.erase(std::remove(changedWatched_.begin(), changedWatched_.end(), this), changedWatched_.end());
+    if (queued_) std::erase(Queue().changed, this);
 }
 
 void Transform::MarkWorldDirty() {
     if (!watchers_.empty() && !queued_) {
         queued_ = true;
-        changedWatched_.push_back(this);
+        Queue().changed.push_back(this);
     }
     worldDirty_ = true;
     ++changeStamp_;

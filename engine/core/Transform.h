@@ -7,11 +7,25 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineContext.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
+
+class Transform;
+
+namespace detail {
+// Watched transforms that moved, in the engine context. It outlives Reset as the watchers
+// (colliders in the physics world) do: a watched object that outlives a session stays queued.
+struct WatchQueue {
+    static constexpr Lifetime lifetime = Lifetime::Process;
+    std::vector<Transform*> changed;
+    std::vector<Transform*> drainBuffer;
+    bool draining = false;
+};
+}  // namespace detail
 
 class Transform : public Component {
 public:
@@ -86,7 +100,7 @@ public:
     void NotifyWatchers() {
         if (!watchers_.empty() && !queued_) {
             queued_ = true;
-            changedWatched_.push_back(this);
+            Queue().changed.push_back(this);
         }
     }
 
@@ -98,23 +112,24 @@ public:
         if (auto it = std::find(watchers_.begin(), watchers_.end(), by); it != watchers_.end()) watchers_.erase(it);
     }
     const std::vector<Component*>& watchers() const { return watchers_; }
-    static bool AnyWatchedChanged() { return !changedWatched_.empty(); }
+    static bool AnyWatchedChanged() { return !Queue().changed.empty(); }
     // Hands every queued transform to the visitor once and empties the queue.
     template <class F>
     static void DrainWatchedChanges(F&& visit) {
         // The queue and the batch trade buffers, so a steady frame drains without allocating;
         // a drain from inside a visit takes a buffer of its own.
+        detail::WatchQueue& q = Queue();
         std::vector<Transform*> nested;
-        std::vector<Transform*>& batch = draining_ ? nested : drainBuffer_;
-        const bool outer = !draining_;
-        draining_ = true;
-        batch.swap(changedWatched_);
+        std::vector<Transform*>& batch = q.draining ? nested : q.drainBuffer;
+        const bool outer = !q.draining;
+        q.draining = true;
+        batch.swap(q.changed);
         for (Transform* t : batch) {
             t->queued_ = false;
             visit(t);
         }
         batch.clear();
-        if (outer) draining_ = false;
+        if (outer) Queue().draining = false;
     }
     ~Transform() override;
 
@@ -135,9 +150,7 @@ private:
     std::uint64_t changeStamp_ = 1;
     static inline std::uint64_t worldChangeCount_ = 0;
     static inline std::uint64_t hierarchyChangeCount_ = 0;
-    static inline std::vector<Transform*> changedWatched_;
-    static inline std::vector<Transform*> drainBuffer_;
-    static inline bool draining_ = false;
+    static detail::WatchQueue& Queue() { return Context().Get<detail::WatchQueue>(); }
     std::vector<Component*> watchers_;
     bool queued_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/input/InputState.h"
 
 namespace engine {
@@ -63,10 +64,12 @@ struct Events {
     }
 };
 
-Events& E() {
-    static Events& e = *new Events;
-    return e;
-}
+// Outlives Reset, as the input it listens to does.
+struct Slot {
+    static constexpr Lifetime lifetime = Lifetime::Process;
+    Events events;
+};
+Events& E() { return Context().Get<Slot>().events; }
 
 }  // namespace
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 
 namespace {
 
+// A session's: Engine::Reset forgets a pattern in flight.
 struct Pattern {
     std::vector<std::int64_t> steps;
     int repeat = -1;
@@ -16,21 +17,18 @@ struct Pattern {
     bool playing = false;
 };
 
-struct State {
+// The rumble device outlives Reset.
+struct DeviceSlot {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     std::unique_ptr<HapticsDevice> device;
-    Pattern pattern;
-    bool hooked = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+Pattern& Playing() { return Context().Get<Pattern>(); }
 
 HapticsDevice& Device() {
-    State& s = S();
-    if (!s.device) s.device = HapticsDevice::ForPlatform();
-    return *s.device;
+    auto& d = Context().Get<DeviceSlot>().device;
+    if (!d) d = HapticsDevice::ForPlatform();
+    return *d;
 }
 
 // Enters step `i`: odd steps rumble for their length, even ones pause.
@@ -41,7 +39,7 @@ void Enter(Pattern& p, size_t i) {
 }
 
 void Advance(double ms) {
-    Pattern& p = S().pattern;
+    Pattern& p = Playing();
     // A long frame may cross several steps; a pattern of zeros would never end a frame.
     for (int guard = 0; p.playing && guard < 1000; ++guard) {
         if (ms < p.leftMs) {
@@ -61,14 +59,6 @@ void Advance(double ms) {
     }
 }
 
-// Engine::Reset forgets a pattern in flight.
-void HookReset() {
-    State& s = S();
-    if (s.hooked) return;
-    s.hooked = true;
-    Engine::AddResetHook([] { S().pattern = Pattern{}; });
-}
-
 }  // namespace
 
 bool Haptics::available() { return Device().available(); }
@@ -81,8 +71,7 @@ bool Haptics::Rumble(std::uint32_t milliseconds, float strength) {
 bool Haptics::Play(const std::vector<std::int64_t>& pattern, int repeat) {
     Stop();
     if (pattern.empty() || !Device().available()) return false;
-    HookReset();
-    Pattern& p = S().pattern;
+    Pattern& p = Playing();
     p.steps = pattern;
     p.repeat = repeat;
     p.playing = true;
@@ -92,19 +81,19 @@ bool Haptics::Play(const std::vector<std::int64_t>& pattern, int repeat) {
 }
 
 void Haptics::Stop() {
-    S().pattern.playing = false;
+    Playing().playing = false;
     Device().Stop();
 }
 
-bool Haptics::patternPlaying() { return S().pattern.playing; }
+bool Haptics::patternPlaying() { return Playing().playing; }
 
 void Haptics::Update(float unscaledDeltaTime) {
-    if (S().pattern.playing) Advance(static_cast<double>(unscaledDeltaTime) * 1000.0);
+    if (Playing().playing) Advance(static_cast<double>(unscaledDeltaTime) * 1000.0);
 }
 
 void Haptics::Install(std::unique_ptr<HapticsDevice> device) {
-    S().pattern = Pattern{};
-    S().device = std::move(device);
+    Playing() = Pattern{};
+    Context().Get<DeviceSlot>().device = std::move(device);
 }
 
 HapticsDevice* Haptics::device() { return &Device(); }

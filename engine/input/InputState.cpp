@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Exceptions.h"
 
 namespace engine {
@@ -25,10 +26,16 @@ float Approach(float value, float target, float dt) {
 }
 }  // namespace
 
-InputState& InputState::Instance() {
-    static InputState state;
-    return state;
-}
+namespace {
+// Outlives Reset: the fingers and the event system subscribe once (HeadlessApp clears the
+// input itself with Input::Reset).
+struct Slot {
+    static constexpr Lifetime lifetime = Lifetime::Process;
+    InputState state;
+};
+}  // namespace
+
+InputState& InputState::Instance() { return Context().Get<Slot>().state; }
 
 void InputState::InjectKey(KeyCode key, bool down) {
     Event e{Event::Key};

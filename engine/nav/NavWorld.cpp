@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/EngineContext.h"
 #include "engine/nav/PathFinder.h"
 
 namespace engine::nav {
@@ -14,10 +15,8 @@ struct State {
     std::vector<int> nodes;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+// A session's: Engine::Reset drops the graph.
+State& S() { return Context().Get<State>(); }
 
 Vector3 NodeWorld(const GridGraph& g, int index) {
     double x, y, z;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 
@@ -30,13 +31,15 @@ std::array<std::string, 32> BuiltInNames() {
     return n;
 }
 
+// Read from the content's settings once; outlives Reset, as the content does.
 struct Names {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     std::array<std::string, 32> names;
     bool loaded = false;
 };
 
 Names& N() {
-    static Names n;
+    Names& n = Context().Get<Names>();
     if (!n.loaded) {
         n.loaded = true;
         n.names = BuiltInNames();

@@ -11,6 +11,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -36,8 +37,12 @@ struct TriggerPair {
     bool seen;
 };
 
+// The world outlives Reset: colliders of objects that outlive a session (detached builds, the
+// content cache's templates) stay registered; tearing the scenes down empties it of theirs.
 struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     physics::PhysicsWorld world;
+    Vector3 gravity{0, -9.81f, 0};
     std::vector<Collider*> active;  // colliders with a proxy
     // Beside `active`, so that the refresh after a move reads one pointer per collider.
     std::vector<Rigidbody*> bodies;  // enabled bodies, in order of enabling
@@ -63,11 +68,7 @@ struct State {
     }
 };
 
-// Never destroyed: scenes torn down at exit still unregister their colliders.
-State& S() {
-    static State* s = new State;
-    return *s;
-}
+State& S() { return Context().Get<State>(); }
 
 // A query with NaN or infinity in it finds nothing; the first one is reported.
 bool FiniteQuery(std::initializer_list<Vector3> points, std::initializer_list<float> sizes) {
@@ -147,6 +148,9 @@ void Deliver(Collider* self, Collider* other, void (Behaviour::*hook)(Collider*)
 }  // namespace
 
 // ---- colliders and bodies -----------------------------------------------------------------------
+
+Vector3 Physics::gravity() { return S().gravity; }
+void Physics::SetGravity(const Vector3& g) { S().gravity = g; }
 
 std::uint64_t Physics::NextCreationOrder() { return S().nextOrder++; }
 

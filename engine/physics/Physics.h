@@ -47,8 +47,8 @@ public:
                                               float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
                                               bool queryTriggers = true);
 
-    static Vector3 gravity() { return gravity_; }
-    static void SetGravity(const Vector3& g) { gravity_ = g; }
+    static Vector3 gravity();
+    static void SetGravity(const Vector3& g);
 
     // One body step: velocities, gravity, MovePosition/MoveRotation, push-out from static
     // colliders. The frame loop runs it after FixedUpdate in every fixed step.
@@ -79,7 +79,6 @@ public:
 private:
     // Gives the world a collider's current shape; names a placement that stops being finite.
     static void UpdateShape(Collider* c);
-    static inline Vector3 gravity_{0, -9.81f, 0};
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"
 
@@ -18,10 +19,16 @@
 
 namespace engine {
 namespace {
-std::string& AssetsDir() {
-    static std::string dir;
-    return dir;
-}
+// The device's side of the application outlives Reset.
+struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
+    std::string assetsDir;
+    bool focused = true;
+    bool paused = false;
+    bool runInBackground = true;
+};
+State& S() { return Context().Get<State>(); }
+std::string& AssetsDir() { return S().assetsDir; }
 
 std::string ExecutableDir() {
     std::error_code ec;
@@ -30,7 +37,10 @@ std::string ExecutableDir() {
 }
 }  // namespace
 
-bool Application::runInBackground = true;
+bool Application::isFocused() { return S().focused; }
+bool Application::isPaused() { return S().paused; }
+bool Application::runInBackground() { return S().runInBackground; }
+void Application::SetRunInBackground(bool run) { S().runInBackground = run; }
 
 std::string Application::version() { return STREETCREW_VERSION; }
 std::string Application::engineVersion() { return "streetcrew-engine " STREETCREW_VERSION; }
@@ -80,14 +90,14 @@ NetworkReachability Application::internetReachability() {
 }
 
 void Application::NotifyFocus(bool focused) {
-    if (focused_ == focused) return;
-    focused_ = focused;
+    if (S().focused == focused) return;
+    S().focused = focused;
     Engine::SendApplicationFocus(focused);
 }
 
 void Application::NotifyPause(bool paused) {
-    if (paused_ == paused) return;
-    paused_ = paused;
+    if (S().paused == paused) return;
+    S().paused = paused;
     Engine::SendApplicationPause(paused);
 }
 

@@ -31,8 +31,8 @@ public:
     // loopback and has an address counts as a local-area connection.
     static NetworkReachability internetReachability();
 
-    static bool isFocused() { return focused_; }
-    static bool isPaused() { return paused_; }
+    static bool isFocused();
+    static bool isPaused();
     // Called by the window backend; forwards the events to behaviours.
     static void NotifyFocus(bool focused);
     static void NotifyPause(bool paused);
@@ -40,11 +40,8 @@ public:
     // Ends the frame loop after the current frame; OnApplicationQuit runs on the way out.
     static void Quit();
 
-    static bool runInBackground;
-
-private:
-    static inline bool focused_ = true;
-    static inline bool paused_ = false;
+    static bool runInBackground();
+    static void SetRunInBackground(bool run);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Display.h"
@@ -13,10 +14,11 @@ ENGINE_REGISTER_COMPONENT(engine::Camera)
 namespace engine {
 
 namespace {
-std::vector<Camera*>& Live() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
+// A session's: the enabled ones of its scenes.
+struct LiveCameras {
+    std::vector<Camera*> list;
+};
+std::vector<Camera*>& Live() { return Context().Get<LiveCameras>().list; }
 }  // namespace
 
 Camera::~Camera() { std::erase(Live(), this); }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/EngineContext.h"
 #include "engine/render/Screen.h"
 #include "engine/render/null/NullBackend.h"
 #include "engine/render/null/NullWindow.h"
@@ -12,7 +13,10 @@ namespace engine {
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// Outlives Reset, and the process's context is never torn down: assets cached elsewhere may
+// still release handles at exit.
 struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     std::unique_ptr<render::Backend> backend;  // destroyed before the window (GL context)
     std::unique_ptr<Window> window;
     bool headless = true;
@@ -20,11 +24,7 @@ struct State {
     int pacedRate = -1;
     uint64_t generation = 1;
 };
-// Never destroyed: assets cached in other statics may still release handles at exit.
-State& S() {
-    static State& s = *new State;
-    return s;
-}
+State& S() { return Context().Get<State>(); }
 void EnsureDefaults() {
     State& s = S();
     if (!s.window) s.window = std::make_unique<NullWindow>(Display::kDefaultWidth, Display::kDefaultHeight);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -11,17 +12,16 @@
 namespace engine {
 
 namespace {
+// Outlives Reset: renderers of objects that outlive a session (detached builds) keep their slot.
 struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     std::vector<DrawSlot> slots;
     std::size_t holes = 0;
     std::size_t stale = 0;
     bool unsorted = false;
     std::uint64_t layers = 0, hierarchy = 0, destroys = 0;
 };
-State& S() {
-    static State& s = *new State;
-    return s;
-}
+State& S() { return Context().Get<State>(); }
 }  // namespace
 
 int DrawList::Add(MeshRenderer* renderer) {

@@ -4,19 +4,23 @@
 #include <vector>
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/EngineContext.h"
 
 ENGINE_REGISTER_COMPONENT(engine::Light)
 
 namespace engine {
 
-Color Light::ambientColor{0.38f, 0.38f, 0.44f, 1.0f};
-
 namespace {
-std::vector<Light*>& Live() {
-    static std::vector<Light*> lights;
-    return lights;
-}
+// A session's: the enabled lights of its scenes and their ambient light.
+struct LiveLights {
+    std::vector<Light*> list;
+    Color ambient{0.38f, 0.38f, 0.44f, 1.0f};
+};
+std::vector<Light*>& Live() { return Context().Get<LiveLights>().list; }
 }  // namespace
+
+Color Light::ambientColor() { return Context().Get<LiveLights>().ambient; }
+void Light::SetAmbientColor(const Color& color) { Context().Get<LiveLights>().ambient = color; }
 
 Light::~Light() { std::erase(Live(), this); }
 

@@ -24,8 +24,9 @@ public:
         v("intensity", intensity);
     }
 
-    // Ambient light of the scene (one for all cameras).
-    static Color ambientColor;
+    // Ambient light of the scene (one for all cameras); a session's, as the scene is.
+    static Color ambientColor();
+    static void SetAmbientColor(const Color& color);
 
 protected:
     void OnEnable() override;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Exceptions.h"
 #include "engine/render/Display.h"
 
@@ -13,6 +14,12 @@ namespace engine {
 namespace {
 // Across this many pixels and more a crowd body shows its facets: below it, the coarser form.
 constexpr float kCrowdLodPixels = 40.0f;
+
+// Built once and kept across Reset, as the display's meshes are.
+struct BuiltPrimitives {
+    static constexpr Lifetime lifetime = Lifetime::Process;
+    std::map<PrimitiveType, std::shared_ptr<Mesh>> built;
+};
 }  // namespace
 
 Mesh::~Mesh() {
@@ -20,8 +27,7 @@ Mesh::~Mesh() {
 }
 
 std::shared_ptr<Mesh> Mesh::GetPrimitive(PrimitiveType type) {
-    static std::map<PrimitiveType, std::shared_ptr<Mesh>> cache;
-    auto& slot = cache[type];
+    auto& slot = Context().Get<BuiltPrimitives>().built[type];
     if (!slot) {
         static const char* names[] = {"Sphere", "Capsule", "Cylinder",  "Cube",
                                       "Plane",  "Quad",    "LowSphere", "LowCapsule"};

@@ -7,6 +7,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -16,7 +17,9 @@
 namespace engine {
 namespace {
 
+// Outlives Reset, as the display and its meshes do.
 struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     std::vector<render::MeshHandle> meshes;  // one per camera of a frame
     uint64_t generation = 0;
     render::MeshData data;
@@ -26,10 +29,7 @@ struct State {
     std::vector<std::pair<std::string, std::shared_ptr<Texture2D>>> images;
     int quads = 0;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Context().Get<State>(); }
 
 // A soft round dot, white, its alpha falling off to the rim.
 Texture2D& Dot() {

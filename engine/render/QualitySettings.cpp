@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
@@ -12,10 +14,12 @@ struct Level {
     bool specular;
 };
 constexpr Level kLevels[] = {{"Low", 1, false}, {"Medium", 2, false}, {"High", 4, true}};
-int& Current() {
-    static int level = 2;
-    return level;
-}
+// The player's choice outlives Reset.
+struct Chosen {
+    static constexpr Lifetime lifetime = Lifetime::Process;
+    int level = 2;
+};
+int& Current() { return Context().Get<Chosen>().level; }
 }  // namespace
 
 const std::vector<std::string>& QualitySettings::names() {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -100,7 +101,9 @@ struct Unit {
     int index;  // >= 0: a batch; < 0: single -1 - index
 };
 
+// Outlives Reset, as the display it draws to does.
 struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     std::string pendingScreenshot;
     std::vector<Renderer::DrawRecord> draws;
     int drawCalls = 0;
@@ -120,10 +123,7 @@ struct State {
     std::vector<render::InstanceData> sortedInstances;
     std::vector<Renderer::DrawRecord> sortedRecords;
 };
-State& S() {
-    static State& s = *new State;
-    return s;
-}
+State& S() { return Context().Get<State>(); }
 
 // ---- batches ------------------------------------------------------------------------------------
 
@@ -213,7 +213,8 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
         pass.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
                            light->color.b * light->intensity};
     }
-    pass.ambientColor = {Light::ambientColor.r, Light::ambientColor.g, Light::ambientColor.b};
+    const Color ambient = Light::ambientColor();
+    pass.ambientColor = {ambient.r, ambient.g, ambient.b};
     pass.specular = QualitySettings::specularHighlights();
 
     backend.BeginPass(target, vp, pass);

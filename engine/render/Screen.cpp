@@ -2,19 +2,19 @@
 
 #include <utility>
 
+#include "engine/core/EngineContext.h"
 #include "engine/render/Display.h"
 
 namespace engine {
 
 namespace {
+// The window's settings outlive Reset, as the window does.
 struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     int sleepTimeout = SleepTimeout::SystemSetting;
     ScreenOrientation orientation = ScreenOrientation::Portrait;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Context().Get<State>(); }
 
 void ApplyOrientation() {
     Window& w = Display::window();

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -19,26 +19,20 @@ namespace engine {
 
 // ---- manager ------------------------------------------------------------------------------------
 
+// A session's: Engine::Reset kills every tween (their kill callbacks run), then starts afresh.
 class TweenManager {
 public:
-    static TweenManager& Get() {
-        static TweenManager m;
-        return m;
+    static TweenManager& Get() { return Context().Get<TweenManager>(); }
+    ~TweenManager() {
+        for (auto& t : std::vector<TweenPtr>(tweens)) t->Kill();
     }
     std::vector<TweenPtr> tweens;
     std::vector<TweenPtr> pass;  // Update's copy of `tweens`
     bool updating = false;
     int tweenersCapacity = 200;
     int sequencesCapacity = 50;
-    bool hooked = false;
 
-    void Add(const TweenPtr& t) {
-        if (!hooked) {
-            hooked = true;
-            Engine::AddResetHook([] { Tweens::KillAll(); });
-        }
-        tweens.push_back(t);
-    }
+    void Add(const TweenPtr& t) { tweens.push_back(t); }
 
     void Update(float dt, float udt) {
         // Tweens created by callbacks join the next update.

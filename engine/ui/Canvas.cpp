@@ -12,6 +12,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -27,15 +28,17 @@ namespace engine {
 
 namespace {
 
-std::vector<Canvas*>& Live() {
-    static std::vector<Canvas*> live;
-    return live;
-}
+// A session's: the enabled canvases of its scenes.
+struct LiveCanvases {
+    std::vector<Canvas*> list;
+};
+std::vector<Canvas*>& Live() { return Context().Get<LiveCanvases>().list; }
 
-std::function<Vector2()>& Provider() {
-    static std::function<Vector2()> p;
-    return p;
-}
+// A session's: the runner installs it after each Reset (UIRenderer::Install).
+struct ScreenSizeSource {
+    std::function<Vector2()> provider;
+};
+std::function<Vector2()>& Provider() { return Context().Get<ScreenSizeSource>().provider; }
 
 // The walker of pointer hits; drawing keeps its own.
 CanvasWalker& HitWalker() {

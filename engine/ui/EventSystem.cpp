@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -10,10 +11,13 @@
 namespace engine {
 namespace {
 
-std::map<int, PointerEventData>& Pointers() {
-    static std::map<int, PointerEventData> p;
-    return p;
-}
+// A session's: Engine::Reset forgets every pointer.
+struct State {
+    std::map<int, PointerEventData> pointers;
+    float pixelDragThreshold = 10;
+};
+State& S() { return Context().Get<State>(); }
+std::map<int, PointerEventData>& Pointers() { return S().pointers; }
 
 template <class H, class F>
 GameObject* Send(GameObject* target, F&& call) {
@@ -88,7 +92,7 @@ void EventSystem::PointerMove(int pointerId, const Vector2& position) {
     if (GameObject* drag = e.pointerDrag.get()) {
         if (!e.dragging) {
             Vector2 d(position.x - e.pressPosition.x, position.y - e.pressPosition.y);
-            if (d.sqrMagnitude() >= pixelDragThreshold * pixelDragThreshold) {
+            if (d.sqrMagnitude() >= S().pixelDragThreshold * S().pixelDragThreshold) {
                 e.dragging = true;
                 Send<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
             }
@@ -140,5 +144,8 @@ bool EventSystem::Press(GameObject* target) {
 }
 
 void EventSystem::Reset() { Pointers().clear(); }
+
+float EventSystem::pixelDragThreshold() { return S().pixelDragThreshold; }
+void EventSystem::SetPixelDragThreshold(float pixels) { S().pixelDragThreshold = pixels; }
 
 }  // namespace engine

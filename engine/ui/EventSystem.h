@@ -74,7 +74,8 @@ struct IDropHandler {
 class EventSystem {
 public:
     // Pixels a press must travel before it becomes a drag.
-    static inline float pixelDragThreshold = 10;
+    static float pixelDragThreshold();
+    static void SetPixelDragThreshold(float pixels);
 
     // The top-most raycast target under a screen point, or none.
     static GameObject* RaycastTop(const Vector2& screenPoint);
@@ -92,6 +93,7 @@ public:
 
     // Subscribes to the fingers once (the input layer calls it when it starts).
     static void AttachToFingers();
+    // Forgets every pointer (Engine::Reset does it too).
     static void Reset();
 
     template <class H>

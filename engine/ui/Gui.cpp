@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,7 +29,10 @@ struct Panel {
     bool overlay = false;
 };
 
+// Outlives Reset, and the process's context is never torn down: statics that remove a panel at
+// exit still find it.
 struct State {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     bool visible = false;
     KeyCode toggleKey = KeyCode::F1;
     uint64_t generation = 0;
@@ -48,10 +52,7 @@ struct State {
     ImVector<ImWchar> fontRanges;
     bool fontDirty = false;
 };
-State& S() {
-    static State& s = *new State;  // outlives every static that may remove a panel at exit
-    return s;
-}
+State& S() { return Context().Get<State>(); }
 
 void Shutdown() {
     State& s = S();

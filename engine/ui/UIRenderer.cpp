@@ -7,6 +7,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Fingers.h"
 #include "engine/math/Matrix4x4.h"
@@ -32,8 +33,9 @@ struct MaskDraw {
     render::Viewport scissorRect;
 };
 
+// Outlives Reset, as the display and its meshes do.
 struct State {
-    bool hooked = false;
+    static constexpr Lifetime lifetime = Lifetime::Process;
     render::MeshHandle mesh = 0;
     uint64_t generation = 0;
     render::MeshData data;
@@ -45,10 +47,7 @@ struct State {
     int drawCalls = 0;
     int fingerTokens[3] = {0, 0, 0};
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Context().Get<State>(); }
 
 render::Viewport PixelRect(const Rect& r) {
     const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
@@ -195,12 +194,9 @@ const std::vector<UIDrawCommand>& UIRenderer::drawListCommands() { return S().co
 
 void UIRenderer::Install() {
     State& s = S();
-    if (!s.hooked) {
-        s.hooked = true;
-        Canvas::SetScreenSizeProvider(
-            [] { return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });
-    }
-    // Fingers drop their handlers on reset; subscribe afresh.
+    // The provider is a session's; the fingers' subscriptions are made afresh too.
+    Canvas::SetScreenSizeProvider(
+        [] { return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });
     Fingers::OnFingerDown().Remove(s.fingerTokens[0]);
     Fingers::OnFingerUpdate().Remove(s.fingerTokens[1]);
     Fingers::OnFingerUp().Remove(s.fingerTokens[2]);

@@ -20,7 +20,7 @@ struct UIDrawCommand {
 class UIRenderer {
 public:
     // Connects the fingers to the EventSystem and the canvases to the screen size; the runners
-    // call it after every Engine::Reset (which drops the fingers' handlers).
+    // call it after every Engine::Reset (which drops the canvases' screen size).
     static void Install();
     static void Draw();
     // Builds this frame's mesh and commands without drawing them (Draw does both).

@@ -1,11 +1,16 @@
 #include "game/ui/ResourcePool.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/ui/SpriteAtlas.h"
 
 namespace Runtime {
+
+ResourcePool::ResourcePool() {
+    engine::Engine::AddResetHook([this] { Clear(); });
+}
 
 std::shared_ptr<engine::Prefab> ResourcePool::GetItemPrefab(const std::string& path) {
     if (auto it = prefabDict.find(path); it != prefabDict.end()) return it->second;

@@ -104,7 +104,8 @@ public:
 
 private:
     friend class Modules::Patterns::Singleton<ResourcePool>;
-    ResourcePool() = default;
+    // Empties itself on Engine::Reset: a new run of the engine starts with a fresh pool.
+    ResourcePool();
 
     struct CustomEntry {
         std::type_index type = std::type_index(typeid(void));

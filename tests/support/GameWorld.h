@@ -130,9 +130,7 @@ protected:
         if (!savesReadBack) ReadSavesBack();
         Modules::Utilities::AnalyticsSdk::Install(std::make_unique<Modules::Utilities::LocalAnalyticsSdk>());
         engine::Resources::ClearCache();
-        Runtime::ResourcePool::Instance().Clear();
         Data::AutoCSV::AutoCsvReaderManager::Instance().Unload();
-        engine::nav::NavWorld::Clear();
         engine::Canvas::SetScreenSizeProvider([] { return engine::Vector2(540, 960); });
         app = std::make_unique<engine::HeadlessApp>();
         engine::Canvas::SetScreenSizeProvider([] { return engine::Vector2(540, 960); });
@@ -144,8 +142,6 @@ protected:
     void Stop() {
         ReleaseKeys();
         app.reset();
-        engine::EventSystem::Reset();
-        engine::Canvas::SetScreenSizeProvider(nullptr);
         engine::PlayerPrefs::Close();
         savesReadBack = false;
     }

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/input/InputState.h"
 
 namespace engine {
@@ -53,10 +54,12 @@ KeyCode MapKey(SDL_Keycode k) {
 }
 
 // SDL finger ids are large and arbitrary; fingers get the lowest free small index instead.
-std::unordered_map<SDL_FingerID, int>& FingerIndices() {
-    static std::unordered_map<SDL_FingerID, int> map;
-    return map;
-}
+// Outlives Reset, as the input state does.
+struct FingerIds {
+    static constexpr Lifetime lifetime = Lifetime::Process;
+    std::unordered_map<SDL_FingerID, int> indices;
+};
+std::unordered_map<SDL_FingerID, int>& FingerIndices() { return Context().Get<FingerIds>().indices; }
 
 int FingerIndex(SDL_FingerID id, bool create) {
     auto& map = FingerIndices();

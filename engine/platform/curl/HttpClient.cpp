@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 
@@ -33,9 +34,10 @@ constexpr std::size_t kFirstBodyBytes = 64u * 1024u;
 
 using Clock = std::chrono::steady_clock;
 
-bool clientStarted = false;  // curl starts with the first request, not with the game
-
+// Outlives Reset. Curl starts with the first request, not with the game: Poll and Shutdown
+// look for the state without making it.
 struct ClientState {
+    static constexpr Lifetime lifetime = Lifetime::Process;
     CURLM* multi = nullptr;
     std::uint8_t maxPerServer = 0;
     std::chrono::milliseconds connectTimeout{0};
@@ -45,17 +47,13 @@ struct ClientState {
     bool polling = false;
 
     ClientState() {
-        clientStarted = true;
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
     }
     ~ClientState();
 };
 
-ClientState& State() {
-    static ClientState state;
-    return state;
-}
+ClientState& State() { return Context().Get<ClientState>(); }
 
 // Loopback never goes through a proxy, whatever the environment says.
 std::string NoProxyList() {
@@ -301,8 +299,9 @@ void HttpClient::Stop(HttpRequest& request) {
 // ---- polling ------------------------------------------------------------------------------------
 
 void HttpClient::Poll() {
-    if (!clientStarted) return;
-    auto& s = State();
+    ClientState* started = Context().Find<ClientState>();
+    if (!started) return;
+    auto& s = *started;
     if (s.polling) return;                           // a callback polling again would re-enter delivery
     if (s.active.empty() && s.done.empty()) return;  // the frame loop polls even when idle
     s.polling = true;
@@ -379,7 +378,9 @@ void HttpClient::Poll() {
 }
 
 void HttpClient::Shutdown() {
-    auto& s = State();
+    ClientState* started = Context().Find<ClientState>();
+    if (!started) return;
+    auto& s = *started;
     for (auto& [easy, request] : s.active) {
         curl_multi_remove_handle(s.multi, easy);
         request->transfer_.reset();

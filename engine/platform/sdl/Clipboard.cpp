@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 namespace {
-std::string& Kept() {
-    static std::string text;
-    return text;
-}
+// What was last copied, for when the system clipboard cannot be reached; outlives Reset.
+struct KeptText {
+    static constexpr Lifetime lifetime = Lifetime::Process;
+    std::string text;
+};
+std::string& Kept() { return Context().Get<KeptText>().text; }
 }  // namespace
 
 bool Clipboard::SetText(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/app/HeadlessApp.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavWorld.h"
@@ -28,7 +29,6 @@ std::shared_ptr<GridGraph> Level() {
 class SeekerTest : public ::testing::Test {
 protected:
     void SetUp() override { NavWorld::SetGraph(Level()); }
-    void TearDown() override { NavWorld::Clear(); }
     HeadlessApp app;
 };
 
@@ -67,7 +67,7 @@ TEST_F(SeekerTest, UnreachableTargetsAndMissingGraphAreErrors) {
     const Path nan = NavWorld::FindPath({std::nanf(""), 0, 0.02f}, {0.1f, 0, 0.1f});
     EXPECT_TRUE(nan.error);
     EXPECT_NE(nan.errorText.find("not a finite point"), std::string::npos) << nan.errorText;
-    NavWorld::Clear();
+    Engine::Reset();  // a fresh session has no graph
     EXPECT_TRUE(NavWorld::FindPath({0, 0, 0}, {0.1f, 0, 0}).error);
     EXPECT_FALSE(NavWorld::GetNearest({0, 0, 0}).has_value());
     // Damaged bytes keep the graph that was there.

@@ -26,10 +26,6 @@ struct UiFixture : ::testing::Test {
         auto* c = canvasGo->AddComponent<Canvas>();
         c->referenceResolution = Vector2(1080, 1920);
     }
-    void TearDown() override {
-        Canvas::SetScreenSizeProvider(nullptr);
-        EventSystem::Reset();
-    }
     Button* MakeButton(const std::string& name, Vector2 pos, Vector2 size, GameObject* parent = nullptr) {
         GameObject* go = UiObject(name, parent ? parent : canvasGo);
         auto* rt = static_cast<RectTransform*>(go->transform());

@@ -33,10 +33,6 @@ struct PixelCanvas : ::testing::Test {
         canvas->referenceResolution = Vector2(540, 960);
         canvas->Layout();
     }
-    void TearDown() override {
-        Canvas::SetScreenSizeProvider(nullptr);
-        EventSystem::Reset();
-    }
     // A rect of the given size whose centre sits at pos from its parent's centre.
     GameObject* Box(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
         GameObject* go = UiObject(name, parent ? parent : canvasGo);

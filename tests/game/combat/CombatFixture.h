@@ -122,8 +122,6 @@ protected:
             if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception) errors.push_back(m.text);
         });
         engine::Random::InitState(1234);
-        engine::nav::NavWorld::Clear();
-        Runtime::ResourcePool::Instance().Clear();
         ResetProgress();
         MakeGround();
         MakeGraph();
@@ -131,8 +129,6 @@ protected:
     }
     void TearDown() override {
         engine::Log::Unsubscribe(logToken);
-        engine::nav::NavWorld::Clear();
-        Runtime::ResourcePool::Instance().Clear();
         ResetProgress();
     }
 

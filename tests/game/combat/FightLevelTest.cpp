@@ -31,14 +31,11 @@ protected:
     void SetUp() override {
         combattest::ForgetTables();
         combattest::ResetProgress();
-        Runtime::ResourcePool::Instance().Clear();
         engine::Random::InitState(7);
     }
     void TearDown() override {
-        engine::nav::NavWorld::Clear();
         combattest::ForgetTables();
         combattest::ResetProgress();
-        Runtime::ResourcePool::Instance().Clear();
     }
     Runtime::EnemyController* Enemy(const std::string& path) {
         engine::GameObject* level = engine::GameObject::Find("FightLevel");

@@ -31,11 +31,7 @@ namespace {
 class ShippedLevels : public ::testing::Test {
 protected:
     void SetUp() override { combattest::ForgetTables(); }
-    void TearDown() override {
-        engine::nav::NavWorld::Clear();
-        combattest::ForgetTables();
-        Runtime::ResourcePool::Instance().Clear();
-    }
+    void TearDown() override { combattest::ForgetTables(); }
 
     // The errors logged so far, in order.
     std::vector<std::string> errors() const { return log.texts(); }

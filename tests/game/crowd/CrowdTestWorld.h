@@ -44,14 +44,8 @@ protected:
             if (m.type == engine::LogType::Error || m.type == engine::LogType::Exception) errors.push_back(m.text);
         });
         engine::Random::InitState(1234);
-        engine::nav::NavWorld::Clear();
-        Runtime::ResourcePool::Instance().Clear();
     }
-    void TearDown() override {
-        engine::Log::Unsubscribe(logToken);
-        engine::nav::NavWorld::Clear();
-        Runtime::ResourcePool::Instance().Clear();
-    }
+    void TearDown() override { engine::Log::Unsubscribe(logToken); }
 
     // A ground slab of the given half size around the origin, top at y = 0.
     engine::GameObject* MakeGround(float half = 5) {

@@ -46,10 +46,6 @@ protected:
         controller->_ItemReceiver = total->transform();
         Steps(1);
     }
-    void TearDown() override {
-        engine::Canvas::SetScreenSizeProvider(nullptr);
-        CashWorld::TearDown();
-    }
 
     engine::GameObject* canvas = nullptr;
     CashItemReceiver* counter = nullptr;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/PngWriter.h"
@@ -25,7 +26,7 @@ protected:
         std::filesystem::create_directories(dir / "Resources/Json");
         engine::Application::SetDataPath(dir.string());
         engine::Resources::ClearCache();
-        ResourcePool::Instance().Clear();
+        engine::Engine::Reset();
         ResourcePool::Instance().SetSpriteSources(nullptr, nullptr);
         engine::Log::SetStderrEnabled(false);
         token = engine::Log::Subscribe([this](const engine::LogMessage& m) {
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override {
         engine::Log::Unsubscribe(token);
-        ResourcePool::Instance().Clear();
+        engine::Engine::Reset();
         ResourcePool::Instance().SetSpriteSources(nullptr, nullptr);
         engine::Application::SetDataPath("");
         engine::Resources::ClearCache();

@@ -41,7 +41,6 @@ protected:
         engine::Application::SetDataPath(std::string(STREETCREW_SOURCE_DIR) + "/assets");
         engine::Application::SetPersistentDataPath(save.string());
         engine::Resources::ClearCache();
-        ResourcePool::Instance().Clear();
         haptics = std::make_shared<uitest::CountingHaptics::Log>();
         engine::Haptics::Install(std::make_unique<uitest::CountingHaptics>(haptics));
         Data::DBCollection::CommonDataCollection::SetVibrationOn(true);
@@ -59,10 +58,7 @@ protected:
         app.reset();
         engine::Log::Unsubscribe(token);
         engine::Log::SetStderrEnabled(true);
-        engine::EventSystem::Reset();
-        engine::Canvas::SetScreenSizeProvider(nullptr);
         engine::Haptics::Install(nullptr);
-        ResourcePool::Instance().Clear();
         engine::Resources::ClearCache();
         engine::Application::SetDataPath("");
     }

@@ -64,7 +64,6 @@ protected:
         engine::Application::SetDataPath(dir.string());
         engine::Application::SetPersistentDataPath((dir / "save").string());
         engine::Resources::ClearCache();
-        Runtime::ResourcePool::Instance().Clear();
         engine::Log::SetStderrEnabled(false);
         logToken = engine::Log::Subscribe([this](const engine::LogMessage& m) {
             if (m.type == engine::LogType::Error) errors.push_back(m.text);
@@ -81,11 +80,8 @@ protected:
 
     void TearDown() override {
         app.reset();
-        engine::EventSystem::Reset();
-        engine::Canvas::SetScreenSizeProvider(nullptr);
         engine::Haptics::Install(nullptr);
         engine::Log::Unsubscribe(logToken);
-        Runtime::ResourcePool::Instance().Clear();
         engine::Resources::ClearCache();
         engine::Application::SetDataPath("");
     }
