@@ -1,3 +1,9 @@
+// Animators: controllers read from JSON, parameters, clips, pose tracks and events. Sections, in order:
+//   the live animators  the per-frame advance of every animator, event handlers by type
+//   controllers         AnimatorController::FromJson and clip lookup
+//   events              registering and sending animation events
+//   parameters          awake, enable, bool parameters and the clip they choose
+//   poses and clips     binding pose tracks to parts, cross-fades, clip time and its events
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
@@ -13,6 +19,9 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+
+// ---- the live animators -------------------------------------------------------------------------
+
 namespace {
 
 // A session's: the enabled ones of its scenes.
@@ -54,6 +63,8 @@ void Animator::AdvanceAll(float dt) {
         if (a && a->isActiveAndEnabled() && !a->IsDestroyed()) a->Advance(dt);
     copy.clear();
 }
+
+// ---- controllers --------------------------------------------------------------------------------
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, const std::string& file) {
     auto fail = [&](const std::string& path, const std::string& what) { throw ContentException(file, path, what); };
@@ -167,6 +178,8 @@ const AnimationClip* AnimatorController::Clip(const std::string& name) const {
     return it == clips_.end() ? nullptr : &it->second;
 }
 
+// ---- events -------------------------------------------------------------------------------------
+
 void AnimationEvents::Add(std::type_index type, const std::string& function, Handler h) {
     Handlers()[type][function] = std::move(h);
 }
@@ -187,6 +200,8 @@ int AnimationEvents::Send(GameObject* go, const AnimationEvent& e) {
 }
 
 Animator::~Animator() { OnDisable(); }
+
+// ---- parameters ---------------------------------------------------------------------------------
 
 void Animator::Awake() {
     for (const std::string& p : startParameters) bools_[p] = true;
@@ -237,6 +252,8 @@ void Animator::Choose() {
 }
 
 float Animator::blendWeight() const { return fadeLength_ > 0 ? std::min(1.0f, fadeElapsed_ / fadeLength_) : 1.0f; }
+
+// ---- poses and clips ----------------------------------------------------------------------------
 
 Transform* Animator::Part(const std::string& path) const {
     if (!bound_) return nullptr;

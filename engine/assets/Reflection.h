@@ -6,6 +6,12 @@
 // and is registered by name with ENGINE_REGISTER_COMPONENT(Type) in its source file. The same
 // listing loads prefabs and scenes from JSON, clones live objects and feeds the inspector.
 // Field types join by specialising engine::FieldIO<T> with Read and Write.
+//
+// Sections, in order:
+//   Contexts                content errors, the read and write contexts, the field visitors
+//   Field types             FieldIO for numbers, text, vectors, colours, curves, lists, records,
+//                           references and assets
+//   Component registration  ComponentRegistry::Register, event lists, ENGINE_REGISTER_COMPONENT
 #include <concepts>
 #include <functional>
 #include <map>
@@ -34,6 +40,8 @@
 namespace engine {
 
 using Json = nlohmann::json;
+
+// ---- Contexts -----------------------------------------------------------------------------------
 
 // A content error: names the file and the JSON path.
 class ContentException : public FormatException {

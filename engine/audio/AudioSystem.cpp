@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/null/NullAudioDevice.h"
-#include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
@@ -23,9 +22,8 @@ void AudioSystem::Initialize(bool null) {
     State& s = S();
     s.device.reset();
     if (!null) {
-        auto sdl = std::make_unique<SdlAudioDevice>();
-        if (sdl->Open(s.mixer)) {
-            s.device = std::move(sdl);
+        if (auto output = AudioDevice::OpenOutput(s.mixer)) {
+            s.device = std::move(output);
             return;
         }
     }

@@ -1,10 +1,10 @@
 // The frame loop. Sections, in order:
-//   state        the session's lists (live, pending start, scheduled, doomed) and the hooks by
-//                phase, both in the engine context
-//   EngineAccess lifecycle calls, routines, invokes and destruction over private members
-//   the frame    Engine::Step (the order of one frame) and RunFor
-//   bookkeeping  what the object model reports (live, dead, start, destroy)
-//   hooks ...    AddHook/RemoveHook, the clock, Reset, application messages
+//   state         the session's lists (live, pending start, scheduled, doomed) and the hooks by
+//                 phase, both in the engine context
+//   EngineAccess  lifecycle calls, routines, invokes and destruction over private members
+//   the frame     Engine::Step (the order of one frame) and RunFor
+//   bookkeeping   what the object model reports (live, dead, start, destroy)
+//   hooks         AddHook/RemoveHook, the clock, Reset, application messages
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -21,6 +21,8 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+
+// ---- state --------------------------------------------------------------------------------------
 
 void ResetScenesForEngine();
 

@@ -4,7 +4,9 @@
 //
 // A component makes a method callable from content with, in its source file:
 //   ENGINE_REGISTER_METHOD(Runtime::Timer, Restart)
-// Overloads are fine: the call picks the overload that takes the entry's argument.
+// Overloads are fine: the call picks the overload that takes the entry's argument. Numbers
+// convert between int and float, but a method that takes only a bool wants true or false: a
+// number for it is an error, as C++ would read 0.5 as true.
 //
 // JSON form of a field of this type (read by engine/assets/Reflection.h):
 //   "OnCompleteEvent": [{"target": {"ref": "Path", "component": "Timer"}, "method": "Restart"},
@@ -105,12 +107,29 @@ public:
     }
 
 private:
+    // Stand-ins for an argument in overload checks: one converts to bool only, the other to
+    // every arithmetic type but bool.
+    struct BoolOnly {
+        template <class X>
+        requires std::is_same_v<X, bool>
+        operator X() const;
+    };
+    struct NumberNotBool {
+        template <class X>
+        requires(std::is_arithmetic_v<X> && !std::is_same_v<X, bool>) operator X() const;
+    };
+    // A number reaches a method only through a number parameter: a method that takes just a
+    // bool (SetActive) does not accept 0.5 or 2, since C++ would turn both into true.
+    template <class T, class Call>
+    static constexpr bool TakesNumbers() {
+        return !std::is_invocable_v<Call, T&, BoolOnly> || std::is_invocable_v<Call, T&, NumberNotBool>;
+    }
     template <class T, class Call>
     static constexpr unsigned AcceptedKinds() {
         unsigned kinds = 0;
         if constexpr (std::is_invocable_v<Call, T&>) kinds |= 1u << 0;
-        if constexpr (std::is_invocable_v<Call, T&, const int&>) kinds |= 1u << 1;
-        if constexpr (std::is_invocable_v<Call, T&, const float&>) kinds |= 1u << 2;
+        if constexpr (std::is_invocable_v<Call, T&, const int&> && TakesNumbers<T, Call>()) kinds |= 1u << 1;
+        if constexpr (std::is_invocable_v<Call, T&, const float&> && TakesNumbers<T, Call>()) kinds |= 1u << 2;
         if constexpr (std::is_invocable_v<Call, T&, const std::string&>) kinds |= 1u << 3;
         if constexpr (std::is_invocable_v<Call, T&, const bool&>) kinds |= 1u << 4;
         return kinds;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/EngineContext.h"
-#include "engine/input/sdl/SdlHaptics.h"
 
 namespace engine {
 
@@ -28,7 +27,7 @@ Pattern& Playing() { return Context().Get<Pattern>(); }
 
 HapticsDevice& Device() {
     auto& d = Context().Get<DeviceSlot>().device;
-    if (!d) d = std::make_unique<SdlHapticsDevice>();
+    if (!d) d = HapticsDevice::ForPlatform();
     return *d;
 }
 

@@ -16,6 +16,10 @@ public:
     // Rumbles at the strength (0..1) for the duration; false when nothing could.
     virtual bool Rumble(float strength, std::uint32_t milliseconds) = 0;
     virtual void Stop() = 0;
+
+    // The platform's rumble device; it finds what is attached on first use. The input
+    // backend the platform builds defines it (input/sdl on the desktop).
+    static std::unique_ptr<HapticsDevice> ForPlatform();
 };
 
 class Haptics {

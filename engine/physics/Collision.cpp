@@ -1,3 +1,9 @@
+// Exact shape tests: distances, overlaps, rays and penetration. Sections, in order:
+//   helpers         local frames, the box separating-axis test, the ray-sphere root
+//   closest points  segment to segment and segment to box
+//   overlaps        the gap between two shapes and Overlaps
+//   rays            RaycastShape for spheres, capsules and boxes
+//   penetration     how far and along which normal a body sits inside another
 #include "engine/physics/Collision.h"
 
 #include <algorithm>
@@ -6,6 +12,9 @@
 #include <limits>
 
 namespace engine::physics {
+
+// ---- helpers ------------------------------------------------------------------------------------
+
 namespace {
 
 constexpr double kTiny = 1e-12;
@@ -69,6 +78,8 @@ bool RaySphere(const Vec3d& c, double r, const Vec3d& o, const Vec3d& d, double&
 }
 
 }  // namespace
+
+// ---- closest points -----------------------------------------------------------------------------
 
 namespace {
 
@@ -178,6 +189,8 @@ double ClosestSegmentBox(const Vec3d& a, const Vec3d& b, const Shape& box, Vec3d
     return best;
 }
 
+// ---- overlaps -----------------------------------------------------------------------------------
+
 double Gap(const Shape& a, const Shape& b) {
     Vec3d pa, pb;
     if (a.rounded() && b.rounded()) {
@@ -195,6 +208,8 @@ double Gap(const Shape& a, const Shape& b) {
 }
 
 bool Overlaps(const Shape& a, const Shape& b) { return Gap(a, b) <= kContactTolerance; }
+
+// ---- rays ---------------------------------------------------------------------------------------
 
 bool RaycastShape(const Shape& s, const Vec3d& o, const Vec3d& d, double maxDistance, ShapeRayHit& hit) {
     if (!IsFinite(o) || !IsFinite(d) || std::isnan(maxDistance) || !s.IsFinite()) return false;
@@ -298,6 +313,8 @@ bool RaycastShape(const Shape& s, const Vec3d& o, const Vec3d& d, double maxDist
     if (hit.normal.SqrLength() == 0) hit.normal = -d;
     return true;
 }
+
+// ---- penetration --------------------------------------------------------------------------------
 
 bool Penetration(const Shape& body, const Shape& other, Vec3d& normal, double& depth) {
     if (body.rounded() && other.rounded()) {

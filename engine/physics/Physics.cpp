@@ -1,3 +1,8 @@
+// The physics scene: colliders, bodies, queries and triggers over the world. Sections, in order:
+//   state                 the active colliders, bodies and trigger pairs; query helpers, contact delivery
+//   colliders and bodies  counters, activation, shapes, bodies, transform sync
+//   queries               overlaps, checks and rays
+//   step and triggers     the body step, trigger enter, stay and exit
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
@@ -21,6 +26,8 @@ using physics::Shape;
 using physics::ToVec3d;
 using physics::ToVector3;
 using physics::Vec3d;
+
+// ---- state --------------------------------------------------------------------------------------
 
 namespace {
 
@@ -140,6 +147,8 @@ void Deliver(Collider* self, Collider* other, void (Behaviour::*hook)(Collider*)
 
 }  // namespace
 
+// ---- colliders and bodies -----------------------------------------------------------------------
+
 Vector3 Physics::gravity() { return S().gravity; }
 void Physics::SetGravity(const Vector3& g) { S().gravity = g; }
 
@@ -236,6 +245,8 @@ void Physics::SyncTransforms() {
     }
 }
 
+// ---- queries ------------------------------------------------------------------------------------
+
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                               bool queryTriggers) {
     if (!FiniteQuery({position}, {radius})) return {};
@@ -293,6 +304,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     for (const auto& h : hits) out.push_back(ToHit(h));
     return out;
 }
+
+// ---- step and triggers --------------------------------------------------------------------------
 
 void Physics::Step(float dt) {
     const std::vector<Rigidbody*> bodies = S().bodies;  // a body may go away during the step

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
+
 namespace engine::physics {
 
 int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64_t order, void* user) {
@@ -46,7 +48,9 @@ void PhysicsWorld::SyncGrid(int proxy) {
 
 void PhysicsWorld::Remove(int proxy) {
     Proxy& p = proxies_[proxy];
-    if (!p.live) return;
+    // Colliders remove their proxy once (Physics::Deactivate); a second removal would free the
+    // slot twice.
+    if (!ENGINE_ASSERT(p.live, "a proxy is removed once")) return;
     if (GridOf(proxy).Contains(proxy)) {
         GridOf(proxy).Remove(proxy);
         Count(p.layer, -1);
@@ -80,7 +84,7 @@ void PhysicsWorld::SetLayer(int proxy, int layer) {
 
 void PhysicsWorld::SetActive(int proxy, bool active) {
     Proxy& p = proxies_[proxy];
-    if (!p.live) return;
+    if (!ENGINE_ASSERT(p.live, "only a live proxy is switched on or off")) return;
     p.wanted = active;
     SyncGrid(proxy);
 }

@@ -1,12 +1,17 @@
 #pragma once
-// The seam between the renderer and a graphics API. The GL backend draws; the null backend keeps
-// the bookkeeping (targets, sizes, draw counts) so headless runs answer the same questions.
-// An Android port adds a GLES backend behind this interface.
+// The seam between the renderer and a graphics API. The GL backend (render/gl) draws; the null
+// backend (render/null) keeps the bookkeeping (targets, sizes, draw counts) so headless runs
+// answer the same questions. A port adds its backend in a folder of its own.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/RenderTypes.h"
+
+namespace engine {
+class Window;
+}
 
 namespace engine::render {
 
@@ -52,8 +57,15 @@ public:
     // Copies the resolved colour of a target (0 = screen) as RGBA8, rows top-down.
     virtual bool ReadPixels(TargetHandle target, int& width, int& height, std::vector<uint8_t>& rgba) = 0;
     virtual void Present() = 0;
+    // Size of the window's drawable that Present shows the screen in; nothing to a backend
+    // without a window.
+    virtual void SetWindowPixels(int /*width*/, int /*height*/) {}
 
     int drawCalls() const { return drawCalls_; }
+
+    // The platform's drawing backend for a window that Window::Open made (its context is
+    // current). The graphics backend the platform builds defines it (render/gl on the desktop).
+    static std::unique_ptr<Backend> ForWindow(Window& window);
     void ResetDrawCalls() { drawCalls_ = 0; }
 
 protected:

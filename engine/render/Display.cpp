@@ -1,20 +1,18 @@
 #include "engine/render/Display.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <thread>
 
 #include "engine/core/EngineContext.h"
 #include "engine/render/Screen.h"
-#include "engine/render/gl/GLBackend.h"
 #include "engine/render/null/NullBackend.h"
 #include "engine/render/null/NullWindow.h"
-#include "engine/render/sdl/SdlWindow.h"
 
 namespace engine {
 
 namespace {
+using Clock = std::chrono::steady_clock;
+
 // Outlives Reset, and the process's context is never torn down: assets cached elsewhere may
 // still release handles at exit.
 struct State {
@@ -22,7 +20,7 @@ struct State {
     std::unique_ptr<render::Backend> backend;  // destroyed before the window (GL context)
     std::unique_ptr<Window> window;
     bool headless = true;
-    uint64_t nextFrame = 0;
+    Clock::time_point nextFrame{};  // the epoch: pacing starts afresh
     int pacedRate = -1;
     uint64_t generation = 1;
 };
@@ -43,10 +41,10 @@ void Display::Initialize(DisplayMode mode, int width, int height, const std::str
         s.headless = true;
         return;
     }
-    auto window = std::make_unique<SdlWindow>(width, height, title, mode == DisplayMode::HiddenWindow);
-    auto backend = std::make_unique<render::GLBackend>();
+    auto window = Window::Open(width, height, title, mode == DisplayMode::HiddenWindow);
+    auto backend = render::Backend::ForWindow(*window);
     backend->SetWindowPixels(window->width(), window->height());
-    // SDL keeps the display awake by default; follow the game's sleep setting instead.
+    // A window may keep the display awake by default (SDL does); follow the game's sleep setting.
     window->SetScreenSaverEnabled(Screen::sleepTimeout() != SleepTimeout::NeverSleep);
     s.window = std::move(window);
     s.backend = std::move(backend);
@@ -79,8 +77,7 @@ render::Backend& Display::backend() {
 bool Display::PumpEvents() {
     EnsureDefaults();
     bool running = S().window->PollEvents();
-    if (auto* gl = dynamic_cast<render::GLBackend*>(S().backend.get()))
-        gl->SetWindowPixels(S().window->width(), S().window->height());
+    S().backend->SetWindowPixels(S().window->width(), S().window->height());
     return running;
 }
 
@@ -98,20 +95,20 @@ void Display::WaitForNextFrame(int targetFrameRate) {
         // Pacing and vsync fight each other; use one or the other.
         s.window->SetVSync(targetFrameRate <= 0);
         s.pacedRate = targetFrameRate;
-        s.nextFrame = 0;
+        s.nextFrame = Clock::time_point{};
     }
     if (targetFrameRate <= 0) return;
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t period = freq / static_cast<uint64_t>(targetFrameRate);
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (s.nextFrame == 0 || now > s.nextFrame + period * 4) s.nextFrame = now;  // resync after a stall
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(1'000'000'000) / targetFrameRate);
+    Clock::time_point now = Clock::now();
+    if (s.nextFrame == Clock::time_point{} || now > s.nextFrame + period * 4)
+        s.nextFrame = now;  // resync after a stall
     s.nextFrame += period;
-    while ((now = SDL_GetPerformanceCounter()) < s.nextFrame) {
-        const uint64_t left = s.nextFrame - now;
-        const auto micros = static_cast<int64_t>(left * 1000000 / freq);
+    while ((now = Clock::now()) < s.nextFrame) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(s.nextFrame - now);
         // Sleep most of the wait, spin the last millisecond for an even cadence.
-        if (micros > 1500)
-            std::this_thread::sleep_for(std::chrono::microseconds(micros - 1000));
+        if (left > std::chrono::microseconds(1500))
+            std::this_thread::sleep_for(left - std::chrono::microseconds(1000));
         else
             std::this_thread::yield();
     }

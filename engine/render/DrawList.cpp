@@ -4,6 +4,7 @@
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -37,9 +38,12 @@ int DrawList::Add(MeshRenderer* renderer) {
 
 void DrawList::Remove(int slot) {
     State& s = S();
-    if (slot < 0 || slot >= static_cast<int>(s.slots.size())) return;
+    if (slot < 0) return;  // a renderer that is not drawn has no slot
+    // Prepare keeps every renderer's slot current as it compacts and sorts; a slot beyond the
+    // list or without its renderer means the two disagree.
+    if (!ENGINE_ASSERT(slot < static_cast<int>(s.slots.size()), "a renderer's slot is in the draw list")) return;
     DrawSlot& d = s.slots[static_cast<std::size_t>(slot)];
-    if (!d.renderer) return;
+    if (!ENGINE_ASSERT(d.renderer, "a slot is removed once")) return;
     d.renderer = nullptr;
     d.mesh = nullptr;
     d.material = nullptr;
@@ -48,7 +52,8 @@ void DrawList::Remove(int slot) {
 
 void DrawList::MarkStale(int slot) {
     State& s = S();
-    if (slot < 0 || slot >= static_cast<int>(s.slots.size())) return;
+    if (slot < 0) return;
+    if (!ENGINE_ASSERT(slot < static_cast<int>(s.slots.size()), "a renderer's slot is in the draw list")) return;
     DrawSlot& d = s.slots[static_cast<std::size_t>(slot)];
     if (d.renderer && !d.stale) {
         d.stale = true;

@@ -1,3 +1,8 @@
+// Drawing a frame: every camera's view of the draw list, then the screenshot. Sections, in order:
+//   draw records  pending draws, instanced batches, the order of a camera's units
+//   batches       filling draw items, finding a batch, near-to-far sorting
+//   one camera    culling, forms, batching and the draw order of one camera
+//   the frame     RenderFrame, FinishFrame, screenshots
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -23,6 +28,8 @@
 #include "engine/render/QualitySettings.h"
 
 namespace engine {
+
+// ---- draw records -------------------------------------------------------------------------------
 
 namespace {
 
@@ -118,6 +125,8 @@ struct State {
 };
 State& S() { return Context().Get<State>(); }
 
+// ---- batches ------------------------------------------------------------------------------------
+
 void FillItem(render::DrawItem& item, render::MeshHandle mesh, const Material::DrawState& d) {
     item = render::DrawItem{};
     item.mesh = mesh;
@@ -179,6 +188,8 @@ void SortNearToFar(Batch& b) {
         b.records.swap(s.sortedRecords);
     }
 }
+
+// ---- one camera ---------------------------------------------------------------------------------
 
 void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
     State& s = S();
@@ -341,6 +352,8 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
 }
 
 }  // namespace
+
+// ---- the frame ----------------------------------------------------------------------------------
 
 void Renderer::RenderFrame() {
     State& s = S();

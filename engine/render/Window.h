@@ -2,6 +2,7 @@
 // The platform's window (or its absence). The SDL window (render/sdl) carries the GL context;
 // the null window (render/null) answers screen questions for headless runs. A port adds a
 // window in a folder of its own.
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -25,6 +26,11 @@ public:
     virtual bool PollEvents() = 0;
     virtual void SwapBuffers() = 0;
     virtual int refreshRate() const { return 60; }
+
+    // The platform's window with a graphics context, shown or hidden. Throws
+    // InvalidOperationException when none can be opened. The window backend the platform
+    // builds defines it (render/sdl on the desktop).
+    static std::unique_ptr<Window> Open(int width, int height, const std::string& title, bool hidden);
 };
 
 }  // namespace engine

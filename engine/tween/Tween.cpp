@@ -17,6 +17,8 @@
 
 namespace engine {
 
+// ---- manager ------------------------------------------------------------------------------------
+
 // A session's: Engine::Reset kills every tween (their kill callbacks run), then starts afresh.
 class TweenManager {
 public:

@@ -1,3 +1,10 @@
+// Canvases: the tree of UI nodes they lay out, draw and hit-test. Sections, in order:
+//   helpers            the live canvases, node building, the layout scratch
+//   life               awake, enable and disable; screen size and scale factor
+//   nodes and layout   the node list, cutouts, the layout pass
+//   graphics and hits  graphics in drawing order, the top raycast target
+//   all canvases       sorted by order, laid out in one pass
+//   groups             canvas groups, a graphic's canvas and raycast
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -17,6 +24,9 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+// ---- helpers ------------------------------------------------------------------------------------
+
 namespace {
 
 // A session's: the enabled canvases of its scenes.
@@ -98,6 +108,8 @@ const std::vector<LayoutChild>& ChildrenOf(const std::vector<UINode>& nodes, int
 
 }  // namespace
 
+// ---- life ---------------------------------------------------------------------------------------
+
 Canvas::~Canvas() { OnDisable(); }
 
 void Canvas::Awake() {
@@ -170,6 +182,8 @@ float Canvas::scaleFactor() const {
     const float lw = std::log2(rw), lh = std::log2(rh);
     return std::pow(2.0f, lw + (lh - lw) * matchWidthOrHeight);
 }
+
+// ---- nodes and layout ---------------------------------------------------------------------------
 
 const std::vector<UINode>& Canvas::Nodes() const {
     if (nodesStamp_ != Transform::hierarchyChangeCount() || nodes_.empty()) BuildNodes();
@@ -246,6 +260,8 @@ void Canvas::Layout() {
     }
 }
 
+// ---- graphics and hits --------------------------------------------------------------------------
+
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {
     std::vector<Graphic*> out;
     CollectGraphicsInOrder(out);
@@ -301,6 +317,8 @@ Graphic* Canvas::RaycastTop(const Vector2& p) const {
     return top;
 }
 
+// ---- all canvases -------------------------------------------------------------------------------
+
 std::vector<Canvas*> Canvas::AllSorted() {
     std::vector<Canvas*> out;
     CollectSorted(out);
@@ -323,6 +341,8 @@ void Canvas::LayoutAll() {
     CollectSorted(order);
     for (Canvas* c : order) c->Layout();
 }
+
+// ---- groups -------------------------------------------------------------------------------------
 
 GroupState GroupStateOf(const GameObject* go) {
     GroupState s;

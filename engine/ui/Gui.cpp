@@ -1,8 +1,5 @@
 #include "engine/ui/Gui.h"
 
-#include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -21,7 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
-#include "engine/render/sdl/SdlWindow.h"
+#include "engine/ui/GuiBinding.h"
 
 namespace engine {
 namespace {
@@ -39,7 +36,7 @@ struct State {
     bool visible = false;
     KeyCode toggleKey = KeyCode::F1;
     uint64_t generation = 0;
-    bool windowed = false;  // backends initialised for the current display
+    std::unique_ptr<GuiBinding> binding;  // the window's bindings; none headless
     std::map<int, Panel> panels;
     // The panels in order, rebuilt when the set changes, so a frame walks them without copying.
     std::vector<std::pair<int, Panel>> order;
@@ -48,7 +45,6 @@ struct State {
     int next = 1;
     int frames = 0;
     bool ranLastFrame = false;
-    unsigned heldByGui = 0;  // mouse buttons pressed on the GUI, so their release stays there too
     // The chosen font (empty: the built-in one); the atlas reads the bytes while it lives.
     std::vector<unsigned char> fontBytes;
     float fontSize = 13.0f;
@@ -58,43 +54,10 @@ struct State {
 };
 State& S() { return Context().Get<State>(); }
 
-// The GUI takes a click that lands on one of its windows, and the release of a button it
-// took; the game sees the rest.
-bool Observe(const void* ev) {
-    if (!ImGui::GetCurrentContext()) return false;
-    const auto* e = static_cast<const SDL_Event*>(ev);
-    ImGui_ImplSDL2_ProcessEvent(e);
-    State& s = S();
-    const ImGuiIO& io = ImGui::GetIO();
-    switch (e->type) {
-        case SDL_MOUSEBUTTONDOWN: {
-            const unsigned bit = 1u << (e->button.button & 31u);
-            if (!s.ranLastFrame || !io.WantCaptureMouse) return false;
-            s.heldByGui |= bit;
-            return true;
-        }
-        case SDL_MOUSEBUTTONUP: {
-            const unsigned bit = 1u << (e->button.button & 31u);
-            if (!(s.heldByGui & bit)) return false;
-            s.heldByGui &= ~bit;
-            return true;
-        }
-        case SDL_MOUSEWHEEL:
-            return s.ranLastFrame && io.WantCaptureMouse;
-        default:
-            return false;
-    }
-}
-
 void Shutdown() {
     State& s = S();
     if (!ImGui::GetCurrentContext()) return;
-    if (s.windowed) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-        SdlWindow::eventObserver = nullptr;
-        s.windowed = false;
-    }
+    s.binding.reset();
     ImGui::DestroyContext();
 }
 
@@ -133,14 +96,11 @@ void ApplyFont() {
     else
         AddFont(*io.Fonts, s.fontBytes, s.fontSize, s.fontRanges);
     io.Fonts->Build();
-    if (s.windowed && io.Fonts->TexID) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
-    }
+    if (s.binding && io.Fonts->TexID) s.binding->RebuildFonts();
     s.fontDirty = false;
 }
 
-// Makes the context fit the current display: SDL + GL backends in a window, none headless.
+// Makes the context fit the current display: the window's bindings, none headless.
 void EnsureContext() {
     State& s = S();
     if (ImGui::GetCurrentContext() && s.generation == Display::generation()) {
@@ -154,17 +114,7 @@ void EnsureContext() {
     io.ConfigWindowsMoveFromTitleBarOnly = true;  // a drag inside a window is a click, not a move
     ImGui::StyleColorsDark();
     s.generation = Display::generation();
-    auto* sdl = Display::headless() ? nullptr : dynamic_cast<SdlWindow*>(&Display::window());
-    if (sdl && sdl->sdlWindow()) {
-        ImGui_ImplSDL2_InitForOpenGL(sdl->sdlWindow(), sdl->glContext());
-#if defined(__EMSCRIPTEN__)
-        ImGui_ImplOpenGL3_Init("#version 300 es");
-#else
-        ImGui_ImplOpenGL3_Init("#version 330 core");
-#endif
-        SdlWindow::eventObserver = &Observe;
-        s.windowed = true;
-    }
+    if (!Display::headless()) s.binding = GuiBinding::ForWindow(Display::window(), s.ranLastFrame);
     ApplyFont();
 }
 
@@ -232,9 +182,8 @@ void Gui::Frame() {
     if (s.orderDirty) RebuildOrder();
     EnsureContext();
     ImGuiIO& io = ImGui::GetIO();
-    if (s.windowed) {
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
+    if (s.binding) {
+        s.binding->NewFrame();
     } else {
         const float height = static_cast<float>(Screen::height());
         io.DisplaySize = ImVec2(static_cast<float>(Screen::width()), height);
@@ -254,10 +203,10 @@ void Gui::Frame() {
     ImGui::Render();
     ++s.frames;
     s.ranLastFrame = true;
-    if (s.windowed) {
+    if (s.binding) {
         render::Backend& backend = Display::backend();
         backend.BeginPass(0, render::Viewport{0, 0, Screen::width(), Screen::height()}, render::PassConstants{});
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        s.binding->Render(ImGui::GetDrawData());
         backend.EndPass();
     }
 }

@@ -1,3 +1,10 @@
+// The built-in player: it reads the screen and plays through touches only.
+// Sections, in order:
+//   helpers         upgrade levels, screen centres, reachable targets, the world camera; progress
+//   hands           steering the stick and tapping buttons
+//   eyes            what the screen shows: the leader, windows, areas, loot, the bar, the case
+//   the record      what each level sampled, for the balancing report
+//   the mind        walking, shopping and the decision of each frame
 #include "game/bot/AutoPlayer.h"
 
 #include <algorithm>
@@ -47,6 +54,8 @@
 #include "game/ui/WindowID.h"
 
 namespace Runtime::Bot {
+// ---- helpers ------------------------------------------------------------------------------------
+
 namespace {
 
 using engine::Vector2;

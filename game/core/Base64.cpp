@@ -1,6 +1,6 @@
 #include "game/core/Base64.h"
 
-#include <openssl/evp.h>
+#include "engine/platform/Crypto.h"
 
 namespace Modules::Utilities {
 namespace {
@@ -15,11 +15,7 @@ int Sextet(char c) {
 }  // namespace
 
 std::string Base64::Encode(const unsigned char* data, std::size_t size) {
-    if (size == 0) return {};
-    std::string out(4 * ((size + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
-    out.resize(static_cast<std::size_t>(written));
-    return out;
+    return engine::crypto::Base64Encode(data, size);
 }
 
 std::optional<std::string> Base64::Decode(std::string_view text) {

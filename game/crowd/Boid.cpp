@@ -1,3 +1,8 @@
+// One crew member's movement with the flock; Boid.h states the contract. Sections, in order:
+//   set-up     properties, the cursor, pooling (reset and recycle), path and move requests
+//   movement   UpdateMovement and Update: arriving, forces, collisions, centering, obstacles
+//   following  following the cursor, settle offsets, stop and search, found paths
+//   pose       LateUpdate, facing a point, standing on the ground
 #include "game/crowd/Boid.h"
 
 #include <algorithm>
@@ -27,6 +32,8 @@ float HorizontalDistance(const Vector3& a, const Vector3& b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 }  // namespace
+
+// ---- set-up -------------------------------------------------------------------------------------
 
 Boid* Boid::SetAIProperties(std::shared_ptr<AIProperties> properties) {
     if (properties) currAIProperties = std::move(properties);
@@ -82,6 +89,8 @@ void Boid::MoveWithCursor() {
     boidState = BoidState::MovingWithCursor;
     targetSearchState = BoidState::MovingToCursor;
 }
+
+// ---- movement -----------------------------------------------------------------------------------
 
 void Boid::UpdateMovement(const Vector3& cursorPosition, const Vector3& /*avgVelocity*/, const Vector3& avgPosition) {
     lastCursorPosition = cursorPosition;
@@ -201,6 +210,8 @@ bool Boid::CheckObstacles(const Vector3& velocity, float dt) const {
     return engine::Physics::CheckSphere(center, std::min(nearRadius, farRadius), mask);
 }
 
+// ---- following ----------------------------------------------------------------------------------
+
 void Boid::UpdateFollowMovement() {
     const AIProperties& p = *currAIProperties;
     NextVelocity = cursor ? cursor->Velocity() : Vector3::zero();
@@ -284,6 +295,8 @@ void Boid::OnPathSearchComplete(const engine::nav::Path& path) {
     boidState = targetSearchState;
     OnMoveStart.Invoke();
 }
+
+// ---- pose ---------------------------------------------------------------------------------------
 
 void Boid::LateUpdate() {
     if (boidState != BoidState::MovingToCursor && boidState != BoidState::MovingWithCursor &&

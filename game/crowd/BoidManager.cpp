@@ -1,3 +1,9 @@
+// The flock: members, births, neighbours and averages, and bodies kept apart. Sections, in order:
+//   members       adding, removing and relocating members, their anchors
+//   births        where a newcomer is placed
+//   the flock     the snapshot, averages, the neighbour grid, neighbours of a member
+//   frames        Update, enabling, the step after every update
+//   bodies apart  the worst overlap and the separation pass
 #include "game/crowd/BoidManager.h"
 
 #include <algorithm>
@@ -19,6 +25,8 @@
 using engine::Vector3;
 
 namespace Runtime {
+
+// ---- members ------------------------------------------------------------------------------------
 
 Boid* BoidManager::AddBoid() {
     engine::GameObject* go = GetOne();
@@ -98,6 +106,8 @@ Vector3 BoidManager::AnchorFor(size_t n) const {
     return point ? point->position() : transform()->position();
 }
 
+// ---- births -------------------------------------------------------------------------------------
+
 namespace {
 // The world radius of the member's body (its sphere), 0 without one.
 float BodyRadius(const Boid* boid) {
@@ -130,6 +140,8 @@ void BoidManager::PlaceAround(Boid* boid, const Vector3& anchor) {
         engine::Log::Warning("BoidManager on \"" + gameObject()->GetName() +
                              "\": the level graph has no free node left; members are born inside each other");
 }
+
+// ---- the flock ----------------------------------------------------------------------------------
 
 void BoidManager::Start() {
     for (int i = 0; i < _BoidsNum; ++i) {
@@ -234,6 +246,8 @@ void BoidManager::UpdateNeighbours(size_t index) {
     }
 }
 
+// ---- frames -------------------------------------------------------------------------------------
+
 void BoidManager::Update() {
     if (isDataDirty) RebuildSnapshot();
     if (boidsList.empty()) return;
@@ -268,6 +282,8 @@ void BoidManager::AfterUpdates() {
     SeparateBodies();
     ComputeAverages(boidsList);
 }
+
+// ---- bodies apart -------------------------------------------------------------------------------
 
 float BoidManager::WorstBodyOverlap() const {
     std::vector<BodySeparation::Body> live;

@@ -1,3 +1,10 @@
+// The debug console: the log, FPS, a free camera, screenshots and the device panels.
+// Sections, in order:
+//   helpers        captions, local time, log colours
+//   lifecycle      captions and fonts, keys, per-frame updates, the debug camera
+//   log capture    the log feed, pending lines, clearing and filtering
+//   screenshot     file names, the folder, the capture routine
+//   drawing        the ImGui windows: console, memory, draw calls, system, screen, quality, time
 #include "game/debug/DebugController.h"
 
 #include <imgui.h>
@@ -29,6 +36,8 @@
 #include "engine/ui/Gui.h"
 
 namespace Runtime {
+// ---- helpers ------------------------------------------------------------------------------------
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,7 +114,7 @@ long long Megabytes(std::int64_t bytes) { return static_cast<long long>(bytes / 
 bool DebugController::debuggingPermitted() { return permitted.load(); }
 void DebugController::SetDebuggingPermitted(bool value) { permitted.store(value); }
 
-// ---- lifecycle ----
+// ---- lifecycle ----------------------------------------------------------------------------------
 
 void DebugController::Awake() {
     _instance = this;
@@ -312,7 +321,7 @@ void DebugController::RefreshTransformComponents() {
         _transformComponents.emplace_back(component.get());
 }
 
-// ---- log capture ----
+// ---- log capture --------------------------------------------------------------------------------
 
 void DebugController::LogCallback(const std::string& message, const std::string& stackTrace, engine::LogType type) {
     if (std::this_thread::get_id() == _mainThread) {
@@ -379,7 +388,7 @@ std::vector<const LogData*> DebugController::VisibleLogs() const {
     return out;
 }
 
-// ---- screenshot ----
+// ---- screenshot ---------------------------------------------------------------------------------
 
 std::string DebugController::ScreenShotFileName(const std::tm& localTime) {
     return "ScreenShotImage_" + Format(localTime, "%Y%m%d%I%M%S") + ".png";
@@ -422,7 +431,7 @@ engine::Routine DebugController::ScreenShotRoutine() {
     AllowDebugging = true;
 }
 
-// ---- drawing ----
+// ---- drawing ------------------------------------------------------------------------------------
 
 const std::string& DebugController::Caption(int index) const {
     static const std::string none = "<None>";

@@ -1,10 +1,9 @@
 #include "game/network/AESUtils.h"
 
-#include <openssl/evp.h>
-
-#include <memory>
+#include <algorithm>
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Crypto.h"
 #include "game/core/Base64.h"
 #include "game/network/CryptographicException.h"
 
@@ -13,52 +12,36 @@ namespace Modules::Utilities {
 namespace {
 
 using Bytes = AESUtils::Bytes;
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 constexpr std::size_t BLOCK = 16;
 const std::uint8_t UTF8_BOM[] = {0xEF, 0xBB, 0xBF};
 
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-const EVP_CIPHER* CipherFor(const Bytes& key, const Bytes& iv) {
-    const EVP_CIPHER* cipher = nullptr;
-    switch (key.size()) {
-        case 16:
-            cipher = EVP_aes_128_cbc();
-            break;
-        case 24:
-            cipher = EVP_aes_192_cbc();
-            break;
-        case 32:
-            cipher = EVP_aes_256_cbc();
-            break;
-        default:
-            throw CryptographicException("Specified key is not a valid size for this algorithm.");
-    }
+void CheckSizes(const Bytes& key, const Bytes& iv) {
+    if (key.size() != 16 && key.size() != 24 && key.size() != 32)
+        throw CryptographicException("Specified key is not a valid size for this algorithm.");
     if (iv.size() != BLOCK) {
         throw CryptographicException(
             "Specified initialization vector (IV) does not match the block size for this algorithm.");
     }
-    return cipher;
 }
 
 Bytes Run(bool encrypt, const Bytes& input, const Bytes& key, const Bytes& iv) {
-    const EVP_CIPHER* cipher = CipherFor(key, iv);
+    CheckSizes(key, iv);
     if (!encrypt && input.size() % BLOCK != 0) throw CryptographicException("The input data is not a complete block.");
-    CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context || EVP_CipherInit_ex(context.get(), cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
-        throw CryptographicException("The cipher could not be set up.");
+    Bytes output;
+    switch (engine::crypto::Aes(encrypt, engine::crypto::AesMode::Cbc, key.data(), key.size(), iv.data(), input.data(),
+                                input.size(), output)) {
+        case engine::crypto::CipherStatus::Ok:
+            break;
+        case engine::crypto::CipherStatus::SetupFailed:
+            throw CryptographicException("The cipher could not be set up.");
+        case engine::crypto::CipherStatus::Failed:
+            throw CryptographicException("The cipher failed.");
+        case engine::crypto::CipherStatus::FinalFailed:
+            throw CryptographicException(encrypt ? "The cipher failed." : "Padding is invalid and cannot be removed.");
     }
-    Bytes output(input.size() + BLOCK);
-    int written = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
-        throw CryptographicException("The cipher failed.");
-    }
-    int last = 0;
-    if (EVP_CipherFinal_ex(context.get(), output.data() + written, &last) != 1) {
-        throw CryptographicException(encrypt ? "The cipher failed." : "Padding is invalid and cannot be removed.");
-    }
-    output.resize(static_cast<std::size_t>(written + last));
     return output;
 }
 
@@ -246,13 +229,10 @@ void AESUtils::DeriveKeyAndIV(const Bytes& data, const std::optional<Bytes>& sal
         Bytes input = previous;
         input.insert(input.end(), data.begin(), data.end());
         if (salt) input.insert(input.end(), salt->begin(), salt->end());
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
+        std::array<std::uint8_t, 16> digest;
         for (int round = 0; round < std::max(count, 1); ++round) {
-            if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr) != 1) {
-                throw CryptographicException("MD5 failed.");
-            }
-            input.assign(digest, digest + length);
+            if (!engine::crypto::Md5(input.data(), input.size(), digest)) throw CryptographicException("MD5 failed.");
+            input.assign(digest.begin(), digest.end());
         }
         previous = input;
         produced.insert(produced.end(), input.begin(), input.end());

@@ -6,6 +6,15 @@
 // Integers that fit in 128 bits are held inline so that everyday money sums never allocate;
 // larger ones live in a GMP integer. The two forms never overlap: an integer that fits inline is
 // always held inline, so equality and hashing can look at the form first.
+//
+// Sections, in order:
+//   construction        from integers, mpz and floating point, Parse, the serialization record
+//   queries             sign, whole part, decimal count and digits, the unscaled integer
+//   arithmetic          sums, products, quotients, remainders, powers
+//   comparison          ordering and equality
+//   conversions out     to integers, floating point, Decimal and text
+//   helpers             the helpers the algorithms are written in
+//   the representation  the inline and GMP forms and the kernels over them
 #include <any>
 #include <bit>
 #include <concepts>
@@ -215,6 +224,8 @@ public:
         bool finite = true;
     };
     static DoubleParts SplitDoubleIntoParts(double value);
+
+    // --- the representation ---------------------------------------------------------
 
 private:
     friend class BigNumber;

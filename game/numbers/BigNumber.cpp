@@ -1,3 +1,9 @@
+// BigNumber: a decimal mantissa and a count of three-digit groups, kept normalised. Sections, in order:
+//   helpers      checked digit counts, suffixes, cutting text
+//   normal form  construction, Normalise, Refresh, the slow comparisons
+//   arithmetic   Parse, setters, products, quotients, remainders, powers
+//   identity     equality, hashing, the decimal form, notation
+//   text         digit pairs and suffixes, ShortText, ToString
 #include "game/numbers/BigNumber.h"
 
 #include <algorithm>
@@ -10,6 +16,8 @@
 #include "engine/core/Exceptions.h"
 
 namespace Modules::Patterns {
+
+// ---- helpers ------------------------------------------------------------------------------------
 
 namespace {
 
@@ -72,6 +80,8 @@ std::string_view Cut(std::string_view text, int n) {
 }
 
 }  // namespace
+
+// ---- normal form --------------------------------------------------------------------------------
 
 BigNumber::BigNumber(double n, int32_t d) : number_(n), digits_(d) { Normalise(); }
 
@@ -155,6 +165,8 @@ void BigNumber::NormaliseSlow() {
     }
     digits_ = CheckedDigits(d);
 }
+
+// ---- arithmetic ---------------------------------------------------------------------------------
 
 BigNumber BigNumber::Parse(std::string_view raw) {
     std::size_t begin = 0, end = raw.size();
@@ -272,6 +284,8 @@ BigNumber BigNumber::Pow(const BigNumber& value, int32_t e) {
     return r;
 }
 
+// ---- identity -----------------------------------------------------------------------------------
+
 bool BigNumber::Equals(const BigNumber& other) const noexcept {
     return digits_ == other.digits_ && number_.Equals(other.number_);
 }
@@ -296,6 +310,8 @@ std::string BigNumber::Notation(int32_t d) {
     const int64_t beyond = static_cast<int64_t>(d) - static_cast<int64_t>(NOTATIONS.size());
     return std::string(static_cast<std::size_t>(3 + beyond / 26), static_cast<char>('a' + beyond % 26));
 }
+
+// ---- text ---------------------------------------------------------------------------------------
 
 namespace {
 

@@ -3,6 +3,13 @@
 // mantissa of a non-zero value lies in [1, 1000) (or (0, 1000) when digits is 0), and shown with a
 // letter suffix ("K", "M", "B", "T", "a".."z", "aa".."zz"). Its text form is also the storage
 // form of the coin total.
+//
+// Sections, in order:
+//   construction         from numbers, decimals and text
+//   arithmetic           each returns a new normalised value
+//   comparison           ordering and equality
+//   conversion and text  the decimal form, notation, ToString
+//   the representation   mantissa, group count and the normalising steps
 #include <any>
 #include <array>
 #include <cstddef>
@@ -159,6 +166,8 @@ public:
     // The suffix for a group count (the table, or the repeated-letter form beyond it); empty
     // for negative counts.
     static std::string Notation(int32_t d);
+
+    // --- the representation ---------------------------------------------------------
 
 private:
     BigDecimal number_;

@@ -1,57 +1,38 @@
 #include "game/persistence/AESEncryptor.h"
 
-#include <openssl/evp.h>
-
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Crypto.h"
 #include "game/persistence/Base64Encryptor.h"
 #include "game/persistence/CryptographicException.h"
 
 namespace SaveSystem {
 namespace {
 
-const EVP_CIPHER* CipherFor(const std::string& password) {
-    switch (password.size()) {
-        case 16:
-            return EVP_aes_128_ecb();
-        case 24:
-            return EVP_aes_192_ecb();
-        case 32:
-            return EVP_aes_256_ecb();
-        default:
-            throw engine::ArgumentException("Specified key is not a valid size for this algorithm.");
-    }
+void CheckKey(const std::string& password) {
+    if (password.size() != 16 && password.size() != 24 && password.size() != 32)
+        throw engine::ArgumentException("Specified key is not a valid size for this algorithm.");
 }
 
-struct ContextFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
-
 std::string Run(const std::string& input, const std::string& password, bool encrypt) {
-    const EVP_CIPHER* cipher = CipherFor(password);
-    Context ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) throw engine::InvalidOperationException("Cannot create a cipher context");
-    const auto* key = reinterpret_cast<const unsigned char*>(password.data());
-    if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key, nullptr, encrypt ? 1 : 0) != 1) {
-        throw engine::InvalidOperationException("Cannot set up the cipher");
+    CheckKey(password);
+    std::vector<std::uint8_t> out;
+    const auto status = engine::crypto::Aes(
+        encrypt, engine::crypto::AesMode::Ecb, reinterpret_cast<const std::uint8_t*>(password.data()), password.size(),
+        nullptr, reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), out);
+    switch (status) {
+        case engine::crypto::CipherStatus::Ok:
+            break;
+        case engine::crypto::CipherStatus::SetupFailed:
+            throw engine::InvalidOperationException("Cannot set up the cipher");
+        case engine::crypto::CipherStatus::Failed:
+            throw CryptographicException("The cipher failed.");
+        case engine::crypto::CipherStatus::FinalFailed:
+            throw CryptographicException("Padding is invalid and cannot be removed.");
     }
-    // PKCS#7 padding is the library's default.
-    std::string out(input.size() + 16, '\0');
-    int written = 0;
-    int tail = 0;
-    auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), outBytes, &written, reinterpret_cast<const unsigned char*>(input.data()),
-                         static_cast<int>(input.size())) != 1) {
-        throw CryptographicException("The cipher failed.");
-    }
-    if (EVP_CipherFinal_ex(ctx.get(), outBytes + written, &tail) != 1) {
-        throw CryptographicException("Padding is invalid and cannot be removed.");
-    }
-    out.resize(static_cast<size_t>(written + tail));
-    return out;
+    return std::string(out.begin(), out.end());
 }
 
 }  // namespace
@@ -62,7 +43,7 @@ std::string AESEncryptor::Encrypt(const std::string& plainText, const std::strin
 }
 
 std::string AESEncryptor::Decrypt(const std::string& encryptedText, const std::string& password) {
-    CipherFor(password);
+    CheckKey(password);
     std::string bytes = Base64Encryptor::DecodeBytes(encryptedText);
     if (bytes.empty() || bytes.size() % 16 != 0) {
         throw CryptographicException("The input data is not a complete block.");

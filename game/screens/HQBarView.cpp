@@ -56,14 +56,14 @@ void HQBarView::UpdateContent() {
     const CurrencyDataManager& currency = CurrencyDataManager::Instance();
     ResourcePool& pool = ResourcePool::Instance();
     if (UpgradeItem* bar = Row(0)) {
-        bar->SetName(BAR_NAME);
+        bar->SetNameText(BAR_NAME);
         bar->SetTargetIcon(pool.GetSpriteItem(AtlasID::CommonAtlas, "icon_building_up"));
         bar->SetCostNum(ViewUtils::Notation(price));
         bar->SetValue(ViewUtils::Format(REVENUE_FORMAT, ViewUtils::Notation(nextRevenue - revenue)));
         bar->UpdateBtnState(currency.IsCurrencyEnough(Currency::Coins, price) ? 1 : 0);
     }
     if (UpgradeItem* recruit = Row(1)) {
-        recruit->SetName(RECRUIT_NAME);
+        recruit->SetNameText(RECRUIT_NAME);
         recruit->SetTargetIcon(pool.GetSpriteItem(AtlasID::CommonAtlas, "icon_members_up"));
         recruit->SetCostNum(ViewUtils::Notation(memberPrice));
         recruit->SetValue("+1");

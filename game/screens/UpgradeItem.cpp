@@ -14,7 +14,7 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 }
 }  // namespace
 
-void UpgradeItem::SetName(const std::string& text) { SetText(_Name, text); }
+void UpgradeItem::SetNameText(const std::string& text) { SetText(_Name, text); }
 void UpgradeItem::SetValue(const std::string& text) { SetText(_Value, text); }
 void UpgradeItem::SetCostNum(const std::string& text) { SetText(_CostNum, text); }
 

@@ -44,7 +44,8 @@ public:
 
     int BtnState() const { return btnState; }
     void SetBtnState(int state) { UpdateBtnState(state); }
-    void SetName(const std::string& text);
+    // The text of the _Name label (SetName renames the object itself).
+    void SetNameText(const std::string& text);
     void SetValue(const std::string& text);
     void SetCostNum(const std::string& text);
     void SetTargetIcon(const std::shared_ptr<engine::Sprite>& sprite);

@@ -72,7 +72,7 @@ void UpgradeView::Fill(const GeneralUpgradeData& datum, UpgradeItem* view) {
     const Modules::Patterns::BigNumber price = upgrades.GetItemCost(datum.ItemId, datum.Level);
     const bool affordable = CurrencyDataManager::Instance().IsCurrencyEnough(Currency::Coins, price);
     if (view->Button()) UIManager::Instance()->BindBtnEvent(view->Button(), OnBtnClick(datum.ItemId));
-    view->SetName(row.name);
+    view->SetNameText(row.name);
     view->SetValue(BonusText(row.bonus_type, upgrades.GetItemBonusValue(datum.ItemId, datum.Level)));
     view->SetCostNum(ViewUtils::Notation(price));
     view->SetTargetIcon(ResourcePool::Instance().GetSpriteItem(row.icon));

@@ -1,3 +1,12 @@
+// The UI manager: windows, world objects and render-texture rigs by id, on their layers.
+// Sections, in order:
+//   set-up                 the layer roots, plain scene names
+//   windows                opening, closing and finding windows
+//   world objects          scene objects shown with the UI
+//   render-texture rigs    3D rigs drawn into UI images
+//   scenes                 additive UI scenes
+//   placement              the parent of a layer, instantiating under a canvas, canvas groups
+//   buttons                click, drop and vibration bindings; layer cameras and canvases
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
@@ -25,6 +34,8 @@
 ENGINE_REGISTER_COMPONENT(Runtime::UIManager)
 
 namespace Runtime {
+
+// ---- set-up -------------------------------------------------------------------------------------
 
 namespace {
 

@@ -41,6 +41,12 @@ void ReleaseSoundLibraries() {
 
 }  // namespace
 
+std::unique_ptr<AudioDevice> AudioDevice::OpenOutput(AudioMixer& mixer) {
+    auto device = std::make_unique<SdlAudioDevice>();
+    if (!device->Open(mixer)) return nullptr;
+    return device;
+}
+
 bool SdlAudioDevice::Open(AudioMixer& mixer) {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         QuietenSoundLibraries();

@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint32_t kRescanMs = 1000;
 }  // namespace
 
+std::unique_ptr<HapticsDevice> HapticsDevice::ForPlatform() { return std::make_unique<SdlHapticsDevice>(); }
+
 SdlHapticsDevice::~SdlHapticsDevice() {
     Close();
     if (ownsSubsystems_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);

@@ -1,3 +1,9 @@
+// The HTTP client over libcurl's multi interface, polled from the frame loop. Sections, in order:
+//   limits and state  the caps on what a server may send, curl's shared state
+//   transfer          one request's easy handle, its buffers and callbacks
+//   requests          state names; creating, sending and aborting a request
+//   client            the connection cap, starting and stopping transfers
+//   polling           Poll delivers finished requests; Shutdown, Wait, deadlines
 #include "engine/platform/HttpClient.h"
 
 #include <curl/curl.h>
@@ -13,6 +19,8 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+// ---- limits and state ---------------------------------------------------------------------------
 
 namespace {
 
@@ -61,6 +69,8 @@ std::string NoProxyList() {
 }
 
 }  // namespace
+
+// ---- transfer -----------------------------------------------------------------------------------
 
 struct HttpRequest::Transfer {
     CURL* easy = nullptr;
@@ -146,6 +156,8 @@ ClientState::~ClientState() {
 
 }  // namespace
 
+// ---- requests -----------------------------------------------------------------------------------
+
 const char* ToString(HttpRequestState state) {
     switch (state) {
         case HttpRequestState::Initial:
@@ -204,6 +216,8 @@ void HttpRequest::Abort() {
 bool HttpRequest::IsDone() const {
     return state_ != HttpRequestState::Initial && state_ != HttpRequestState::Processing;
 }
+
+// ---- client -------------------------------------------------------------------------------------
 
 void HttpClient::SetMaxConnectionPerServer(std::uint8_t count) {
     auto& s = State();
@@ -281,6 +295,8 @@ void HttpClient::Stop(HttpRequest& request) {
     request.state_ = HttpRequestState::Aborted;
     s.done.push_back(std::move(keep));
 }
+
+// ---- polling ------------------------------------------------------------------------------------
 
 void HttpClient::Poll() {
     ClientState* started = Context().Find<ClientState>();

@@ -4,6 +4,13 @@
 // only from Poll(). What a page cannot see is said where it differs: fetch reports no
 // connection, so the connect time-out runs until the answer's headers arrive and the request
 // time-out from when the request left the queue.
+//
+// Sections, in order:
+//   the page  the fetch calls in JavaScript
+//   flights   origins, results, the queue per origin, dispatch and landing
+//   requests  state names; creating, sending and aborting a request
+//   client    the caps and time-outs, starting and stopping transfers
+//   polling   Poll delivers finished requests; Shutdown, deadlines, the page's answer
 #include "engine/platform/HttpClient.h"
 
 #include <emscripten.h>
@@ -17,6 +24,8 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+// ---- the page -----------------------------------------------------------------------------------
 
 namespace {
 
@@ -104,6 +113,8 @@ EM_JS(void, AbortFetch, (int id), {
     t.controller.abort();
 });
 // clang-format on
+
+// ---- flights ------------------------------------------------------------------------------------
 
 // "https://host:port/path" -> "https://host:port": the per-server limit counts per origin.
 std::string OriginOf(const std::string& url) {
@@ -206,6 +217,8 @@ std::vector<std::pair<std::string, std::string>> HeaderLines(std::string_view li
 
 }  // namespace
 
+// ---- requests -----------------------------------------------------------------------------------
+
 struct HttpRequest::Transfer {
     int id = 0;
 };
@@ -268,6 +281,8 @@ bool HttpRequest::IsDone() const {
     return state_ != HttpRequestState::Initial && state_ != HttpRequestState::Processing;
 }
 
+// ---- client -------------------------------------------------------------------------------------
+
 void HttpClient::SetMaxConnectionPerServer(std::uint8_t count) { State().maxPerServer = count; }
 std::uint8_t HttpClient::MaxConnectionPerServer() { return State().maxPerServer; }
 void HttpClient::SetConnectTimeout(std::chrono::milliseconds timeout) { State().connectTimeout = timeout; }
@@ -312,6 +327,8 @@ void HttpClient::Stop(HttpRequest& request) {
     s.done.push_back(std::move(keep));
     Land(s, id);
 }
+
+// ---- polling ------------------------------------------------------------------------------------
 
 void HttpClient::Poll() {
     auto& s = State();

@@ -1,11 +1,11 @@
 #include "engine/platform/PrefsStore.h"
 
-// Sections:
-//   1. Error kinds and helpers: busy, damaged or unusable, the mark of our own files
-//   2. Opening: the data folder, the busy wait, moving a damaged file aside
-//   3. The database: identity, journal, schema and integrity
+// Sections, in order:
+//   1. Error kinds and helpers  busy, damaged or unusable, the mark of our own files
+//   2. Opening                  the data folder, the busy wait, moving a damaged file aside
+//   3. The database             identity, journal, schema and integrity
 //   4. Reading the entries
-//   5. Writing: entries, deletion, batches
+//   5. Writing                  entries, deletion, batches
 
 #include <fcntl.h>
 #include <sqlite3.h>

@@ -1,11 +1,11 @@
 // The OpenGL 3.3 core backend. Sections, in order:
-//   helpers         shader compile and link, GL strings, the normal matrix
-//   life            context checks, the programs and the white texture; teardown
-//   meshes          CreateMesh, UpdateMesh, DestroyMesh
-//   textures        CreateTexture, DestroyTexture
-//   targets         render targets (multisampled with a resolve texture) and the screen
-//   passes, drawing BeginPass, Clear, Draw, DrawInstanced, EndPass
-//   read-back       ReadPixels, Present
+//   helpers           GPU records, shader compile and link, GL strings, the normal matrix
+//   life              the backend for a window, context checks, programs, the white texture; teardown
+//   meshes            CreateMesh, UpdateMesh, DestroyMesh
+//   textures          CreateTexture, DestroyTexture
+//   targets           render targets (multisampled with a resolve texture) and the screen
+//   passes and draws  BeginPass, Clear, Draw, DrawInstanced, EndPass
+//   read-back         ReadPixels, Present
 #include "engine/render/gl/GLBackend.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -20,9 +20,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/render/gl/GLShaders.h"
 
 namespace engine::render {
+
+// ---- helpers ------------------------------------------------------------------------------------
 
 struct GLBackend::GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -109,6 +112,11 @@ std::array<float, 9> NormalMatrix(const Mat4& m) {
 
 }  // namespace
 
+// ---- life ---------------------------------------------------------------------------------------
+
+// The desktop draws with GL in the window's context, whatever made the window.
+std::unique_ptr<Backend> Backend::ForWindow(Window&) { return std::make_unique<GLBackend>(); }
+
 GLBackend::GLBackend() {
     renderer_ = GlString(GL_RENDERER);
     vendor_ = GlString(GL_VENDOR);
@@ -165,6 +173,8 @@ GLBackend::~GLBackend() {
     for (auto& p : programs_)
         if (p) glDeleteProgram(p->id);
 }
+
+// ---- meshes -------------------------------------------------------------------------------------
 
 MeshHandle GLBackend::CreateMesh(const MeshData& data) {
     auto m = std::make_unique<GpuMesh>();
@@ -225,6 +235,8 @@ void GLBackend::DestroyMesh(MeshHandle mesh) {
     meshes_.erase(it);
 }
 
+// ---- textures -----------------------------------------------------------------------------------
+
 TextureHandle GLBackend::CreateTexture(int width, int height, const uint8_t* rgba) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
@@ -245,6 +257,8 @@ void GLBackend::DestroyTexture(TextureHandle texture) {
     glDeleteTextures(1, &it->second);
     textures_.erase(it);
 }
+
+// ---- targets ------------------------------------------------------------------------------------
 
 void GLBackend::BuildTarget(GpuTarget& t) {
     t.samples = std::clamp(t.samples, 1, maxSamples_);
@@ -356,6 +370,8 @@ const GLBackend::Program& GLBackend::ProgramFor(ShaderKind kind, bool instanced)
     }
 }
 
+// ---- passes and draws ---------------------------------------------------------------------------
+
 namespace {
 
 GLenum GlCompare(CompareFunction c) {
@@ -383,6 +399,8 @@ GLenum GlCompare(CompareFunction c) {
 
 void GLBackend::BeginPass(TargetHandle target, const Viewport& viewport, const PassConstants& pass) {
     current_ = FindTarget(target);
+    // The screen exists once SetScreen ran; a render target's handle must still be live.
+    if (target != 0 && !ENGINE_ASSERT(current_, "a pass draws into a live target")) return;
     if (!current_) return;
     pass_ = pass;
     passViewport_ = viewport;
@@ -584,6 +602,8 @@ void GLBackend::EndPass() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     current_ = nullptr;
 }
+
+// ---- read-back ----------------------------------------------------------------------------------
 
 bool GLBackend::ReadPixels(TargetHandle target, int& width, int& height, std::vector<uint8_t>& rgba) {
     GpuTarget* t = FindTarget(target);

@@ -41,7 +41,7 @@ public:
     void Present() override;
 
     // Size of the default framebuffer Present blits to (the window's drawable size).
-    void SetWindowPixels(int width, int height) {
+    void SetWindowPixels(int width, int height) override {
         windowWidth_ = width;
         windowHeight_ = height;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
+
 namespace engine::render {
 
 TargetHandle NullBackend::CreateTarget(int width, int height, int samples) {
@@ -33,7 +35,11 @@ NullBackend::Target* NullBackend::Find(TargetHandle target) {
     return it == targets_.end() ? nullptr : &it->second;
 }
 
-void NullBackend::BeginPass(TargetHandle target, const Viewport&, const PassConstants&) { current_ = Find(target); }
+void NullBackend::BeginPass(TargetHandle target, const Viewport&, const PassConstants&) {
+    current_ = Find(target);
+    // The pass then draws nothing, as the GL backend's does.
+    ENGINE_ASSERT(current_, "a pass draws into a live target");
+}
 
 void NullBackend::Clear(bool color, bool, const std::array<float, 4>& rgba) {
     if (current_ && color) current_->clear = rgba;

@@ -11,6 +11,10 @@
 
 namespace engine {
 
+std::unique_ptr<Window> Window::Open(int width, int height, const std::string& title, bool hidden) {
+    return std::make_unique<SdlWindow>(width, height, title, hidden);
+}
+
 SdlWindow::SdlWindow(int width, int height, const std::string& title, bool hidden) {
     // Touches are fingers and the mouse is one more finger; SDL must not fake one from the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

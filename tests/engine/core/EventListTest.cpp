@@ -97,6 +97,19 @@ TEST_F(EventListTest, GoneTargetsAreSkippedAndBadCallsLogged) {
     EXPECT_NE(errors[0].find("\"Missing\""), std::string::npos);
     EXPECT_NE(errors[1].find("Recorder.Count does not take an argument of kind string"), std::string::npos);
 
+    // A number for a bool-only method is refused, not read as true.
+    errors.clear();
+    log.clear();
+    engine::EventList flags;
+    flags.AddCall(live, "Flag", 0.5f);
+    flags.AddCall(live->gameObject(), "SetActive", 0);
+    flags.Invoke();
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(live->gameObject()->activeSelf());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Recorder.Flag does not take an argument of kind float"), std::string::npos);
+    EXPECT_NE(errors[1].find("GameObject.SetActive does not take an argument of kind int"), std::string::npos);
+
     list.AddCall(live, "Fail");
     EXPECT_THROW(list.Invoke(), std::runtime_error);
 }
@@ -132,6 +145,9 @@ TEST_F(EventListTest, BadContentNamesFileAndPath) {
         {R"([{"target": {"ref": "Nowhere"}, "method": "SetActive", "arg": true}])", "/OnFire/0/target"},
         {R"([{"target": {"ref": "Other"}, "method": "SetActive", "arg": [1]}])", "/OnFire/0/arg"},
         {R"([{"target": {"ref": "Other"}, "method": "SetActive", "extra": 1}])", "/OnFire/0/extra"},
+        // A number would turn into true (0.5) or false (0) without a word: a bool method wants a bool.
+        {R"([{"target": {"ref": "Other"}, "method": "SetActive", "arg": 0.5}])", "/OnFire/0/arg"},
+        {R"([{"target": {"ref": "Other", "component": "Recorder"}, "method": "Flag", "arg": 0}])", "/OnFire/0/arg"},
         {R"([{"target": {"ref": "Other"}}])", "/OnFire/0/method"},
         {R"({"target": 1})", "/OnFire"},
     };

@@ -6,6 +6,8 @@
 #include <limits>
 #include <random>
 
+#include "tests/support/TestSupport.h"
+
 using namespace engine::physics;
 
 TEST(PhysicsWorldTest, ResultsFollowCreationOrderLayersAndTriggers) {
@@ -39,6 +41,22 @@ TEST(PhysicsWorldTest, ResultsFollowCreationOrderLayersAndTriggers) {
     w.Remove(c);
     w.Overlap(q, ~0u, true, out);
     EXPECT_EQ(out, (std::vector<int>{far, a, t}));
+}
+
+// A second removal would hand the freed slot out twice; it is reported and changes nothing.
+TEST(PhysicsWorldTest, ASecondRemovalIsReportedAndIgnored) {
+    PhysicsWorld w;
+    const int a = w.Add(Shape::Sphere({0, 0, 0}, 0.02), 8, false, 1);
+    w.Remove(a);
+    testsupport::LogCapture log(engine::LogType::Assert);
+    w.Remove(a);
+    w.SetActive(a, true);
+    EXPECT_EQ(log.messages().size(), 2u);
+    EXPECT_TRUE(log.Contains("a proxy is removed once")) << ::testing::PrintToString(log.texts());
+    EXPECT_EQ(w.count(), 0);
+    const int b = w.Add(Shape::Sphere({0, 0, 0}, 0.02), 8, false, 2);
+    const int c = w.Add(Shape::Sphere({0, 0, 0}, 0.02), 8, false, 3);
+    EXPECT_NE(b, c);
 }
 
 TEST(PhysicsWorldTest, RaycastTakesTheNearestAndOlderOnTies) {
