@@ -1,5 +1,6 @@
 #include "game/combat/BossController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -81,6 +82,8 @@ void BossController::CheckEventAreas() {
         if (!isMenuOpened) {
             homeArea = first;
             first->InvokeEnterCorrespondingEvent();
+        } else if (EnterEventArea* area = homeArea.get()) {
+            area->InvokeStayCorrespondingEvent();
         }
         isMenuOpened = true;
     } else {
@@ -110,10 +113,12 @@ void BossController::CheckEnemies() {
     }
 }
 
+float BossController::PickUpRadius() const { return std::max(GetCapsuleGeometry().radius, _PickUpReach); }
+
 void BossController::CheckCash() {
     Collecting3DEffectController* collector = _CollectingEffectController.get();
     const CapsuleGeometry g = GetCapsuleGeometry();
-    for (engine::Collider* c : engine::Physics::OverlapCapsule(g.p0, g.p1, g.radius, _DropMoneyLayer)) {
+    for (engine::Collider* c : engine::Physics::OverlapCapsule(g.p0, g.p1, PickUpRadius(), _DropMoneyLayer)) {
         auto* piece = c->gameObject()->GetComponent<Collecting3DAnimation>();
         if (piece == nullptr) {
             if (reported.insert(c->GetInstanceID()).second)

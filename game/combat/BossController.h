@@ -39,6 +39,7 @@ public:
         v("_CollectingEffectController", _CollectingEffectController);
         v("_TransArrow", _TransArrow);
         v("_CashBox", _CashBox);
+        v("_PickUpReach", _PickUpReach);
     }
 
     engine::Ref<engine::Animator> _AnimBoss;
@@ -55,6 +56,10 @@ public:
     engine::Ref<Collecting3DEffectController> _CollectingEffectController;
     engine::Ref<engine::Transform> _TransArrow;
     engine::Ref<CashBox> _CashBox;
+    // How far from the leader's body axis cash on the ground is picked up: wider than the body,
+    // so standing on or next to a pile takes all of it. At or below the capsule's own radius
+    // only pieces touching the body are taken.
+    float _PickUpReach = 0;
 
     Collecting3DEffectController* CollectingEffectController() const { return _CollectingEffectController.get(); }
     CashBox* MyCashBox() const { return _CashBox.get(); }
@@ -81,6 +86,8 @@ protected:
     void CheckEventAreas();
     void CheckEnemies();
     void CheckCash();
+    // The radius round the capsule's axis inside which cash is picked up.
+    float PickUpRadius() const;
     void TurnArrow();
     BoidManager* Flock() const;
     // The standing members without a target, in flock order; SurroundFree hands them out from

@@ -20,6 +20,8 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/platform/RandomUtils.h"
+#include "game/ui/Feedback.h"
+#include "game/ui/Vibration.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -157,6 +159,7 @@ void EnemyController::ChangeState(EnemyState next) {
 void EnemyController::Die() {
     timer = 0;
     ChangeState(EnemyState::Die);
+    Feedback::Play(Effects::ENEMY_DOWN, Vibration::WEAK);
 }
 
 void EnemyController::CalcFight() {

@@ -17,8 +17,10 @@
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/economy/HomeMoneyReceiver.h"
 #include "game/persistence/SaveBatch.h"
+#include "game/ui/Feedback.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/Vibration.h"
 #include "game/ui/WindowID.h"
 
 namespace Runtime {
@@ -42,8 +44,10 @@ void EnterEventArea::InvokeEnterCorrespondingEvent() {
             break;
         case HomeUIWindow::WEAPON:
             if (BossController* leader = Leader()) {
-                ArmUnarmedMembers(leader->GetNoWeaponCount());
+                const int unarmed = leader->GetNoWeaponCount();
+                ArmUnarmedMembers(unarmed);
                 leader->EquipHomieWeapons();
+                if (leader->GetNoWeaponCount() < unarmed) Feedback::Play(Effects::ARM);
             }
             UIManager::Instance()->OpenWindow(WindowID::HQArsenalView, UILayer::OVERLAY);
             break;
@@ -51,14 +55,31 @@ void EnterEventArea::InvokeEnterCorrespondingEvent() {
             Sell();
             break;
         case HomeUIWindow::PORTAL:
-            if (LevelController* level = SceneObjectManager::Instance()->CurLevel(); level && level->IsClear())
-                UIManager::Instance()->OpenWindow(WindowID::LevelCompleteView, UILayer::OVERLAY);
+            TryPortal();
             break;
     }
 }
 
+void EnterEventArea::InvokeStayCorrespondingEvent() {
+    if (hasInvoke && _OpenWindow == HomeUIWindow::PORTAL && !portalOpened) TryPortal();
+}
+
+bool EnterEventArea::TryPortal() {
+    LevelController* level = SceneObjectManager::Instance()->CurLevel();
+    if (level == nullptr) return false;
+    // The last rival may have fallen a moment ago, before its cash dropped and the guidance
+    // moved on: the level counts as clear from its fall.
+    if (!level->IsClear()) level->GetNextGuidance();
+    if (!level->IsClear()) return false;
+    portalOpened = true;
+    Feedback::Play(Effects::PORTAL);
+    UIManager::Instance()->OpenWindow(WindowID::LevelCompleteView, UILayer::OVERLAY);
+    return true;
+}
+
 void EnterEventArea::InvokeLeaveCorrespondingEvent() {
     hasInvoke = false;
+    portalOpened = false;
     switch (_OpenWindow) {
         case HomeUIWindow::HIRE:
             UIManager::Instance()->CloseWindow(WindowID::HQBarView, false);
@@ -90,6 +111,7 @@ void EnterEventArea::Sell() {
     // loses none of them. The pieces only carry the cash out of the case.
     carried.CashCaseSold = carried.CashCaseSold + cash;
     Data::Manager::CurrencyDataManager::Instance().CoinsChange(cash, false);
+    Feedback::Play(Effects::SELL, Vibration::WEAK);
 }
 
 void EnterEventArea::ArmUnarmedMembers(int need) {

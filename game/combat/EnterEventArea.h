@@ -34,6 +34,9 @@ public:
     bool HasInvoke() const { return hasInvoke; }
 
     void InvokeEnterCorrespondingEvent();
+    // Every frame the leader stays inside after entering: the portal opens as soon as the level
+    // is clear, so a boss who walked in first is taken without stepping out and in again.
+    void InvokeStayCorrespondingEvent();
     void InvokeLeaveCorrespondingEvent();
 
     // Mounts weapons from the stock for the members without one: the last weapon row first.
@@ -42,7 +45,10 @@ public:
 private:
     static BossController* Leader();
     void Sell();
+    // Opens the level-complete window once the level has no live rival; true when it did.
+    bool TryPortal();
     bool hasInvoke = false;
+    bool portalOpened = false;
 };
 
 }  // namespace Runtime

@@ -18,6 +18,8 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/UpgradeDataManager.h"
 #include "game/platform/RandomUtils.h"
+#include "game/ui/Feedback.h"
+#include "game/ui/Vibration.h"
 
 using engine::Vector3;
 
@@ -211,6 +213,7 @@ void HomieController::ChangeState(HomieState next) {
 void HomieController::Die() {
     timer = 0;
     ChangeState(HomieState::Die);
+    Feedback::Play(Effects::MEMBER_DOWN, Vibration::WEAK);
     // A fallen member stays where it fell: no walking on along its path, no new orders.
     boidState = BoidState::MovingWithCustom;
     Velocity = NextVelocity = Vector3::zero();

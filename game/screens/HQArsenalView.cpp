@@ -20,6 +20,7 @@
 #include "game/ui/ResourcePool.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WindowID.h"
+#include "game/ui/Feedback.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::HQArsenalView)
 
@@ -119,8 +120,11 @@ std::function<void()> HQArsenalView::OnBtnClick(int itemId, int count) {
         if (row == nullptr || count <= 0) return;
         const BigNumber price = row->unit_cost * static_cast<double>(count);
         if (!CurrencyDataManager::Instance().Purchase(price,
-                                                      [&] { ArmsDataManager::Instance().AddArms(itemId, count); }))
+                                                      [&] { ArmsDataManager::Instance().AddArms(itemId, count); })) {
+            Feedback::Play(Effects::DENIED);
             return;
+        }
+        Feedback::Play(Effects::BUY);
         if (self) self->UpdateContent();
     };
 }
@@ -167,6 +171,7 @@ void HQArsenalView::OnSwapBtnClick() {
     SwapArms(members);
     if (player)
         if (auto* leader = player->GetComponent<BossController>()) leader->EquipHomieWeapons();
+    Feedback::Play(Effects::ARM);
     UpdateContent();
 }
 

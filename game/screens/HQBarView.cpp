@@ -13,6 +13,7 @@
 #include "game/ui/ResourcePool.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WindowID.h"
+#include "game/ui/Feedback.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::HQBarView)
 
@@ -78,20 +79,33 @@ void HQBarView::UpdateContent() {
 
 void HQBarView::OnBuildingUpgradeClick() {
     UpgradeItem* bar = Row(0);
-    if (bar == nullptr || bar->BtnState() != 1) return;
+    if (bar == nullptr) return;
+    if (bar->BtnState() != 1) {
+        Feedback::Play(Effects::DENIED);
+        return;
+    }
     UpgradeDataManager& upgrades = UpgradeDataManager::Instance();
-    CurrencyDataManager::Instance().Purchase(std::get<2>(upgrades.GetHQBarInfo()), [&] { upgrades.UpgradeHQBar(); });
+    const bool bought =
+        CurrencyDataManager::Instance().Purchase(std::get<2>(upgrades.GetHQBarInfo()), [&] { upgrades.UpgradeHQBar(); });
+    Feedback::Play(bought ? Effects::UPGRADE : Effects::DENIED);
     UpdateContent();
 }
 
 void HQBarView::OnRecruitingClick() {
     UpgradeItem* recruit = Row(1);
-    if (recruit == nullptr || recruit->BtnState() != 1) return;
+    if (recruit == nullptr) return;
+    if (recruit->BtnState() != 1) {
+        Feedback::Play(Effects::DENIED);
+        return;
+    }
     UpgradeDataManager& upgrades = UpgradeDataManager::Instance();
     if (CurrencyDataManager::Instance().Purchase(upgrades.GetHQMemberInfo().second,
                                                  [&] { upgrades.RecruitHQMembers(1); })) {
+        Feedback::Play(Effects::RECRUIT);
         if (engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO())
             if (auto* flock = player->GetComponent<BoidManager>()) flock->AddBoid();
+    } else {
+        Feedback::Play(Effects::DENIED);
     }
     UpdateContent();
 }

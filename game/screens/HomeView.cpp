@@ -22,10 +22,12 @@
 #include "game/economy/CollectingEffectController.h"
 #include "game/persistence/CommonDataCollection.h"
 #include "game/screens/ViewUtils.h"
+#include "game/ui/Feedback.h"
 #include "game/ui/FloatingText.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/Vibration.h"
 #include "game/ui/WindowID.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::HomeView)
@@ -153,7 +155,8 @@ void HomeView::OnPlayerReady() {
 void HomeView::UpdateCurrency() {
     // Coins a sale has credited show up as its pieces land.
     const BigNumber shown = CommonDataCollection::Coins() - PlayerDataManager::Instance().CashCaseSold;
-    if (CashItemReceiver* coins = _CashNum.get()) coins->SetNumber(shown.IsNegative() ? BigNumber::Zero : shown);
+    // The stored total as it is, below zero too (the GM panel can set that).
+    if (CashItemReceiver* coins = _CashNum.get()) coins->SetNumber(shown);
 }
 
 void HomeView::ShowCashCase(const BigNumber& capacity, float fill, const BigNumber& shown) {
@@ -204,6 +207,7 @@ void HomeView::PlayCashCaseAnim(const BigNumber& delta) {
             UpdateCurrency();
     } else if (end >= 1) {
         if (FloatingText* full = _FullHint.get()) full->PopUp(FULL_HINT, engine::Vector3(0, 300, 0), true);
+        Feedback::Play(Effects::CASE_FULL, Vibration::WEAK);
     }
     const float from = _CashProgress ? _CashProgress->FillAmount() : 0.0f;
     engine::Ref<HomeView> self = this;

@@ -14,6 +14,7 @@
 #include "game/ui/ResourcePool.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WindowID.h"
+#include "game/ui/Feedback.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::UpgradeView)
 
@@ -82,7 +83,11 @@ void UpgradeView::Fill(const GeneralUpgradeData& datum, UpgradeItem* view) {
 std::function<void()> UpgradeView::OnBtnClick(int itemId) {
     engine::Ref<UpgradeView> self = this;
     return [self, itemId] {
-        if (!UpgradeDataManager::Instance().BuyGeneralItemLv(itemId)) return;
+        if (!UpgradeDataManager::Instance().BuyGeneralItemLv(itemId)) {
+            Feedback::Play(Effects::DENIED);
+            return;
+        }
+        Feedback::Play(Effects::UPGRADE);
         if (self) self->UpdateContent();
     };
 }

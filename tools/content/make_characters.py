@@ -247,7 +247,9 @@ def player():
              "_AnimBoss": {"ref": "Body/Rig"}, "_BuildingLayer": mask(BUILDING), "_EnemyLayer": mask(ENEMY),
              "_DropMoneyLayer": mask(MONEY), "_AttackRange": 0.45, "_HomieAttackRange": 0.07, "_SurroundMax": 6,
              "_CollectingEffectController": {"ref": "Collector"}, "_TransArrow": {"ref": "Arrow"},
-             "_CashBox": {"ref": "Body/Rig/CashBox"}},
+             "_CashBox": {"ref": "Body/Rig/CashBox"},
+             # Cash within about three body radii flies to him: standing by a pile takes all of it.
+             "_PickUpReach": 0.08},
             {"type": "BoidManager", "_Template": {"prefab": "Prefabs/Game/Homie"}, "_DefaultParent": 1,
              "_BoidsNum": 0, "_BirthRadius": 1,
              "_BirthPoints": [{"ref": "BirthPoints/P%d" % i} for i in range(len(BIRTH_POINTS))], "_BirthEffect": {"ref": "BirthEffects", "component": "BirthEffectPool"},

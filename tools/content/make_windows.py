@@ -187,7 +187,10 @@ def common_loading_view():
 def home_view():
     joystick = node("JoystickArea", rt(**STRETCH), [
         image(None, [1, 1, 1, 0], raycast=True),
-        {"type": "Joystick", "joystickType": 1, "handleRange": 1, "hideWhenReleased": True,
+        # A short drag is enough: past a small dead zone the strength starts at a fifth and is full
+        # at half the rim (about 60 px in a 540-px-wide window).
+        {"type": "Joystick", "joystickType": 1, "handleRange": 1, "hideWhenReleased": True, "deadZone": 0.04,
+         "response": {"keys": [[0.04, 0.2, 1.74, 1.74], [0.5, 1, 1.74, 0], [1, 1, 0, 0]]},
          "background": {"ref": "JoystickArea/Ring"}, "handle": {"ref": "JoystickArea/Ring/Knob"}}], [
         node("Ring", rt(size=(230, 230), pos=(0, -300)), [
             {"type": "Image", "sprite": {"asset": "Atlas/UI/JoystickRing"}, "raycastTarget": False, "color": [1, 1, 1, 0.85]}], [

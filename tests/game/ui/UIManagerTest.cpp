@@ -298,10 +298,11 @@ TEST_F(UIManagerTest, AdditiveScenesAreLoadedOnceAndForgotten) {
     for (engine::Scene* s : engine::SceneManager::LoadedScenes()) loaded += s->name() == "Extra";
     EXPECT_EQ(loaded, 1);
     EXPECT_TRUE(manager->IsSceneRecorded("Extra"));
-    engine::Scene* before = engine::SceneManager::GetSceneByName("Extra");
+    // Handles, not addresses: a new scene may take the freed memory of the old one.
+    const int before = engine::SceneManager::GetSceneByName("Extra")->handle();
     manager->ReloadScene("Extra");
-    EXPECT_NE(engine::SceneManager::GetSceneByName("Extra"), nullptr);
-    EXPECT_NE(engine::SceneManager::GetSceneByName("Extra"), before);
+    ASSERT_NE(engine::SceneManager::GetSceneByName("Extra"), nullptr);
+    EXPECT_NE(engine::SceneManager::GetSceneByName("Extra")->handle(), before);
     manager->CloseScene("Extra");
     EXPECT_EQ(engine::SceneManager::GetSceneByName("Extra"), nullptr);
     EXPECT_FALSE(manager->IsSceneRecorded("Extra"));
