@@ -130,7 +130,26 @@ void BossController::CheckCash() {
     }
 }
 
+bool BossController::CrewLost() const {
+    BoidManager* flock = Flock();
+    if (flock == nullptr) return false;
+    for (const auto& ref : flock->AllBoids())
+        if (AsStandingMember(ref) != nullptr) return false;
+    return true;
+}
+
 void BossController::TurnArrow() {
+    engine::Transform* home = nullptr;
+    if (CrewLost()) {
+        LevelController* level = SceneObjectManager::Instance()->CurLevel();
+        // The bar is looked up once per level.
+        if (level != homeLevel.get()) {
+            homeLevel = level;
+            homeTarget = level != nullptr ? level->GetHomeGuidance() : nullptr;
+        }
+        home = homeTarget.get();
+    }
+    arrowTarget = home != nullptr ? home : levelTarget.get();
     engine::Transform* arrow = _TransArrow.get();
     engine::Transform* target = arrowTarget.get();
     if (arrow == nullptr || target == nullptr) return;
@@ -187,7 +206,7 @@ void BossController::SurroundFree(engine::Transform* enemy) {
 
 void BossController::SetArrowTarget() {
     LevelController* level = SceneObjectManager::Instance()->CurLevel();
-    arrowTarget = level != nullptr ? level->GetNextGuidance() : nullptr;
+    levelTarget = arrowTarget = level != nullptr ? level->GetNextGuidance() : nullptr;
 }
 
 void BossController::EquipHomieWeapons() {

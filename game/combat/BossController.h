@@ -23,6 +23,7 @@ class CashBox;
 class Collecting3DEffectController;
 class EnterEventArea;
 class HomieController;
+class LevelController;
 
 class BossController : public SimpleCharacterController, public IHomieWeaponEquipper {
 public:
@@ -64,9 +65,12 @@ public:
     Collecting3DEffectController* CollectingEffectController() const { return _CollectingEffectController.get(); }
     CashBox* MyCashBox() const { return _CashBox.get(); }
 
-    // Points the arrow at the level's next target (a live enemy, else the portal).
+    // Points the arrow at the level's next target (a live enemy, else the portal). While the
+    // crew is gone the arrow points home to the bar instead, where members are recruited.
     void SetArrowTarget();
     engine::Transform* ArrowTarget() const { return arrowTarget.get(); }
+    // No member of the crew is standing: a fight cannot be won.
+    bool CrewLost() const;
     // Hands the mounted weapons out to the members in flock order.
     void EquipHomieWeapons() override;
     // Active, standing members without a weapon.
@@ -103,6 +107,10 @@ protected:
     bool isMenuOpened = false;
     engine::Ref<EnterEventArea> homeArea;
     engine::Ref<engine::Transform> arrowTarget;
+    // The level's next target, kept while the arrow points home.
+    engine::Ref<engine::Transform> levelTarget;
+    engine::Ref<LevelController> homeLevel;
+    engine::Ref<engine::Transform> homeTarget;
     std::vector<HomieController*> freeMembers;
     size_t nextFree = 0;
     // Colliders already reported for lacking their component, so the log names each once.

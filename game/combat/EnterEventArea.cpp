@@ -1,6 +1,7 @@
 #include "game/combat/EnterEventArea.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Reflection.h"
@@ -55,7 +56,12 @@ void EnterEventArea::InvokeEnterCorrespondingEvent() {
             Sell();
             break;
         case HomeUIWindow::PORTAL:
-            TryPortal();
+            if (!TryPortal())
+                if (LevelController* level = SceneObjectManager::Instance()->CurLevel()) {
+                    std::string why = RIVALS_FIRST_FORMAT;
+                    why.replace(why.find("{0}"), 3, std::to_string(level->LiveEnemyCount()));
+                    Feedback::Deny(why);
+                }
             break;
     }
 }
@@ -102,7 +108,12 @@ void EnterEventArea::Sell() {
     const BigNumber cash = carried.CashCaseAmount - carried.CashCaseSold;
     Collecting3DEffectController* pieces = _Collecting3DEffectController.get();
     HomeMoneyReceiver* receiver = _Receiver.get();
-    if (!(cash > BigNumber::Zero) || pieces == nullptr || receiver == nullptr || !pieces->JudgeIfAllStop()) return;
+    if (!(cash > BigNumber::Zero)) {
+        // Nothing is on its way out either: the case is simply empty.
+        if (!(carried.CashCaseSold > BigNumber::Zero)) Feedback::Deny(EMPTY_CASE);
+        return;
+    }
+    if (pieces == nullptr || receiver == nullptr || !pieces->JudgeIfAllStop()) return;
     engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO();
     const engine::Vector3 at = player != nullptr ? player->transform()->position() : transform()->position();
     pieces->CollectItemAtPosition(kSalePieces, at);

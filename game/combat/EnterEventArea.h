@@ -16,6 +16,8 @@ class EnterEventArea : public engine::MonoBehaviour {
 public:
     // The case is sold in this many pieces, each carrying an equal share.
     static constexpr int kSalePieces = 10;
+    static constexpr const char* EMPTY_CASE = "Your cash case is empty:\nbeat rivals for their cash";
+    static constexpr const char* RIVALS_FIRST_FORMAT = "Beat every rival first:\n{0} left";
 
     template <class V>
     void Reflect(V& v) {

@@ -15,6 +15,7 @@
 #include "game/data/Currency.h"
 #include "game/data/CurrencyDataManager.h"
 #include "game/data/HomieArmsDataCollection.h"
+#include "game/screens/UpgradeItem.h"
 #include "game/persistence/SaveBatch.h"
 #include "game/screens/HQArmItem.h"
 #include "game/ui/ResourcePool.h"
@@ -121,7 +122,7 @@ std::function<void()> HQArsenalView::OnBtnClick(int itemId, int count) {
         const BigNumber price = row->unit_cost * static_cast<double>(count);
         if (!CurrencyDataManager::Instance().Purchase(price,
                                                       [&] { ArmsDataManager::Instance().AddArms(itemId, count); })) {
-            Feedback::Play(Effects::DENIED);
+            Feedback::Deny(UpgradeItem::NEED_COINS.sentence);
             return;
         }
         Feedback::Play(Effects::BUY);
@@ -168,6 +169,14 @@ void HQArsenalView::OnSwapBtnClick() {
     if (flock)
         for (const auto& boid : flock->AllBoids())
             if (boid && boid->gameObject()->activeSelf()) ++members;
+    int stock = 0, carried = 0;
+    for (const auto& a : ArmsDataCollection::Instance().GetAll()) stock += a.Count;
+    for (const auto& a : HomieArmsDataCollection::Instance().GetAll()) carried += a.Count;
+    if (stock <= 0) {
+        // Nothing to hand out: say why instead of doing nothing.
+        Feedback::Deny(carried >= members ? ALL_ARMED : NO_STOCK);
+        return;
+    }
     SwapArms(members);
     if (player)
         if (auto* leader = player->GetComponent<BossController>()) leader->EquipHomieWeapons();

@@ -233,9 +233,10 @@ def player():
     model, _ = body(suit, skin, [0.08, 0.08, 0.09, 1], gear, scale=1.25, extra=[chain, case], controller="Anim/Boss",
                     particles=False)
     arrow_color = [1, 0.85, 0.2, 1]
+    # The chevron lies well ahead of him, wide enough to read, so his body never hides it.
     arrow = {"name": "Arrow", "transform": {"position": [0, 0.002, 0]}, "children": [
-        part("WingL", "Cube", [-0.012, 0, 0.06], [0.006, 0.002, 0.03], arrow_color, rotation=[0, 40, 0]),
-        part("WingR", "Cube", [0.012, 0, 0.06], [0.006, 0.002, 0.03], arrow_color, rotation=[0, -40, 0])]}
+        part("WingL", "Cube", [-0.018, 0, 0.1], [0.012, 0.002, 0.045], arrow_color, rotation=[0, 40, 0]),
+        part("WingR", "Cube", [0.018, 0, 0.1], [0.012, 0.002, 0.045], arrow_color, rotation=[0, -40, 0])]}
     return {
         "name": "Player", "layer": PLAYER,
         "components": [
