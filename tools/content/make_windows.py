@@ -233,6 +233,24 @@ def home_view():
         label("Text", "", 24, (0, 0), (460, 76), WHITE, bold=True)])
     marker = node("Marker", rt(size=(64, 64)), [
         {"type": "Image", "sprite": {"asset": "Atlas/UI/Marker"}, "raycastTarget": False}])
+    # Fights: damage numbers rising from each blow, bars over hurt rivals, the boss's bar.
+    def hits(name, color):
+        return node(name, rt(size=(120, 40)), [
+            {"type": "FloatingText", "_Template": {"ref": name + "/Template"}, "_Speed": [0, 90, 0], "_LifeTime": 0.7,
+             "_MaxParticles": 24, "_RandomX": 14, "_RandomnessX": 1, "_AlphaCurve": {"keys": [[0, 1], [0.6, 1], [1, 0]]}}],
+            [node("Template", rt(size=(120, 40)), [text("-1", 32, color, True)], active=False)])
+    rival_hits, crew_hits = hits("RivalHits", [1, 0.95, 0.45, 1]), hits("CrewHits", [1, 0.32, 0.26, 1])
+    rival_bar = node("RivalBar", rt(size=(64, 14)), [image("bar_frame", sliced=True)], [
+        node("Fill", rt(size=(-6, -6), **STRETCH), [filled("white", [0.92, 0.22, 0.2, 1])])], active=False)
+    boss_bar = node("BossBar", rt(amin=(0.5, 1), pivot=(0.5, 1), size=(330, 40), pos=(0, -194)), [
+        {"type": "CanvasGroup", "alpha": 0}], [
+        label("Label", "RIVAL BOSS", 20, (-104, 0), (120, 30), [1, 0.85, 0.8, 1], bold=True, align=LEFT),
+        node("Bar", rt(size=(200, 28), pos=(62, 0)), [image("bar_frame", sliced=True)], [
+            node("Fill", rt(size=(-10, -10), **STRETCH), [filled("white", [0.92, 0.22, 0.2, 1])])])])
+    fight = {"type": "FightHud", "_RivalHits": {"ref": "RivalHits", "component": "FloatingText"},
+             "_CrewHits": {"ref": "CrewHits", "component": "FloatingText"}, "_BarTemplate": {"ref": "RivalBar"},
+             "_BossBar": {"ref": "BossBar", "component": "CanvasGroup"}, "_BossFill": {"ref": "BossBar/Bar/Fill"},
+             "_BarLift": 0.085, "_NumberLift": 0.07}
     guide = {"type": "GuideHud", "_Objective": {"ref": "Objective/Text"},
              "_CrewHint": {"ref": "CrewHint", "component": "CanvasGroup"}, "_CrewHintText": {"ref": "CrewHint/Text"},
              "_Marker": {"ref": "Marker"}, "_MarkerLift": 0.12, "_TopInset": 236, "_EdgeInset": 50,
@@ -246,9 +264,11 @@ def home_view():
                 "_HintPanel": {"ref": "HintPanel", "component": "CanvasGroup"},
                 "_BtnBackToHQ": {"ref": "BtnBackToHQ", "component": "Button"},
                 "_BtnGM": {"ref": "BtnGM", "component": "Button"},
-                "_FullHint": {"ref": "FullHint", "component": "FloatingText"}}, guide],
-            # The marker sits under the HUD's panels: where they meet, the panels read.
-            "children": [joystick, marker, coins, case, objective, back, gm, gear, hint, crew_hint, full]}
+                "_FullHint": {"ref": "FullHint", "component": "FloatingText"}}, guide, fight],
+            # The marker and the fight's bars and numbers sit under the HUD's panels: where
+            # they meet, the panels read.
+            "children": [joystick, rival_bar, marker, rival_hits, crew_hits, coins, case, objective, boss_bar, back,
+                         gm, gear, hint, crew_hint, full]}
 
 
 def list_node(name, size, pos, spacing=6):
