@@ -135,8 +135,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     std::string seed;
     std::string quality;
     cli.add_option("--quality", quality,
-                   "Picture quality: Low, Medium or High (the default); Low draws without anti-aliasing, which a "
-                   "machine without a graphics card (software rendering) draws big crowds much faster with");
+                   "Picture quality for this run: Low, Medium or High. Without it the game uses the level picked in "
+                   "its settings, else High on a graphics card and Low on software rendering (no anti-aliasing, "
+                   "which draws big crowds much faster there)");
     cli.add_option("--seed", seed,
                    "Seed the game's random numbers, so that a run (an autoplay run above all) repeats exactly");
     cli.set_version_flag("--version", "streetcrew " + engine::Application::version());

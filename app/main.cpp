@@ -14,12 +14,14 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Gui.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/BalanceReport.h"
 #include "game/crowd/CrowdSandbox.h"
 #include "game/debug/DebugController.h"
+#include "game/platform/GraphicsQuality.h"
 #include "game/platform/RandomUtils.h"
 
 namespace {
@@ -120,6 +122,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         engine::WindowedApp app;
+        // The flag rules for this run; otherwise the player's pick or what suits the renderer.
+        if (o.quality < 0) Runtime::GraphicsQuality::ApplyAtStart(engine::SystemInfo::graphicsDeviceName());
         engine::SceneManager::LoadScene(o.scene);
         WarnUnusedMembers(o);
         return app.Run(o.frames, o.screenshot);

@@ -1,22 +1,26 @@
-// The crowd sandbox run headless with 1,000, 5,000 and 10,000 members: the game logic of a
-// frame and the building of its draw list, apart, and the resident memory.
+// Crowds of 1,000, 5,000 and 10,000 members run headless: the game logic of a frame (thread
+// CPU time of the frame less its render phase) and the building of its draw list, apart, and the
+// memory each case's crowd holds.
 //
-// BM_CrowdFollow: members stand in a formation around the leader and walk with him by the
-//   flocking rules while he walks up and down the street (the outer radius is widened so that
-//   distance alone sends nobody to path finding); the steady cost of the flock step.
-// BM_CrowdSandbox: the sandbox exactly as shipped, members born around the birth points; with
-//   thousands of members many stand beyond the outer radius and ask for paths, so this one
-//   includes path finding.
-// Both report the game logic of a frame (the frame less its render phase) as their time, and
-// the render phase as the counter render_us: on the headless null backend that is the building
-// of the draw list (the instanced batches), with nothing drawn.
-// BM_CrowdFollowRatio: the logic of the 5,000-member follow frame over the 1,000-member one
-//   (linear growth is 5) and the 10,000-member frame in milliseconds, from the runs above.
+// BM_CrowdFollow: members stand in a formation, bodies apart, around the leader on the plaza and
+//   walk with him by the flocking rules while he walks up and down (the outer radius is widened
+//   so that distance alone sends nobody to path finding); the steady cost of the flock step.
+// BM_CrowdPlaza: the plaza exactly as shipped, members born around its birth points, timed once
+//   the crowd has settled (after 900 frames) while the leader stands and then walks; this one
+//   includes path finding and the body correction of a crowd that has found its room.
+// BM_CrowdSandbox: the narrow sandbox street as shipped, members born around the birth points;
+//   with thousands of members many stand beyond the outer radius and ask for paths.
+// Each reports the logic of a frame as its time, the render phase as render_us (on the headless
+// null backend that is the building of the instanced batches, with nothing drawn), and the heap
+// the case's scene holds per member as bytes_per_member (allocated bytes after the warm-up less
+// before the scene was loaded, so the figure does not depend on the order of the cases).
+// BM_CrowdFollowRatio: the logic of the 5,000 and 10,000-member follow frames over the
+//   1,000-member one (linear growth is 5 and 10) and the 10,000-member frame in milliseconds.
 // BM_NeighbourGrid / BM_NeighbourScan: the crowding-neighbour search alone, by grid and by a
 //   full scan of the flock.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <malloc.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -45,27 +49,29 @@ using engine::Vector3;
 
 namespace {
 
-double ResidentMB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-double PeakMB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
+// Bytes the heap hands out now.
+double HeapBytes() { return static_cast<double>(mallinfo2().uordblks); }
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 using benchsupport::RenderClock;
 
-// One frame; returns its game-logic seconds (the frame less its render phase).
+// One frame; returns its game-logic seconds of thread CPU (the frame less its render phase).
 double TimedStep(engine::HeadlessApp& app, RenderClock& render) {
     const double before = render.seconds;
-    const auto t0 = RenderClock::Clock::now();
+    const auto w0 = RenderClock::Clock::now();
+    const double t0 = ThreadSeconds();
     app.Step();
-    const double total = std::chrono::duration<double>(RenderClock::Clock::now() - t0).count();
-    return total - (render.seconds - before);
+    const double cpu = ThreadSeconds() - t0;
+    const double wall = std::chrono::duration<double>(RenderClock::Clock::now() - w0).count();
+    // The render clock reads wall time; the render phase's share of the frame is taken off the
+    // frame's CPU time in that proportion.
+    const double renderShare = wall > 0 ? (render.seconds - before) / wall : 0;
+    return cpu * (1 - renderShare);
 }
 
 struct Sandbox {
@@ -74,13 +80,16 @@ struct Sandbox {
     SandboxJoystick* joystick = nullptr;
     engine::GameObject* player = nullptr;
 
+    double heapBefore = 0;
+
     // With `spread`, the members are placed in a formation before their first frame instead of
     // on the birth points.
-    Sandbox(int members, bool spread, float outerRadius = 0) {
+    Sandbox(const char* scene, int members, bool spread, float outerRadius = 0) {
         engine::Log::SetStderrEnabled(false);
         engine::Application::SetDataPath(STREETCREW_SOURCE_DIR "/assets");
         engine::Random::InitState(42);
-        engine::SceneManager::LoadScene("Scenes/Sandbox.scene.json");
+        heapBefore = HeapBytes();
+        engine::SceneManager::LoadScene(scene);
         auto* setup = engine::GameObject::Find("CrowdSandbox");
         setup->GetComponent<CrowdSandbox>()->_Members = spread ? 0 : members;
         joystick = setup->GetComponent<SandboxJoystick>();
@@ -94,23 +103,24 @@ struct Sandbox {
         if (spread) {
             flock->_BirthEffect = nullptr;
             flock->AddBoidsUntil(members);
-            Formation(0.03f);
+            Formation(0.045f);
         }
         app.RunFrames(2);
     }
     ~Sandbox() { engine::nav::NavWorld::Clear(); }
 
-    // Members on walkable nodes in rows of `perRow` around and behind the leader.
+    // Members on walkable nodes in rows across the plaza, around and behind the leader, bodies
+    // (radius 0.02) apart at the spacing.
     void Formation(float spacing) {
         const auto graph = engine::nav::NavWorld::graph();
         const std::vector<engine::GameObject*> all = flock->AllObjects();
-        const int perRow = static_cast<int>(1.9f / spacing);
+        const int perRow = static_cast<int>(5.8f / spacing);
         int slot = 0;
         for (engine::GameObject* member : all) {
             Vector3 p;
             for (;; ++slot) {
                 const int row = slot / perRow, col = slot % perRow;
-                p = {-0.95f + col * spacing, 0.0001f, -0.9f + row * spacing};
+                p = {-2.9f + col * spacing, 0.0001f, -0.9f + row * spacing};
                 if (std::hypot(p.x, p.z) < 0.1f) continue;  // leave the leader room
                 const int node = graph->NodeAt(p.x, p.z);
                 if (node >= 0 && graph->IsWalkable(node)) break;
@@ -126,11 +136,11 @@ struct Sandbox {
     }
 };
 
-void Report(benchmark::State& state, Sandbox& s, const RenderClock& render, int frames) {
+void Report(benchmark::State& state, Sandbox& s, const RenderClock& render, int frames, double heapAfterWarm) {
+    const double members = static_cast<double>(s.flock->BoidCount());
     state.counters["render_us"] = frames > 0 ? render.seconds * 1e6 / frames : 0;
-    state.counters["members"] = static_cast<double>(s.flock->BoidCount());
-    state.counters["resident_MB"] = ResidentMB();
-    state.counters["peak_MB"] = PeakMB();
+    state.counters["members"] = members;
+    state.counters["bytes_per_member"] = members > 0 ? (heapAfterWarm - s.heapBefore) / members : 0;
 }
 
 // Mean logic seconds of the follow runs by member count, for the ratio.
@@ -141,12 +151,14 @@ std::map<int, double>& FollowLogic() {
 
 // Warms the crowd up for some frames, then times one frame per iteration; the mean logic
 // seconds of a frame.
-double RunCrowd(benchmark::State& state, Sandbox& s, int warmFrames) {
+double RunCrowd(benchmark::State& state, Sandbox& s, int warmFrames, bool steerWhileWarm = true) {
     int frame = 0;
     for (int i = 0; i < warmFrames; ++i) {
-        s.Steer(frame++);
+        if (steerWhileWarm) s.Steer(frame);
+        ++frame;
         s.app.Step();
     }
+    const double heapAfterWarm = HeapBytes();
     RenderClock render;
     int measured = 0;
     double logic = 0;
@@ -157,12 +169,12 @@ double RunCrowd(benchmark::State& state, Sandbox& s, int warmFrames) {
         logic += seconds;
         ++measured;
     }
-    Report(state, s, render, measured);
+    Report(state, s, render, measured, heapAfterWarm);
     return measured > 0 ? logic / measured : 0;
 }
 
 void BM_CrowdFollow(benchmark::State& state) {
-    Sandbox s(static_cast<int>(state.range(0)), true, 100);
+    Sandbox s("Scenes/Plaza.scene.json", static_cast<int>(state.range(0)), true, 100);
     FollowLogic()[static_cast<int>(state.range(0))] = RunCrowd(state, s, 45);
 }
 
@@ -174,11 +186,18 @@ void BM_CrowdFollowRatio(benchmark::State& state) {
         return it == logic.end() ? 0.0 : it->second;
     };
     state.counters["ratio_5000_1000"] = at(1000) > 0 ? at(5000) / at(1000) : 0;
+    state.counters["ratio_10000_1000"] = at(1000) > 0 ? at(10000) / at(1000) : 0;
     state.counters["logic_10000_ms"] = at(10000) * 1e3;
 }
 
+void BM_CrowdPlaza(benchmark::State& state) {
+    Sandbox s("Scenes/Plaza.scene.json", static_cast<int>(state.range(0)), false);
+    // The leader stands while the crowd finds its room, then walks as in the follow case.
+    RunCrowd(state, s, 900, false);
+}
+
 void BM_CrowdSandbox(benchmark::State& state) {
-    Sandbox s(static_cast<int>(state.range(0)), false);
+    Sandbox s("Scenes/Sandbox.scene.json", static_cast<int>(state.range(0)), false);
     RunCrowd(state, s, 90);
 }
 
@@ -232,6 +251,13 @@ BENCHMARK(BM_CrowdFollow)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdFollowRatio)->Iterations(1);
+BENCHMARK(BM_CrowdPlaza)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(270)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdSandbox)
     ->Arg(1000)
     ->Arg(5000)

@@ -1,7 +1,7 @@
 #pragma once
-// The seam between the mixer and the platform's sound output. The SDL device plays the mix on
-// its own thread; the null device advances playback on the game clock. An Android port adds a
-// device here.
+// The seam between the mixer and the platform's sound output. The SDL device (audio/sdl) plays
+// the mix on its own thread; the null device (audio/null) advances playback on the game clock. A
+// port adds a device in a folder of its own.
 #include "engine/audio/AudioMixer.h"
 
 namespace engine {
@@ -13,13 +13,6 @@ public:
     virtual int sampleRate() const = 0;
     // Called once per frame with the frame's unscaled time.
     virtual void Update(AudioMixer& mixer, float unscaledDeltaTime) = 0;
-};
-
-class NullAudioDevice final : public AudioDevice {
-public:
-    bool isNull() const override { return true; }
-    int sampleRate() const override { return 44100; }
-    void Update(AudioMixer& mixer, float unscaledDeltaTime) override { mixer.Advance(unscaledDeltaTime); }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/null/NullAudioDevice.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 

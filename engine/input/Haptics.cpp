@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/input/SdlHaptics.h"
+#include "engine/input/sdl/SdlHaptics.h"
 
 namespace engine {
 

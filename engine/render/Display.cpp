@@ -5,10 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/render/GLBackend.h"
-#include "engine/render/NullBackend.h"
+#include "engine/render/gl/GLBackend.h"
+#include "engine/render/null/NullBackend.h"
+#include "engine/render/null/NullWindow.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlWindow.h"
+#include "engine/render/sdl/SdlWindow.h"
 
 namespace engine {
 

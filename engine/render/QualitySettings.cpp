@@ -1,6 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine {
 
@@ -35,5 +36,13 @@ void QualitySettings::SetQualityLevel(int level) {
 int QualitySettings::antiAliasing() { return kLevels[Current()].samples; }
 
 bool QualitySettings::specularHighlights() { return kLevels[Current()].specular; }
+
+bool QualitySettings::IsSoftwareRenderer(const std::string& deviceName) {
+    std::string name = deviceName;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* mark : {"llvmpipe", "softpipe", "swiftshader", "software", "swrast"})
+        if (name.find(mark) != std::string::npos) return true;
+    return false;
+}
 
 }  // namespace engine

@@ -19,6 +19,10 @@ public:
     // Samples per pixel of the current level (1 = off); the device may give fewer.
     static int antiAliasing();
     static bool specularHighlights();
+
+    // Whether a graphics device of that name rasterizes on the processor (Mesa's llvmpipe and
+    // softpipe, SwiftShader and the like).
+    static bool IsSoftwareRenderer(const std::string& deviceName);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// The platform's window (or its absence). The SDL window carries the GL context; the null
-// window answers screen questions for headless runs. An Android port adds a window here.
+// The platform's window (or its absence). The SDL window (render/sdl) carries the GL context;
+// the null window (render/null) answers screen questions for headless runs. A port adds a
+// window in a folder of its own.
 #include <string>
 
 namespace engine {
@@ -24,30 +25,6 @@ public:
     virtual bool PollEvents() = 0;
     virtual void SwapBuffers() = 0;
     virtual int refreshRate() const { return 60; }
-};
-
-class NullWindow final : public Window {
-public:
-    NullWindow(int width, int height) : width_(width), height_(height) {}
-    bool isHeadless() const override { return true; }
-    int width() const override { return width_; }
-    int height() const override { return height_; }
-    float dpi() const override { return 160.0f; }
-    bool fullScreen() const override { return fullScreen_; }
-    void SetFullScreen(bool on) override { fullScreen_ = on; }
-    void SetSize(int width, int height) override {
-        width_ = width;
-        height_ = height;
-    }
-    void SetScreenSaverEnabled(bool) override {}
-    void SetTitle(const std::string&) override {}
-    void SetVSync(bool) override {}
-    bool PollEvents() override { return true; }
-    void SwapBuffers() override {}
-
-private:
-    int width_, height_;
-    bool fullScreen_ = false;
 };
 
 }  // namespace engine

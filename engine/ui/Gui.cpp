@@ -20,7 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SdlWindow.h"
+#include "engine/render/sdl/SdlWindow.h"
 
 namespace engine {
 namespace {

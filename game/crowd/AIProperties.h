@@ -27,6 +27,12 @@ public:
     float RotationSpeed = 360.0f;
     float FWRCollisionNear = 0.05f;
     float FWRCollisionFar = 1.0f;
+    // Rounds of the body correction that keeps members from standing inside one another
+    // (BodySeparation); 0, a fresh asset's value, leaves bodies to the steering alone.
+    int SeparationPasses = 0;
+    // A member pushed aside by others' bodies counts its path's end reached within this
+    // distance; 0 keeps only PathFindingStopDistance.
+    float CrowdedStopDistance = 0;
 
     template <class V>
     void Reflect(V& v) {
@@ -48,6 +54,8 @@ public:
         v("RotationSpeed", RotationSpeed);
         v("FWRCollisionNear", FWRCollisionNear);
         v("FWRCollisionFar", FWRCollisionFar);
+        v("SeparationPasses", SeparationPasses);
+        v("CrowdedStopDistance", CrowdedStopDistance);
     }
 
     // Reads the JSON text; throws engine::ContentException naming the file and field.

@@ -43,6 +43,11 @@ void Boid::OnObjectReset() {
     seekerToken = 0;
     seeker = GetComponent<engine::nav::Seeker>();
     sphere = GetComponent<engine::SphereCollider>();
+    bodyRadius = 0;
+    if (sphere) {
+        const Vector3 s = sphere->transform()->lossyScale();
+        bodyRadius = sphere->radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    }
     if (seeker)
         seekerToken = seeker->AddPathListener([this](const engine::nav::Path& path) { OnPathSearchComplete(path); });
     // A reused member starts afresh, not with the motion of its earlier life.
@@ -53,6 +58,7 @@ void Boid::OnObjectReset() {
     currentPath = {};
     currentWaypoint = 0;
     OtherCollisionRisks.clear();
+    Jostled = false;
     boidState = BoidState::MovingWithCursor;
     targetSearchState = BoidState::MovingToCursor;
 }
@@ -136,7 +142,10 @@ void Boid::UpdateForces(BoidState finalState) {
     const Vector3 position = transform()->position();
     Vector3 w = currentPath.waypoints[static_cast<size_t>(currentWaypoint)];
     const float dist = Vector3::Distance(position, w);
-    if (dist < currAIProperties->PathFindingStopDistance) {
+    const bool last = currentWaypoint + 1 >= static_cast<int>(currentPath.waypoints.size());
+    // Others' bodies already stand on the spot: the member settles beside them.
+    const bool crowdedOut = last && Jostled && dist < currAIProperties->CrowdedStopDistance;
+    if (dist < currAIProperties->PathFindingStopDistance || crowdedOut) {
         if (currentWaypoint + 1 < static_cast<int>(currentPath.waypoints.size())) {
             ++currentWaypoint;
             w = currentPath.waypoints[static_cast<size_t>(currentWaypoint)];

@@ -42,6 +42,9 @@ public:
     engine::Vector3 NextPosition{0, 0, 0};
     bool SafeArea = false;
     std::vector<engine::Vector3> OtherCollisionRisks;
+    // Whether the flock's body correction pushed this member aside in the last frame: its spot
+    // is taken, so it may stop short of its path's end (AIProperties::CrowdedStopDistance).
+    bool Jostled = false;
     engine::Ref<engine::Transform> _RotTransform;
     engine::EventList OnMoveStart;
     engine::EventList OnMoveStop;
@@ -73,6 +76,9 @@ public:
     int CurrentWaypoint() const { return currentWaypoint; }
     const std::shared_ptr<AIProperties>& Properties() const { return currAIProperties; }
     SimpleCharacterController* Cursor() const { return cursor.get(); }
+    // The body's sphere, and its world radius as taken on hand-out (members do not rescale).
+    engine::SphereCollider* Body() const { return sphere.get(); }
+    float BodyRadius() const { return bodyRadius; }
 
 protected:
     void UpdateForces(BoidState finalState);
@@ -92,6 +98,7 @@ protected:
     BoidState targetSearchState = BoidState::MovingToCursor;
     engine::Ref<engine::nav::Seeker> seeker;
     engine::Ref<engine::SphereCollider> sphere;
+    float bodyRadius = 0;
     int seekerToken = 0;
     engine::nav::Path currentPath;
     std::shared_ptr<AIProperties> currAIProperties = std::make_shared<AIProperties>();

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/crowd/AIManager.h"
 #include "game/crowd/BirthEffectPool.h"
@@ -263,7 +264,57 @@ void BoidManager::OnDisable() {
 }
 
 void BoidManager::AfterUpdates() {
-    if (!boidsList.empty()) ComputeAverages(boidsList);
+    if (boidsList.empty()) return;
+    SeparateBodies();
+    ComputeAverages(boidsList);
+}
+
+float BoidManager::WorstBodyOverlap() const {
+    std::vector<BodySeparation::Body> live;
+    for (const auto& [id, ref] : boids)
+        if (const Boid* boid = ref.get()) live.push_back({boid->transform()->position(), boid->BodyRadius()});
+    return BodySeparation::WorstOverlap(live);
+}
+
+void BoidManager::SeparateBodies() {
+    const int passes = _AIProperties ? _AIProperties->SeparationPasses : 0;
+    if (passes <= 0) return;
+    bodies.resize(boidsList.size());
+    for (std::size_t i = 0; i < boidsList.size(); ++i) {
+        const Boid* boid = boidsList[i].get();
+        // A destroyed member still holds its index, far away where it touches nobody.
+        bodies[i] = boid ? BodySeparation::Body{boid->transform()->position(), boid->BodyRadius()}
+                         : BodySeparation::Body{Vector3::positiveInfinity(), 0.f};
+    }
+    fixedBodies.clear();
+    if (const auto* leader = GetComponent<SimpleCharacterController>()) {
+        const auto capsule = leader->GetCapsuleGeometry();
+        if (capsule.radius > 0) fixedBodies.push_back({transform()->position(), capsule.radius});
+    }
+    const int mask = static_cast<int>(_AIProperties->ObstacleLayers);
+    auto blocked = [&](std::size_t i, const Vector3& to) {
+        const Boid* boid = boidsList[i].get();
+        const engine::SphereCollider* body = boid ? boid->Body() : nullptr;
+        if (mask == 0 || body == nullptr) return false;
+        const Vector3 from = bodies[i].position;
+        const Vector3 centre = body->transform()->TransformPoint(body->center()) - boid->transform()->position();
+        const float r = bodies[i].radius;
+        // A member already against a wall may still step away from it, never into one.
+        return engine::Physics::CheckSphere(to + centre, r, mask) && !engine::Physics::CheckSphere(from + centre, r, mask);
+    };
+    const bool moved = separation.Resolve(bodies, fixedBodies, passes, blocked) > 0;
+    for (std::size_t i = 0; i < boidsList.size(); ++i) {
+        Boid* boid = boidsList[i].get();
+        if (boid == nullptr) continue;
+        boid->Jostled = false;
+        if (!moved) continue;
+        engine::Transform* t = boid->transform();
+        const Vector3 now = t->position();
+        const Vector3& to = bodies[i].position;
+        if (to.x == now.x && to.z == now.z) continue;
+        t->SetPosition({to.x, now.y, to.z});
+        boid->Jostled = true;
+    }
 }
 
 }  // namespace Runtime

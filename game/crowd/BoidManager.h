@@ -13,6 +13,7 @@
 #include "game/core/ObjectPool.h"
 #include "game/crowd/AIProperties.h"
 #include "game/crowd/BirthPlacement.h"
+#include "game/crowd/BodySeparation.h"
 #include "game/crowd/Boid.h"
 #include "game/crowd/BoidNeighbourGrid.h"
 
@@ -49,6 +50,9 @@ public:
     int BoidCount() const { return static_cast<int>(boids.size()); }
     const engine::Vector3& AvgVelocity() const { return avgVelocity; }
     const engine::Vector3& AvgPosition() const { return avgPosition; }
+    // The deepest overlap of two members' bodies as a fraction of a body radius (0 when none
+    // touch): what the body correction holds a settled crowd to.
+    float WorstBodyOverlap() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -66,6 +70,8 @@ protected:
     void RebuildSnapshot();
     void ComputeAverages(const std::vector<engine::Ref<Boid>>& members);
     void BuildGrid();
+    // Pushes members' bodies apart and out of the leader (AIProperties::SeparationPasses).
+    void SeparateBodies();
     // The birth point of the member that is the n-th of the flock.
     engine::Vector3 AnchorFor(std::size_t n) const;
     // Puts the member on a free node around the anchor (the anchor itself without a graph).
@@ -87,6 +93,10 @@ protected:
     std::vector<engine::Vector3> riskScratch;
     // The squared form of the last avoidance limit seen (see BoidNeighbourGrid::SquaredLimit).
     float squaredFor = 0, squaredLimit = -1;
+
+    BodySeparation separation;
+    std::vector<BodySeparation::Body> bodies;
+    std::vector<BodySeparation::Body> fixedBodies;
 
     BirthPlacement placement;
     int placementFrame = -1;

@@ -91,6 +91,9 @@ TEST_F(FightLevel, CrowdSurroundsAndBeatsTheFirstRivalsAndTheLootLandsAtTheirFee
     EXPECT_EQ(onThug, 6);
     EXPECT_EQ(onEnforcer, 2);
     EXPECT_GT(attacking, 0);
+    // The ring stands side by side, not in a clump.
+    app.RunFor(0.5f);
+    EXPECT_LE(flock->WorstBodyOverlap(), 0.1f);
 
     float fight = 0;
     while (thug->ResidualHp() > 0 && fight < 10) {

@@ -106,6 +106,7 @@ TEST_F(SandboxTest, CrowdFollowsSettlesAndFindsTheLeaderAgain) {
     const float open = SecondsToSettle(8);
     EXPECT_LE(open, 5.0f);
     RecordProperty("SettleInTheOpen", std::to_string(open));
+    EXPECT_LE(flock->WorstBodyOverlap(), 0.1f) << "settled members stand inside one another";
     // Stopped with a block at his side, where the usual settle corner is blocked.
     joystick->SetValues(1, 0);
     app.RunFor(2);
@@ -125,6 +126,7 @@ TEST_F(SandboxTest, CrowdFollowsSettlesAndFindsTheLeaderAgain) {
     const float rejoin = SecondsToSettle(30);
     EXPECT_LE(rejoin, 25.0f);
     RecordProperty("RejoinAndSettle", std::to_string(rejoin));
+    EXPECT_LE(flock->WorstBodyOverlap(), 0.1f) << "settled members stand inside one another";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

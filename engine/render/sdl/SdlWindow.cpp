@@ -1,11 +1,11 @@
-#include "engine/render/SdlWindow.h"
+#include "engine/render/sdl/SdlWindow.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
 
 #include "engine/core/Exceptions.h"
-#include "engine/input/SdlInput.h"
+#include "engine/input/sdl/SdlInput.h"
 #include "engine/platform/Application.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

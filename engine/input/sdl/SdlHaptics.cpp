@@ -1,4 +1,4 @@
-#include "engine/input/SdlHaptics.h"
+#include "engine/input/sdl/SdlHaptics.h"
 
 #include <SDL.h>
 

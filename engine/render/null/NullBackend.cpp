@@ -1,4 +1,4 @@
-#include "engine/render/NullBackend.h"
+#include "engine/render/null/NullBackend.h"
 
 #include <algorithm>
 #include <cmath>

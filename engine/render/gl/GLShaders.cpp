@@ -1,4 +1,4 @@
-#include "engine/render/GLShaders.h"
+#include "engine/render/gl/GLShaders.h"
 
 namespace engine::render {
 

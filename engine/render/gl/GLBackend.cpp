@@ -6,7 +6,7 @@
 //   targets         render targets (multisampled with a resolve texture) and the screen
 //   passes, drawing BeginPass, Clear, Draw, DrawInstanced, EndPass
 //   read-back       ReadPixels, Present
-#include "engine/render/GLBackend.h"
+#include "engine/render/gl/GLBackend.h"
 
 #include <epoxy/gl.h>
 
@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/render/GLShaders.h"
+#include "engine/render/gl/GLShaders.h"
 
 namespace engine::render {
 
