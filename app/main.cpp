@@ -19,7 +19,7 @@
 #include "engine/ui/Gui.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/BalanceReport.h"
-#include "game/crowd/CrowdSandbox.h"
+#include "game/combat/CrowdSandbox.h"
 #include "game/debug/DebugController.h"
 #include "game/platform/GraphicsQuality.h"
 #include "game/platform/RandomUtils.h"

@@ -77,8 +77,7 @@ struct CashField {
         // The home screen's part: every pick-up moves the cash case.
         Modules::Patterns::MessageBus::Instance().Subscribe<Messages::CashPickUp>(
             this, [](const Messages::CashPickUp& m, const std::string&) {
-                auto& player = Data::Manager::PlayerDataManager::Instance();
-                player.CashCaseAmount = player.CashCaseAmount + m.Amount;
+                Data::Manager::PlayerDataManager::Instance().Case().AddPickUp(m.Amount);
             });
         Lay(true);
         app.RunFrames(2);

@@ -9,8 +9,10 @@
 //
 // BM_CombatFight: a fight that does not end (everybody's hit points are topped up between
 //   frames, outside the timing): the steady cost of rings, blows and enemies fighting back.
-// BM_CombatToTheEnd: the same fight as it really goes: members and enemies fall, fallen members
-//   leave the flock after 5 s, fallen enemies drop their loot.
+// BM_CombatToTheEnd: the same fight as it really goes, timed from the first blow until one side
+//   is down and nothing more: members and enemies fall, fallen members leave the flock after
+//   5 s, fallen enemies drop their loot. One iteration is the whole fight; frame_us is its mean
+//   frame and fight_s its length in game seconds.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -162,8 +164,38 @@ void RunFight(benchmark::State& state, bool endless) {
     state.SetComplexityN(members);
 }
 
-void BM_CombatFight(benchmark::State& state) { RunFight(state, true); }
-void BM_CombatToTheEnd(benchmark::State& state) { RunFight(state, false); }
+void BM_CombatFight(benchmark::State& state) {
+    state.SetLabel("logic of a frame of an endless fight (thread CPU less the render phase)");
+    RunFight(state, true);
+}
+
+void BM_CombatToTheEnd(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    const int enemyCount = members * 30 / 200;
+    Fight fight(members, enemyCount);
+    fight.app.RunFor(6);
+    RenderClock render;
+    int frames = 0;
+    double logic = 0;
+    // At most two minutes of game time: a fight that long is a fault the counters show.
+    const int limit = 45 * 120;
+    for (auto _ : state) {
+        while (fight.Standing() > 0 && fight.flock->BoidCount() > 0 && frames < limit) {
+            const double before = render.seconds;
+            const double t0 = ThreadSeconds();
+            fight.app.Step();
+            logic += ThreadSeconds() - t0 - (render.seconds - before);
+            ++frames;
+        }
+        state.SetIterationTime(logic);
+    }
+    state.SetLabel("logic of the whole fight from the first blow until one side is down");
+    state.counters["frame_us"] = frames > 0 ? logic * 1e6 / frames : 0;
+    state.counters["fight_s"] = static_cast<double>(frames) * fight.app.frameStep();
+    state.counters["render_us"] = frames > 0 ? render.seconds * 1e6 / frames : 0;
+    state.counters["members_left"] = fight.flock->BoidCount();
+    state.counters["enemies_left"] = fight.Standing();
+}
 
 }  // namespace
 
@@ -177,6 +209,6 @@ BENCHMARK(BM_CombatFight)
     ->UseManualTime()
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CombatToTheEnd)->Arg(200)->Iterations(270)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombatToTheEnd)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -37,10 +37,10 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/platform/Application.h"
+#include "game/combat/CrowdSandbox.h"
 #include "game/crowd/BirthEffectPool.h"
 #include "game/crowd/BoidManager.h"
 #include "game/crowd/BoidNeighbourGrid.h"
-#include "game/crowd/CrowdSandbox.h"
 #include "game/crowd/SandboxJoystick.h"
 #include "game/crowd/SimpleCharacterController.h"
 
@@ -174,6 +174,7 @@ double RunCrowd(benchmark::State& state, Sandbox& s, int warmFrames, bool steerW
 }
 
 void BM_CrowdFollow(benchmark::State& state) {
+    state.SetLabel("logic of a frame: a formation walking with the leader on the plaza (thread CPU)");
     Sandbox s("Scenes/Plaza.scene.json", static_cast<int>(state.range(0)), true, 100);
     FollowLogic()[static_cast<int>(state.range(0))] = RunCrowd(state, s, 45);
 }
@@ -191,12 +192,14 @@ void BM_CrowdFollowRatio(benchmark::State& state) {
 }
 
 void BM_CrowdPlaza(benchmark::State& state) {
+    state.SetLabel("logic of a frame of the plaza as shipped, after 900 frames to settle (thread CPU)");
     Sandbox s("Scenes/Plaza.scene.json", static_cast<int>(state.range(0)), false);
     // The leader stands while the crowd finds its room, then walks as in the follow case.
     RunCrowd(state, s, 900, false);
 }
 
 void BM_CrowdSandbox(benchmark::State& state) {
+    state.SetLabel("logic of a frame of the sandbox street as shipped, path finding included (thread CPU)");
     Sandbox s("Scenes/Sandbox.scene.json", static_cast<int>(state.range(0)), false);
     RunCrowd(state, s, 90);
 }

@@ -187,7 +187,7 @@ void PrintChecks() {
                 sumExact ? "exact" : "MISMATCH");
     const BigNumber y = W3Run();
     std::string significant;
-    for (const char c : y.number.ToString())
+    for (const char c : y.number().ToString())
         if (c >= '0' && c <= '9' && !(significant.empty() && c == '0')) significant.push_back(c);
     std::printf("W3 result: %c.%se+%lld (expected ~1.735032586029993225e+4099)\n", significant[0],
                 significant.substr(1, 18).c_str(), static_cast<long long>(Exponent10(y)));

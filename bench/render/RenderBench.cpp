@@ -25,8 +25,8 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
+#include "game/combat/CrowdSandbox.h"
 #include "game/crowd/BoidManager.h"
-#include "game/crowd/CrowdSandbox.h"
 
 namespace {
 

@@ -21,10 +21,11 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/platform/RandomUtils.h"
-#include "game/ui/Feedback.h"
-#include "game/ui/Vibration.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
+#include "game/data/RivalGrowth.h"
+#include "game/ui/Feedback.h"
+#include "game/ui/Vibration.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -43,7 +44,8 @@ void EnemyController::Awake() {
         throw engine::KeyNotFoundException("EnemyController on '" + gameObject()->GetName() + "': _EnemyId " +
                                            std::to_string(_EnemyId) + " is not a row of " +
                                            (table.Source.empty() ? std::string("the characters table") : table.Source));
-    _Hp = residualHp = static_cast<float>(row->health);
+    // Each pass through the level table makes the rivals tougher (1 on the first pass).
+    _Hp = residualHp = std::floor(static_cast<float>(row->health) * Data::Manager::RivalGrowth::Factor());
     curEnemyState = idleState = EnemyState::Idle;
     timer = 0;
     patrolTime = walkTime = _MoveSpeed > 0 ? _PatrolDis / _MoveSpeed : 0;

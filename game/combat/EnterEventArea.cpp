@@ -13,7 +13,6 @@
 #include "game/data/ArmsDataCollection.h"
 #include "game/data/ArmsDataManager.h"
 #include "game/data/AutoCsvReaderManager.h"
-#include "game/data/CurrencyDataManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/economy/HomeMoneyReceiver.h"
@@ -103,25 +102,20 @@ void EnterEventArea::InvokeLeaveCorrespondingEvent() {
 }
 
 void EnterEventArea::Sell() {
-    Data::Manager::PlayerDataManager& carried = Data::Manager::PlayerDataManager::Instance();
-    // What an earlier sale still carries out of the case is sold already.
-    const BigNumber cash = carried.CashCaseAmount - carried.CashCaseSold;
+    Data::Manager::CashCase& cashCase = Data::Manager::PlayerDataManager::Instance().Case();
     Collecting3DEffectController* pieces = _Collecting3DEffectController.get();
     HomeMoneyReceiver* receiver = _Receiver.get();
-    if (!(cash > BigNumber::Zero)) {
+    if (!(cashCase.Sellable() > BigNumber::Zero)) {
         // Nothing is on its way out either: the case is simply empty.
-        if (!(carried.CashCaseSold > BigNumber::Zero)) Feedback::Deny(EMPTY_CASE);
+        if (!(cashCase.InFlight() > BigNumber::Zero)) Feedback::Deny(EMPTY_CASE);
         return;
     }
     if (pieces == nullptr || receiver == nullptr || !pieces->JudgeIfAllStop()) return;
     engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO();
     const engine::Vector3 at = player != nullptr ? player->transform()->position() : transform()->position();
     pieces->CollectItemAtPosition(kSalePieces, at);
-    receiver->delta = BigNumber::Zero - cash / static_cast<double>(kSalePieces);
-    // The coins are the player's from now on, in one saved write: a kill while the pieces fly
-    // loses none of them. The pieces only carry the cash out of the case.
-    carried.CashCaseSold = carried.CashCaseSold + cash;
-    Data::Manager::CurrencyDataManager::Instance().CoinsChange(cash, false);
+    const BigNumber sold = cashCase.Sell();
+    receiver->delta = BigNumber::Zero - sold / static_cast<double>(kSalePieces);
     Feedback::Play(Effects::SELL, Vibration::WEAK);
 }
 

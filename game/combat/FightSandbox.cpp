@@ -4,15 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Joystick.h"
-#include "game/combat/BossController.h"
-#include "game/combat/LevelController.h"
-#include "game/core/SceneObjectManager.h"
+#include "game/combat/LevelStart.h"
 #include "game/crowd/AIManager.h"
-#include "game/crowd/BoidManager.h"
-#include "game/crowd/CameraFollow.h"
 #include "game/crowd/SandboxJoystick.h"
 
 namespace Runtime {
@@ -29,48 +23,22 @@ void FightSandbox::OnDestroy() {
 }
 
 void FightSandbox::Start() {
-    SceneObjectManager* registry = SceneObjectManager::Instance();
     engine::GameObject* level = engine::GameObject::Find(_LevelName);
     if (level == nullptr) {
         engine::Log::Error("FightSandbox: no level object \"" + _LevelName + "\" in the scene");
         return;
     }
-    if (auto* controller = level->GetComponent<LevelController>()) {
-        registry->SetCurLevel(controller);
-        controller->SetIsClear(false);
-    } else {
-        engine::Log::Error("FightSandbox: level \"" + _LevelName + "\" has no LevelController");
-    }
-    if (engine::Transform* parent = level->transform()->Find("DropMoneyParent")) registry->_DropMoneyParent = parent;
-
-    engine::GameObject* player = engine::GameObject::Find(_PlayerName);
-    if (player == nullptr) {
+    LevelStart plan;
+    plan.level = level;
+    plan.player = engine::GameObject::Find(_PlayerName);
+    if (plan.player == nullptr)
         engine::Log::Error("FightSandbox: no player object \"" + _PlayerName + "\" in the scene");
-        return;
-    }
-    registry->SetCurPlayerGO(player);
-    auto* leader = player->GetComponent<BossController>();
-    if (leader != nullptr) {
-        if (auto* hud = engine::Object::FindObjectOfType<engine::Joystick>())
-            leader->SetJoyStick(hud);
-        else if (auto* joystick = GetComponent<SandboxJoystick>())
-            leader->SetJoyStick(joystick);
-    }
-    if (auto* follow = player->GetComponent<CameraFollow>()) {
-        if (engine::Camera* cam = engine::Camera::main()) {
-            follow->SetCameraToFollow(cam);
-            follow->SetOriginPos(cam->transform()->position() - player->transform()->position());
-            follow->SetIsFollowing(true);
-        }
-    }
-    if (auto* flock = player->GetComponent<BoidManager>()) {
-        if (engine::Transform* points = level->transform()->Find("BirthPoints")) {
-            flock->_BirthPoints.clear();
-            for (int i = 0; i < points->childCount(); ++i) flock->_BirthPoints.push_back(points->GetChild(i));
-        }
-        flock->AddBoidsUntil(_Members);
-    }
-    if (leader != nullptr) leader->SetArrowTarget();
+    plan.joystick = SandboxJoystick::SteeringFor(*this);
+    plan.camera = engine::Camera::main();
+    plan.cameraKeepsOffset = true;
+    plan.members = _Members;
+    if (StartLevel(plan).level == nullptr)
+        engine::Log::Error("FightSandbox: level \"" + _LevelName + "\" has no LevelController");
 }
 
 }  // namespace Runtime

@@ -1,5 +1,5 @@
 #pragma once
-// Sets up a fight level scene the way the home screen sets up a level: loads the level's
+// Starts a fight level scene the way the screens start a level (StartLevel): loads the level's
 // graph, registers the level, the player object and the cash parent, wires the joystick and the
 // camera follower, fills the flock to `_Members` at the level's birth points and points the
 // leader's arrow at the first enemy.

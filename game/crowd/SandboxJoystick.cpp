@@ -4,9 +4,16 @@
 #include <cmath>
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Joystick.h"
 
 namespace Runtime {
+
+engine::Component* SandboxJoystick::SteeringFor(const engine::Component& sandbox) {
+    if (auto* hud = engine::Object::FindObjectOfType<engine::Joystick>()) return hud;
+    return sandbox.GetComponent<SandboxJoystick>();
+}
 
 void SandboxJoystick::SetValues(float horizontal, float vertical) {
     forced = true;

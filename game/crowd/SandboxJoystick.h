@@ -26,6 +26,10 @@ public:
 
     void Update() override;
 
+    // What steers a sandbox's leader: the HUD's on-screen joystick when the scene has one, else
+    // the SandboxJoystick on the sandbox's own object; none when it has neither.
+    static engine::Component* SteeringFor(const engine::Component& sandbox);
+
 private:
     engine::Vector2 value{0, 0};
     engine::Vector2 dragStart{0, 0};

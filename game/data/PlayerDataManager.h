@@ -1,21 +1,25 @@
 #pragma once
-// The cash carried in the current run and the fight and drop rules from the tables.
+// The cash carried in the current run (its cash case) and the fight and drop rules from the
+// tables.
 #include <cstdint>
 #include <utility>
 
 #include "game/core/Singleton.h"
+#include "game/data/CashCase.h"
 #include "game/numbers/BigNumber.h"
 
 namespace Data::Manager {
 
 class PlayerDataManager : public Modules::Patterns::Singleton<PlayerDataManager> {
+    CashCase cashCase;  // first: CashCaseAmount below refers into it
+
 public:
-    // Cash collected into the case and not yet banked; zero at every launch, never stored.
-    Modules::Patterns::BigNumber CashCaseAmount;
-    // The part of the case a sale has already turned into coins (saved when the sale starts)
-    // that is still on its way out of the case, piece by piece; never stored. The home screen
-    // shows the coins without it until the pieces land.
-    Modules::Patterns::BigNumber CashCaseSold;
+    // The cash case of the run; every change to it goes through it.
+    CashCase& Case() { return cashCase; }
+    const CashCase& Case() const { return cashCase; }
+    // Cash collected into the case and not yet banked, read-only: zero at every launch, never
+    // stored.
+    const Modules::Patterns::BigNumber& CashCaseAmount;
 
     // (member hit points after the enemy's blow, enemy hit points after the member's), both
     // sides striking at once: homieHP - max(enemy attack, 0), enemyHP - max(gang attack, 0),

@@ -72,31 +72,31 @@ std::string_view Cut(std::string_view text, int n) {
 
 }  // namespace
 
-BigNumber::BigNumber(double n, int32_t d) : number(n), digits(d) { Normalise(); }
+BigNumber::BigNumber(double n, int32_t d) : number_(n), digits_(d) { Normalise(); }
 
-BigNumber::BigNumber(const BigDecimal& n, int32_t d) : number(n), digits(d) { Normalise(); }
+BigNumber::BigNumber(const BigDecimal& n, int32_t d) : number_(n), digits_(d) { Normalise(); }
 
-BigNumber::BigNumber(BigDecimal&& n, int32_t d) : number(std::move(n)), digits(d) { Normalise(); }
+BigNumber::BigNumber(BigDecimal&& n, int32_t d) : number_(std::move(n)), digits_(d) { Normalise(); }
 
 BigNumber::BigNumber(std::string_view raw) : BigNumber(Parse(raw)) {}
 
 void BigNumber::Normalise() {
-    if (number.Sign() == 0) return;
-    if (digits < 0 || !number.InNormalRange()) NormaliseSlow();
-    number.NoteLength();
+    if (number_.Sign() == 0) return;
+    if (digits_ < 0 || !number_.InNormalRange()) NormaliseSlow();
+    number_.NoteLength();
 }
 
 void BigNumber::NormaliseSlow() {
-    if (number.Sign() == 0) return;
-    int64_t d = digits;
+    if (number_.Sign() == 0) return;
+    int64_t d = digits_;
     int64_t divisions = 0;  // pending divisions by 1000
-    const int64_t e = number.Exponent10();
+    const int64_t e = number_.Exponent10();
     if (e >= 3) {
         divisions = e / 3;
         d += divisions;
     } else if (e < 0) {
         const int64_t j = (-e + 2) / 3;
-        number = number.ScaleInteger(3 * j);
+        number_ = number_.ScaleInteger(3 * j);
         d -= j;
     }
     if (d < 0) {
@@ -106,10 +106,10 @@ void BigNumber::NormaliseSlow() {
     if (divisions > 0) {
         // Each division by 1000 cuts after 100 decimals; a chain of them cuts the same digits
         // as one division, but only the last one decides whether trailing zeros are trimmed.
-        if (divisions > 1) number.DivideByPow10(3 * (divisions - 1));
-        number.DivideByPow10(3);
+        if (divisions > 1) number_.DivideByPow10(3 * (divisions - 1));
+        number_.DivideByPow10(3);
     }
-    digits = CheckedDigits(d);
+    digits_ = CheckedDigits(d);
 }
 
 BigNumber BigNumber::Parse(std::string_view raw) {
@@ -120,19 +120,19 @@ BigNumber BigNumber::Parse(std::string_view raw) {
     std::size_t letters = text.size();
     while (letters > 0 && IsAsciiLetter(text[letters - 1])) --letters;
     BigNumber r;
-    r.digits = letters < text.size() ? SuffixDigits(text.substr(letters), raw) : 0;
-    r.number = BigDecimal::Parse(text.substr(0, letters));
+    r.digits_ = letters < text.size() ? SuffixDigits(text.substr(letters), raw) : 0;
+    r.number_ = BigDecimal::Parse(text.substr(0, letters));
     r.Normalise();
     return r;
 }
 
 void BigNumber::SetDigits(int32_t d) {
-    digits = d;
+    digits_ = d;
     Normalise();
 }
 
 void BigNumber::SetNumber(double n) {
-    number = BigDecimal(n);
+    number_ = BigDecimal(n);
     Normalise();
 }
 
@@ -143,8 +143,8 @@ BigNumber BigNumber::Minus(const BigNumber* other) const { return other == nullp
 
 BigNumber BigNumber::Multiply(const BigNumber& other) const {
     BigNumber r(
-        FromResult{}, [&] { return BigDecimal::Multiply(number, other.number); }, 0);
-    r.digits = CheckedDigits(static_cast<int64_t>(digits) + other.digits);
+        FromResult{}, [&] { return BigDecimal::Multiply(number_, other.number_); }, 0);
+    r.digits_ = CheckedDigits(static_cast<int64_t>(digits_) + other.digits_);
     r.Normalise();
     return r;
 }
@@ -153,16 +153,16 @@ BigNumber BigNumber::Multiply(const BigNumber* other) const { return other == nu
 
 BigNumber BigNumber::Multiply(double other) const {
     BigNumber r;
-    r.number = BigDecimal::Multiply(number, BigDecimal(other));
-    r.digits = digits;
+    r.number_ = BigDecimal::Multiply(number_, BigDecimal(other));
+    r.digits_ = digits_;
     r.Normalise();
     return r;
 }
 
 BigNumber BigNumber::Divide(const BigNumber& other) const {
     BigNumber r(
-        FromResult{}, [&] { return BigDecimal::Divide(number, other.number); }, 0);
-    r.digits = CheckedDigits(static_cast<int64_t>(digits) - other.digits);
+        FromResult{}, [&] { return BigDecimal::Divide(number_, other.number_); }, 0);
+    r.digits_ = CheckedDigits(static_cast<int64_t>(digits_) - other.digits_);
     r.Normalise();
     return r;
 }
@@ -170,8 +170,8 @@ BigNumber BigNumber::Divide(const BigNumber& other) const {
 BigNumber BigNumber::MultiplyReusing(BigNumber&& a, const BigNumber& b) {
     if (&a == &b) return a.Multiply(b);
     BigNumber r(
-        FromResult{}, [&] { return BigDecimal::MultiplyReusing(std::move(a.number), b.number); }, 0);
-    r.digits = CheckedDigits(static_cast<int64_t>(a.digits) + b.digits);
+        FromResult{}, [&] { return BigDecimal::MultiplyReusing(std::move(a.number_), b.number_); }, 0);
+    r.digits_ = CheckedDigits(static_cast<int64_t>(a.digits_) + b.digits_);
     r.Normalise();
     return r;
 }
@@ -179,8 +179,8 @@ BigNumber BigNumber::MultiplyReusing(BigNumber&& a, const BigNumber& b) {
 BigNumber BigNumber::DivideReusing(BigNumber&& a, const BigNumber& b) {
     if (&a == &b) return a.Divide(b);
     BigNumber r(
-        FromResult{}, [&] { return BigDecimal::DivideReusing(std::move(a.number), b.number); }, 0);
-    r.digits = CheckedDigits(static_cast<int64_t>(a.digits) - b.digits);
+        FromResult{}, [&] { return BigDecimal::DivideReusing(std::move(a.number_), b.number_); }, 0);
+    r.digits_ = CheckedDigits(static_cast<int64_t>(a.digits_) - b.digits_);
     r.Normalise();
     return r;
 }
@@ -192,16 +192,16 @@ BigNumber BigNumber::Divide(const BigNumber* other) const {
 
 BigNumber BigNumber::Divide(double other) const {
     BigNumber r;
-    r.number = BigDecimal::Divide(number, BigDecimal(other));
-    r.digits = digits;
+    r.number_ = BigDecimal::Divide(number_, BigDecimal(other));
+    r.digits_ = digits_;
     r.Normalise();
     return r;
 }
 
 BigNumber BigNumber::Modulo(const BigNumber& other) const {
     BigNumber r;
-    r.number = BigDecimal::Remainder(ToDecimal(), other.ToDecimal());
-    r.digits = 0;
+    r.number_ = BigDecimal::Remainder(ToDecimal(), other.ToDecimal());
+    r.digits_ = 0;
     r.Normalise();
     return r;
 }
@@ -222,14 +222,14 @@ BigNumber BigNumber::Quotient(const BigNumber* a, const BigNumber& b) { return (
 
 BigNumber BigNumber::Pow(const BigNumber& value, int32_t e) {
     BigNumber r;
-    r.number = BigDecimal::Pow(value.number, static_cast<int64_t>(e));
-    r.digits = e == 0 ? 0 : CheckedDigits(static_cast<int64_t>(value.digits) * e);
+    r.number_ = BigDecimal::Pow(value.number_, static_cast<int64_t>(e));
+    r.digits_ = e == 0 ? 0 : CheckedDigits(static_cast<int64_t>(value.digits_) * e);
     r.Normalise();
     return r;
 }
 
 bool BigNumber::Equals(const BigNumber& other) const noexcept {
-    return digits == other.digits && number.Equals(other.number);
+    return digits_ == other.digits_ && number_.Equals(other.number_);
 }
 
 bool BigNumber::Equals(const std::any& obj) const {
@@ -238,12 +238,12 @@ bool BigNumber::Equals(const std::any& obj) const {
 }
 
 std::size_t BigNumber::GetHashCode() const noexcept {
-    return number.GetHashCode() ^ (static_cast<std::size_t>(static_cast<uint32_t>(digits)) * 0x9E3779B97F4A7C15ull);
+    return number_.GetHashCode() ^ (static_cast<std::size_t>(static_cast<uint32_t>(digits_)) * 0x9E3779B97F4A7C15ull);
 }
 
 BigDecimal BigNumber::ToDecimal() const {
-    if (digits >= 0) return number.ScaleInteger(3 * static_cast<int64_t>(digits));
-    return number.ShiftDecimals(-3 * static_cast<int64_t>(digits));
+    if (digits_ >= 0) return number_.ScaleInteger(3 * static_cast<int64_t>(digits_));
+    return number_.ShiftDecimals(-3 * static_cast<int64_t>(digits_));
 }
 
 std::string BigNumber::Notation(int32_t d) {
@@ -255,28 +255,28 @@ std::string BigNumber::Notation(int32_t d) {
 
 std::string BigNumber::ToString(int n) const {
     if (n < 0) throw engine::ArgumentOutOfRangeException("n");
-    if (digits < 0 && !IsZero()) {
+    if (digits_ < 0 && !IsZero()) {
         // Only reachable by writing the fields directly; show the value it stands for.
         BigNumber normalised = *this;
         normalised.Normalise();
         return normalised.ToString(n);
     }
-    if (n <= 48 && digits >= 0 && digits < static_cast<int32_t>(NOTATIONS.size())) {
+    if (n <= 48 && digits_ >= 0 && digits_ < static_cast<int32_t>(NOTATIONS.size())) {
         // The common shapes: only the characters kept are written, with the suffix, in one go.
         char buf[48 + 8 + 2];
-        std::size_t len = number.WriteTextPrefix(buf, static_cast<std::size_t>(n));
+        std::size_t len = number_.WriteTextPrefix(buf, static_cast<std::size_t>(n));
         if (len != SIZE_MAX) {
-            const std::string_view suffix = NOTATIONS[static_cast<std::size_t>(digits)];
+            const std::string_view suffix = NOTATIONS[static_cast<std::size_t>(digits_)];
             std::memcpy(buf + len, suffix.data(), suffix.size());
             return std::string(buf, len + suffix.size());
         }
     }
-    const std::string mantissa = number.ToString();
+    const std::string mantissa = number_.ToString();
     std::string out(Cut(mantissa, n));
-    if (digits > 0 && digits < static_cast<int32_t>(NOTATIONS.size()))
-        out.append(NOTATIONS[static_cast<std::size_t>(digits)]);
-    else if (digits > 0)
-        out.append(Notation(digits));
+    if (digits_ > 0 && digits_ < static_cast<int32_t>(NOTATIONS.size()))
+        out.append(NOTATIONS[static_cast<std::size_t>(digits_)]);
+    else if (digits_ > 0)
+        out.append(Notation(digits_));
     return out;
 }
 

@@ -18,11 +18,6 @@ namespace Modules::Patterns {
 
 class BigNumber {
 public:
-    // Mantissa and thousands groups; the value is number * 1000^digits. Writing the fields
-    // directly skips normalisation; SetNumber and SetDigits normalise.
-    BigDecimal number;
-    int32_t digits = 0;
-
     static const BigNumber Zero;
     static const BigNumber One;
     static const BigNumber MinusOne;
@@ -55,8 +50,14 @@ public:
     BigNumber Clone() const { return *this; }
     static bool IsBigNumber(const std::any& obj) noexcept;
 
-    const BigDecimal& Number() const noexcept { return number; }
-    int32_t Digits() const noexcept { return digits; }
+    // Mantissa and thousands groups; the value is number * 1000^digits.
+    const BigDecimal& number() const noexcept { return number_; }
+    int32_t digits() const noexcept { return digits_; }
+    const BigDecimal& Number() const noexcept { return number_; }
+    int32_t Digits() const noexcept { return digits_; }
+    // Plain writes of either part, without normalising (SetNumber and SetDigits normalise).
+    void number(BigDecimal n) noexcept { number_ = std::move(n); }
+    void digits(int32_t d) noexcept { digits_ = d; }
 
     // --- arithmetic (each returns a new normalised value) -------------------------------
     BigNumber Plus(const BigNumber& other) const { return AddOrSubtract(*this, other, false); }
@@ -120,11 +121,11 @@ public:
             if (k == 0) return 0;  // both zero
             // Same sign and group count: the mantissas decide; the same decimal count compares
             // integers.
-            if (number.IsInline() && other.number.IsInline() && number.count_ == other.number.count_) {
-                const Int128::i128 x = number.InlineValue(), y = other.number.InlineValue();
+            if (number_.IsInline() && other.number_.IsInline() && number_.count_ == other.number_.count_) {
+                const Int128::i128 x = number_.InlineValue(), y = other.number_.InlineValue();
                 return x < y ? -1 : (x > y ? 1 : 0);
             }
-            return BigDecimal::Compare(number, other.number);
+            return BigDecimal::Compare(number_, other.number_);
         }
         return k < o ? -1 : 1;
     }
@@ -134,19 +135,19 @@ public:
     bool Equals(const std::any& obj) const;
     std::size_t GetHashCode() const noexcept;
 
-    bool IsPositive() const noexcept { return number.Sign() > 0; }
-    bool IsNegative() const noexcept { return number.Sign() < 0; }
-    bool IsZero() const noexcept { return number.Sign() == 0; }
+    bool IsPositive() const noexcept { return number_.Sign() > 0; }
+    bool IsNegative() const noexcept { return number_.Sign() < 0; }
+    bool IsZero() const noexcept { return number_.Sign() == 0; }
 
     // floor(log10(|value|)), that is 3 * digits + floor(log10(|mantissa|)); 0 for a zero, which
     // has no order of magnitude.
     int64_t Exponent10() const {
-        if (number.length_ != BigDecimal::kUnknownLength)
-            return 3 * static_cast<int64_t>(digits) + number.length_ - 1 - number.count_;
-        if (number.IsInline()) {
-            uint64_t lo = number.rep_.w[0], hi = number.rep_.w[1];
+        if (number_.length_ != BigDecimal::kUnknownLength)
+            return 3 * static_cast<int64_t>(digits_) + number_.length_ - 1 - number_.count_;
+        if (number_.IsInline()) {
+            uint64_t lo = number_.rep_.w[0], hi = number_.rep_.w[1];
             if ((lo | hi) == 0) return 0;
-            const auto c = static_cast<std::size_t>(number.count_);
+            const auto c = static_cast<std::size_t>(number_.count_);
             if (c + 3 < Int128::kPow10.size()) {
                 // A normalised mantissa lies in [10^c, 10^(c+3)): three comparisons that do not
                 // wait on each other, where a bit scan, a product and a lookup would.
@@ -154,12 +155,12 @@ public:
                 Int128::TakeMagnitude(ml, mh);
                 const Int128::u128 m = Int128::Join(ml, mh);
                 if (m >= Int128::kPow10[c] && m < Int128::kPow10[c + 3])
-                    return 3 * static_cast<int64_t>(digits) + (m >= Int128::kPow10[c + 1] ? 1 : 0) +
+                    return 3 * static_cast<int64_t>(digits_) + (m >= Int128::kPow10[c + 1] ? 1 : 0) +
                            (m >= Int128::kPow10[c + 2] ? 1 : 0);
             }
-            return 3 * static_cast<int64_t>(digits) + Int128::FloorLog10Words(lo, hi) - number.count_;
+            return 3 * static_cast<int64_t>(digits_) + Int128::FloorLog10Words(lo, hi) - number_.count_;
         }
-        return 3 * static_cast<int64_t>(digits) + number.Exponent10();
+        return 3 * static_cast<int64_t>(digits_) + number_.Exponent10();
     }
 
     friend bool operator==(const BigNumber& a, const BigNumber& b) noexcept { return a.Equals(b); }
@@ -180,29 +181,32 @@ public:
     static std::string Notation(int32_t d);
 
 private:
+    BigDecimal number_;
+    int32_t digits_ = 0;
+
     // The mantissa straight from an operation's result (no move of it) and the group count, not
     // yet normalised. The tag keeps it out of the overloads for (mantissa, group count).
     struct FromResult {};
     template <typename MakeMantissa>
-    BigNumber(FromResult, MakeMantissa&& make, int32_t d) : number(make()), digits(d) {}
+    BigNumber(FromResult, MakeMantissa&& make, int32_t d) : number_(make()), digits_(d) {}
 
-    constexpr BigNumber(uint64_t low, uint64_t high, int32_t d) noexcept : number(low, high, 0), digits(d) {}
+    constexpr BigNumber(uint64_t low, uint64_t high, int32_t d) noexcept : number_(low, high, 0), digits_(d) {}
     void Normalise();
     void NormaliseSlow();
 
     // Sign times (digits + 2^32): orders values by sign, then by group count (ascending when
     // positive, descending when negative); zeros give 0 whatever their group count.
     int64_t OrderKey() const noexcept {
-        return number.SignBranchless() * (static_cast<int64_t>(digits) + (int64_t{1} << 32));
+        return number_.SignBranchless() * (static_cast<int64_t>(digits_) + (int64_t{1} << 32));
     }
 
     // A number far smaller than the other one adds to it by one product (SumToLarger); any
     // other sum aligns the two.
     static BigNumber AddOrSubtract(const BigNumber& a, const BigNumber& b, bool subtract) {
         Words s;
-        if (a.digits > b.digits) [[likely]] {
+        if (a.digits_ > b.digits_) [[likely]] {
             if (SumToLarger(a, b, false, subtract, s)) return BigNumber(s);
-        } else if (a.digits < b.digits) {
+        } else if (a.digits_ < b.digits_) {
             if (SumToLarger(b, a, subtract, false, s)) return BigNumber(s);
         }
         return AddOrSubtractAligned(a, b, subtract);
@@ -210,13 +214,13 @@ private:
     // The smaller group count aligns to the larger: its mantissa gains 3 decimals a group. Two
     // inline mantissas whose aligned sum stays inline and in range never leave this function.
     static BigNumber AddOrSubtractAligned(const BigNumber& a, const BigNumber& b, bool subtract) {
-        const int64_t shift = 3 * (static_cast<int64_t>(a.digits) - b.digits);
+        const int64_t shift = 3 * (static_cast<int64_t>(a.digits_) - b.digits_);
         const int64_t extraA = shift < 0 ? -shift : 0, extraB = shift > 0 ? shift : 0;
         BigNumber r;  // the one object returned, so that it is built in the caller's place
-        r.digits = shift >= 0 ? a.digits : b.digits;
-        if (!BigDecimal::AddScaledInline(a.number, extraA, b.number, extraB, subtract, r.number))
-            r.number = BigDecimal::AddShifted(a.number, extraA, b.number, extraB, subtract);
-        else if (r.digits >= 0 && (r.number.Sign() == 0 || r.number.InlineInNormalRange()))
+        r.digits_ = shift >= 0 ? a.digits_ : b.digits_;
+        if (!BigDecimal::AddScaledInline(a.number_, extraA, b.number_, extraB, subtract, r.number_))
+            r.number_ = BigDecimal::AddShifted(a.number_, extraA, b.number_, extraB, subtract);
+        else if (r.digits_ >= 0 && (r.number_.Sign() == 0 || r.number_.InlineInNormalRange()))
             return r;
         r.NormaliseSlow();
         return r;
@@ -228,8 +232,8 @@ private:
         uint8_t length;
         int32_t digits;
     };
-    explicit BigNumber(const Words& s) noexcept : number(s.low, s.high, s.count), digits(s.digits) {
-        number.length_ = s.length;
+    explicit BigNumber(const Words& s) noexcept : number_(s.low, s.high, s.count), digits_(s.digits) {
+        number_.length_ = s.length;
     }
     // h (+/-) l for inline values whose digit counts are known, h of more groups than l, when l
     // lies below one unit of h's last digit once aligned and the two have the same sign (after
@@ -237,16 +241,16 @@ private:
     // digit count is h's plus k, and the result is normalised when h is. False for any other
     // shape, which the aligned sum then takes.
     static bool SumToLarger(const BigNumber& h, const BigNumber& l, bool negateH, bool negateL, Words& out) noexcept {
-        const int lh = h.number.length_, ll = l.number.length_;
-        const int32_t ch = h.number.count_;
+        const int lh = h.number_.length_, ll = l.number_.length_;
+        const int32_t ch = h.number_.count_;
         // h's integer is scaled by 10^k to l's decimals.
-        const int64_t k = 3 * (static_cast<int64_t>(h.digits) - l.digits) + l.number.count_ - ch;
+        const int64_t k = 3 * (static_cast<int64_t>(h.digits_) - l.digits_) + l.number_.count_ - ch;
         // |l| < 10^ll <= 10^k, and the sum stays below 10^(lh + k) <= 10^38 (inline). An unknown
         // length is beyond 38 and fails here.
         if (k < ll || k + lh > 38) return false;
         // h normalised: 1 <= mantissa < 1000 and a group count of at least 0.
-        if (static_cast<uint32_t>(lh - 1 - ch) >= 3 || h.digits < 0) return false;
-        uint64_t xl = h.number.rep_.w[0], xh = h.number.rep_.w[1], yl = l.number.rep_.w[0], yh = l.number.rep_.w[1];
+        if (static_cast<uint32_t>(lh - 1 - ch) >= 3 || h.digits_ < 0) return false;
+        uint64_t xl = h.number_.rep_.w[0], xh = h.number_.rep_.w[1], yl = l.number_.rep_.w[0], yh = l.number_.rep_.w[1];
         Int128::ApplySign(xl, xh, negateH);
         Int128::ApplySign(yl, yh, negateL);
         if (static_cast<int64_t>(xh ^ yh) < 0) return false;
@@ -255,7 +259,7 @@ private:
         uint64_t rl, rh;
         Int128::MultiplyAdd(xl, Int128::Low(p), yl, yh, rl, rh);
         rh += xl * Int128::High(p) + xh * Int128::Low(p);
-        out = Words{rl, rh, ch + static_cast<int32_t>(k), static_cast<uint8_t>(lh + k), h.digits};
+        out = Words{rl, rh, ch + static_cast<int32_t>(k), static_cast<uint8_t>(lh + k), h.digits_};
         return true;
     }
     // Same results as Multiply and Divide; a temporary left operand lends its storage.

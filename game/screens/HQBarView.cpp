@@ -123,8 +123,7 @@ void HQBarView::OnRecruitingClick() {
 
 bool HQBarView::FreeRecruit() {
     const auto [members, price] = UpgradeDataManager::Instance().GetHQMemberInfo();
-    const auto& carried = Data::Manager::PlayerDataManager::Instance();
-    const BigNumber toSell = carried.CashCaseAmount - carried.CashCaseSold;
+    const BigNumber toSell = Data::Manager::PlayerDataManager::Instance().Case().Sellable();
     return members <= 0 && !CurrencyDataManager::Instance().IsCurrencyEnough(Currency::Coins, price) &&
            !(toSell > BigNumber::Zero);
 }

@@ -4,18 +4,11 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "game/combat/BossController.h"
-#include "game/combat/LevelController.h"
+#include "game/combat/LevelStart.h"
 #include "game/core/MessageBus.h"
 #include "game/core/SceneObjectManager.h"
-#include "game/crowd/AIManager.h"
-#include "game/crowd/BoidManager.h"
-#include "game/crowd/CameraFollow.h"
-#include "game/data/AutoCsvReaderManager.h"
-#include "game/data/CurrencyDataManager.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/UpgradeDataManager.h"
 #include "game/economy/CashItemReceiver.h"
@@ -40,33 +33,7 @@ using Data::Manager::UpgradeDataManager;
 using Modules::Patterns::BigNumber;
 using Modules::Patterns::MessageBus;
 
-namespace {
-const char* const kPlayerId = "Player";
-const char* const kLevelDir = "Levels/";
-}  // namespace
-
-// ---- shared with the level-complete screen ---------------------------------------------------
-
-const Data::AutoCSV::LevelCSVAutoModel& HomeView::CurrentLevelConfig() {
-    return Data::AutoCSV::AutoCsvReaderManager::Instance().GetLevelConfig(CommonDataCollection::GameLv());
-}
-
-LevelController* HomeView::OpenLevel(const Data::AutoCSV::LevelCSVAutoModel& row) {
-    engine::GameObject* go = UIManager::Instance()->OpenSceneObject(kLevelDir + row.prefab, UILayer::DEFAULT, true);
-    LevelController* level = go ? go->GetComponent<LevelController>() : nullptr;
-    if (level == nullptr) {
-        engine::Log::Error("HomeView: level \"" + std::string(kLevelDir) + row.prefab + "\" of level row " +
-                           std::to_string(row.id) + (go ? " has no LevelController" : " cannot be opened"));
-        return nullptr;
-    }
-    SceneObjectManager::Instance()->SetCurLevel(level);
-    level->SetIsClear(false);
-    return level;
-}
-
-void HomeView::ReportLevel(Modules::Utilities::ProgressionStatus status, int gameLv) {
-    Modules::Utilities::AnalyticsSdk::Instance().AddProgressionEvent(status, "Level", std::to_string(gameLv));
-}
+// ---- the leader and his pace -------------------------------------------------------------------
 
 BossController* HomeView::Leader() {
     engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO();
@@ -100,34 +67,16 @@ void HomeView::Awake() {
 
 void HomeView::OnWindowOpen() {
     config = CurrentLevelConfig();
-    OpenLevel(config);
-    ReportLevel(Modules::Utilities::ProgressionStatus::Start, CommonDataCollection::GameLv());
-    engine::Ref<HomeView> self = this;
-    AIManager::Instance()->LoadLevelGraph(config.map, [self] {
-        if (self) self->OnPlayerReady();
-    });
+    LevelStart plan;
+    plan.row = &config;
+    plan.openPlayer = true;
+    plan.joystick = _Joystick.get();
+    plan.camera = UIManager::Instance()->GetCamera(UILayer::DEFAULT);
+    plan.members = UpgradeDataManager::Instance().GetHQMemberInfo().first;
+    if (StartLevel(plan).player != nullptr) OnPlayerReady();
 }
 
 void HomeView::OnPlayerReady() {
-    engine::GameObject* player = UIManager::Instance()->OpenSceneObject(kPlayerId, UILayer::DEFAULT, false);
-    if (player == nullptr) {
-        engine::Log::Error("HomeView: the player object \"" + std::string(kPlayerId) + "\" cannot be opened");
-        return;
-    }
-    SceneObjectManager::Instance()->SetCurPlayerGO(player);
-    const int members = UpgradeDataManager::Instance().GetHQMemberInfo().first;
-    if (auto* leader = player->GetComponent<BossController>()) {
-        leader->SetJoyStick(_Joystick.get());
-        leader->SetArrowTarget();
-    }
-    if (auto* follow = player->GetComponent<CameraFollow>()) {
-        if (engine::Camera* camera = UIManager::Instance()->GetCamera(UILayer::DEFAULT)) {
-            follow->SetCameraToFollow(camera);
-            follow->SetOriginPos(camera->transform()->position());
-            follow->SetIsFollowing(true);
-        }
-    }
-    if (auto* flock = player->GetComponent<BoidManager>()) flock->AddBoidsUntil(members);
     UpdateCurrency();
     UpdateCashCase();
     if (CommonDataCollection::GameLv() == 1) {
@@ -153,10 +102,7 @@ void HomeView::OnPlayerReady() {
 }
 
 void HomeView::UpdateCurrency() {
-    // Coins a sale has credited show up as its pieces land.
-    const BigNumber shown = CommonDataCollection::Coins() - PlayerDataManager::Instance().CashCaseSold;
-    // The stored total as it is, below zero too (the GM panel can set that).
-    if (CashItemReceiver* coins = _CashNum.get()) coins->SetNumber(shown);
+    if (CashItemReceiver* coins = _CashNum.get()) coins->SetNumber(PlayerDataManager::Instance().Case().ShownCoins());
 }
 
 void HomeView::ShowCashCase(const BigNumber& capacity, float fill, const BigNumber& shown) {
@@ -165,18 +111,11 @@ void HomeView::ShowCashCase(const BigNumber& capacity, float fill, const BigNumb
     if (ProgressBar* bar = _CashProgress.get()) bar->SetFillAmount(fill);
 }
 
-BigNumber HomeView::ShownCaseAmount(const BigNumber& capacity) {
-    // The amount itself, not capacity x a float fill: 45 of 50 reads "45", never "44.99".
-    const BigNumber& amount = PlayerDataManager::Instance().CashCaseAmount;
-    if (amount.IsNegative()) return BigNumber::Zero;
-    return amount < capacity ? amount : capacity;
-}
-
 void HomeView::UpdateCashCase() {
     const BigNumber capacity = UpgradeDataManager::Instance().GetBagCapacity();
-    const BigNumber& amount = PlayerDataManager::Instance().CashCaseAmount;
-    const float fill = std::clamp(ViewUtils::ToFloat(amount / capacity), 0.0f, 1.0f);
-    ShowCashCase(capacity, fill, ShownCaseAmount(capacity));
+    const Data::Manager::CashCase& cashCase = PlayerDataManager::Instance().Case();
+    const float fill = std::clamp(ViewUtils::ToFloat(cashCase.Amount() / capacity), 0.0f, 1.0f);
+    ShowCashCase(capacity, fill, cashCase.ShownAmount(capacity));
     if (BossController* leader = Leader()) leader->SetMoveSpeed(SpeedForFill(fill));
 }
 
@@ -189,22 +128,15 @@ void HomeView::Update() {
 void HomeView::PlayCashCaseAnim(const BigNumber& delta) {
     isPickUpPlaying = true;
     const BigNumber capacity = UpgradeDataManager::Instance().GetBagCapacity();
-    BigNumber& amount = PlayerDataManager::Instance().CashCaseAmount;
-    const float start = ViewUtils::ToFloat(amount / capacity);
-    const BigNumber after = amount + delta;
+    Data::Manager::CashCase& cashCase = PlayerDataManager::Instance().Case();
+    const float start = ViewUtils::ToFloat(cashCase.Amount() / capacity);
+    const BigNumber after = cashCase.Amount() + delta;
     const float end = after < capacity ? ViewUtils::ToFloat(after / capacity) : 1.0f;
-    amount = after;
+    // Cash leaving the case becomes coins; when the sale credited them already, only the shown
+    // total moves.
+    const bool credited = cashCase.AddPickUp(delta);
     if (delta.IsNegative()) {
-        // Cash leaving the case becomes coins. What a sale credited when it started is only
-        // shown now; anything beyond it is credited here.
-        const BigNumber out = BigNumber::Zero - delta;
-        BigNumber& sold = PlayerDataManager::Instance().CashCaseSold;
-        const BigNumber shown = out < sold ? out : sold;
-        sold = sold - shown;
-        if (out > shown)
-            Data::Manager::CurrencyDataManager::Instance().CoinsChange(out - shown, false);
-        else
-            UpdateCurrency();
+        if (!credited) UpdateCurrency();
     } else if (end >= 1) {
         if (FloatingText* full = _FullHint.get()) full->PopUp(FULL_HINT, engine::Vector3(0, 300, 0), true);
         Feedback::Play(Effects::CASE_FULL, Vibration::WEAK);
@@ -222,17 +154,12 @@ void HomeView::PlayCashCaseAnim(const BigNumber& delta) {
         // The animation lands on the case's exact amount.
         if (self->_CashProgressNum)
             self->_CashProgressNum->SetText(ViewUtils::Format(
-                CASH_CASE_FORMAT, ViewUtils::Notation(ShownCaseAmount(capacity)), ViewUtils::Notation(capacity)));
+                CASH_CASE_FORMAT, ViewUtils::Notation(PlayerDataManager::Instance().Case().ShownAmount(capacity)),
+                ViewUtils::Notation(capacity)));
         self->isPickUpPlaying = false;
     });
 }
 
-void HomeView::OnBackToHQBtnClick() {
-    engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO();
-    if (player == nullptr) return;
-    if (auto* leader = player->GetComponent<BossController>()) leader->SetArrowTarget();
-    player->transform()->SetPosition(engine::Vector3(0, 2, 0));
-    if (auto* flock = player->GetComponent<BoidManager>()) flock->RelocateBoids();
-}
+void HomeView::OnBackToHQBtnClick() { RegroupAtStart(SceneObjectManager::Instance()->CurPlayerGO()); }
 
 }  // namespace Runtime

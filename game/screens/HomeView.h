@@ -16,7 +16,6 @@
 #include "game/core/UniqueQueue.h"
 #include "game/data/LevelCSVAutoModel.h"
 #include "game/numbers/BigNumber.h"
-#include "game/platform/AnalyticsSdk.h"
 #include "game/ui/GuiWindow.h"
 
 namespace Runtime {
@@ -24,7 +23,6 @@ namespace Runtime {
 class CashItemReceiver;
 class CollectingEffectController;
 class FloatingText;
-class LevelController;
 class ProgressBar;
 class BossController;
 
@@ -73,12 +71,6 @@ public:
     int QueuedPickUps() const { return cashPickUps.Count(); }
     bool IsPickUpPlaying() const { return isPickUpPlaying; }
 
-    // The level row of the saved game level: id ((GameLv - 1) mod rows) + 1.
-    static const Data::AutoCSV::LevelCSVAutoModel& CurrentLevelConfig();
-    // Opens "Levels/" + the row's prefab on the world layer, keeping its placement, and makes it
-    // the current, not yet cleared level. None (with an error logged) when it cannot be built.
-    static LevelController* OpenLevel(const Data::AutoCSV::LevelCSVAutoModel& row);
-    static void ReportLevel(Modules::Utilities::ProgressionStatus status, int gameLv);
     // The leader of the open player object, if any.
     static BossController* Leader();
     static float SpeedForFill(float fill);
@@ -87,8 +79,6 @@ private:
     void OnPlayerReady();
     void ShowCashCase(const Modules::Patterns::BigNumber& capacity, float fill,
                       const Modules::Patterns::BigNumber& shown);
-    // What the case text shows at rest: the amount, capped at the capacity.
-    static Modules::Patterns::BigNumber ShownCaseAmount(const Modules::Patterns::BigNumber& capacity);
 
     Data::AutoCSV::LevelCSVAutoModel config;
     // Shared pointers: pick-ups of equal amounts are still distinct pick-ups.

@@ -6,17 +6,13 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
-#include "game/combat/BossController.h"
-#include "game/core/SceneObjectManager.h"
-#include "game/crowd/AIManager.h"
-#include "game/crowd/BoidManager.h"
+#include "game/combat/LevelStart.h"
 #include "game/data/ArmsDataManager.h"
 #include "game/data/CurrencyDataManager.h"
 #include "game/economy/CashItemReceiver.h"
 #include "game/economy/CollectingEffectController.h"
 #include "game/persistence/CommonDataCollection.h"
 #include "game/persistence/SaveBatch.h"
-#include "game/screens/HomeView.h"
 #include "game/screens/ViewUtils.h"
 #include "game/screens/WeaponDisplayRT.h"
 #include "game/ui/SoundManager.h"
@@ -53,7 +49,7 @@ void LevelCompleteView::OnWindowOpen() {
 }
 
 void LevelCompleteView::UpdateContent() {
-    config = HomeView::CurrentLevelConfig();
+    config = CurrentLevelConfig();
     if (engine::Text* t = _LevelNum.get()) t->SetText("LEVEL " + std::to_string(CommonDataCollection::GameLv()));
     if (engine::Text* t = _CoinsNum.get()) t->SetText("x" + ViewUtils::Notation(config.coins_base));
     if (CashItemReceiver* total = _TotalCoinsNum.get()) total->SetNumber(CommonDataCollection::Coins());
@@ -72,20 +68,14 @@ void LevelCompleteView::PopUpReward() {
 }
 
 void LevelCompleteView::SwitchToNextLevel() {
-    UIManager* ui = UIManager::Instance();
     const int oldLevel = CommonDataCollection::GameLv();
-    ui->CloseSceneObject("Levels/" + HomeView::CurrentLevelConfig().prefab, true);
-    HomeView::ReportLevel(ProgressionStatus::Complete, oldLevel);
+    UIManager::Instance()->CloseSceneObject(LevelObjectName(CurrentLevelConfig()), true);
+    ReportLevel(ProgressionStatus::Complete, oldLevel);
     CommonDataCollection::SetGameLv(oldLevel + 1);
-    HomeView::ReportLevel(ProgressionStatus::Start, oldLevel + 1);
-    const Data::AutoCSV::LevelCSVAutoModel& next = HomeView::CurrentLevelConfig();
-    HomeView::OpenLevel(next);
-    AIManager::Instance()->LoadLevelGraph(next.map, [] {});
-    if (engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO()) {
-        if (auto* leader = player->GetComponent<BossController>()) leader->SetArrowTarget();
-        player->transform()->SetPosition(engine::Vector3(0, 2, 0));
-        if (auto* flock = player->GetComponent<BoidManager>()) flock->RelocateBoids();
-    }
+    // The player and the crew stay: they regroup at the start of the next level.
+    LevelStart plan;
+    plan.row = &CurrentLevelConfig();
+    StartLevel(plan);
 }
 
 void LevelCompleteView::OnClaimBtnClick() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/combat/LevelStart.h"
 #include "game/core/SceneObjectManager.h"
 #include "game/data/ArmsDataCollection.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
@@ -11,7 +12,6 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
 #include "game/persistence/SaveBatch.h"
-#include "game/screens/HomeView.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
@@ -50,7 +50,7 @@ void ProgressReset::ClearSavedProgress() {
 void ProgressReset::RestartAsFirstRun() {
     UIManager* ui = UIManager::Instance();
     // Named while the saved level still says which one is open.
-    const std::string level = "Levels/" + HomeView::CurrentLevelConfig().prefab;
+    const std::string level = LevelObjectName(CurrentLevelConfig());
     for (const char* id : {WindowID::HomeView, WindowID::LevelCompleteView, WindowID::UpgradeView, WindowID::HQBarView,
                            WindowID::HQArsenalView, WindowID::GMView, WindowID::OfflineView, WindowID::SettingView,
                            WindowID::LoadingView})
@@ -61,8 +61,7 @@ void ProgressReset::RestartAsFirstRun() {
     registry->SetCurLevel(nullptr);
     registry->SetCurPlayerGO(nullptr);
     SoundManager::Instance()->StopEffect();
-    Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber::Zero;
-    Data::Manager::PlayerDataManager::Instance().CashCaseSold = Modules::Patterns::BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().Case().Reset();
     ClearSavedProgress();
     ui->OpenWindow(WindowID::LoadingView, UILayer::UI_TOP);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // What a new game process finds in memory: every saved collection loaded afresh from the store
-// and nothing of the run before (the cash case is never saved). The fixtures that restart the
-// whole game share this one list, so a new collection cannot be missed by one of them.
+// and nothing of the run before (the cash case is never saved), and no content loaded yet. The
+// fixtures that restart the whole game share this one list, so a new collection cannot be
+// missed by one of them.
+#include "engine/assets/Resources.h"
 #include "game/data/ArmsDataCollection.h"
+#include "game/data/AutoCsvReaderManager.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
 #include "game/data/HQUpgradeDataCollection.h"
 #include "game/data/HomieArmsDataCollection.h"
@@ -20,9 +23,13 @@ inline void ReadGameSavesBack() {
     GeneralUpgradeDataCollection::Instance().LoadPersistent();
     ArmsDataCollection::Instance().LoadPersistent();
     HomieArmsDataCollection::Instance().LoadPersistent();
-    auto& player = Data::Manager::PlayerDataManager::Instance();
-    player.CashCaseAmount = Modules::Patterns::BigNumber::Zero;
-    player.CashCaseSold = Modules::Patterns::BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().Case().Reset();
+}
+
+// Content as a new process finds it: the cached resources and the loaded tables dropped.
+inline void ForgetGameContent() {
+    engine::Resources::ClearCache();
+    Data::AutoCSV::AutoCsvReaderManager::Instance().Unload();
 }
 
 }  // namespace testsupport

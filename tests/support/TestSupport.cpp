@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/assets/Resources.h"
@@ -40,6 +41,30 @@ TempFolder::TempFolder(const std::string& prefix) {
 TempFolder::~TempFolder() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+TempContent::TempContent(const std::string& prefix) : folder_(prefix) {
+    std::filesystem::create_directories(resources() / "CSV");
+    previousData_ = engine::Application::dataPath();
+    engine::Application::SetDataPath((folder_.path() / "assets").string());
+    engine::Resources::ClearCache();
+}
+
+TempContent::~TempContent() {
+    engine::Resources::ClearCache();
+    engine::Application::SetDataPath(previousData_);
+}
+
+void TempContent::Write(const std::string& file, const std::string& text) const {
+    const std::filesystem::path target = resources() / file;
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary);
+    out << text;
+}
+
+void TempContent::CopyShipped(const std::string& folder) const {
+    const std::filesystem::path shipped = std::filesystem::path(STREETCREW_SOURCE_DIR) / "assets" / "Resources";
+    std::filesystem::copy(shipped / folder, resources() / folder, std::filesystem::copy_options::recursive);
 }
 
 DataPathGuard::DataPathGuard() : DataPathGuard(std::string(STREETCREW_SOURCE_DIR) + "/assets") {}

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers many tests need: a captured log, a temporary folder, and guards that point the
-// content and save folders somewhere for one test and put them back after.
+// Helpers many tests need: a captured log, a temporary folder (the only way a test makes one),
+// a temporary content folder, and guards that point the content and save folders somewhere for
+// one test and put them back after.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +46,31 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A temporary content folder for one test: <path>/assets is Application::dataPath while it
+// lives, with an empty Resources/CSV ready; the data path it found comes back after and the
+// folder goes. The resource cache starts and ends empty (a game test forgets its loaded tables
+// too: ForgetGameContent in GameSaves.h).
+class TempContent {
+public:
+    explicit TempContent(const std::string& prefix = "streetcrew-content");
+    ~TempContent();
+    TempContent(const TempContent&) = delete;
+    TempContent& operator=(const TempContent&) = delete;
+
+    // The folder itself, and its Resources folder.
+    const std::filesystem::path& path() const { return folder_.path(); }
+    std::filesystem::path resources() const { return folder_.path() / "assets" / "Resources"; }
+    // Writes Resources/<file> (its name with the extension), making the folders it needs.
+    void Write(const std::string& file, const std::string& text) const;
+    // Copies the source tree's shipped Resources/<folder> in: copied, not linked, as resources
+    // never resolve outside their own folder.
+    void CopyShipped(const std::string& folder) const;
+
+private:
+    TempFolder folder_;
+    std::string previousData_;
 };
 
 // Content (Application::dataPath) read from `folder` while alive, the default lookup after;

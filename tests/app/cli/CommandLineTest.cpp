@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
+
 namespace {
 
 struct GameRun {
@@ -36,16 +38,11 @@ GameRun RunGame(const std::string& args, const std::string& env = {}) {
     return r;
 }
 
-std::string TempDir() {
-    const auto dir = std::filesystem::temp_directory_path() / ("streetcrew-cli-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 }  // namespace
 
 TEST(CommandLineTest, RefusalsAreOneClearLineAndNonZero) {
-    const std::string dir = TempDir();
+    const testsupport::TempFolder tmp("streetcrew-cli");
+    const std::string dir = tmp.str();
     struct Case {
         std::string args;
         int exitCode;
@@ -79,7 +76,6 @@ TEST(CommandLineTest, RefusalsAreOneClearLineAndNonZero) {
         EXPECT_EQ(r.FirstLine(), c.firstLine) << c.args;
     }
     EXPECT_FALSE(std::filesystem::exists("/nonexistent/dir"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLineTest, HelpListsTheKeys) {
@@ -98,7 +94,8 @@ TEST(CommandLineTest, NoDisplayIsAClearErrorNotAnInvisibleWindow) {
 }
 
 TEST(CommandLineTest, HeadlessWithoutFrameCountRunsUntilInterrupted) {
-    const std::string data = TempDir();
+    const testsupport::TempFolder tmp("streetcrew-cli");
+    const std::string data = tmp.str();
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -118,25 +115,25 @@ TEST(CommandLineTest, HeadlessWithoutFrameCountRunsUntilInterrupted) {
     if (done == 0) kill(pid, SIGKILL);
     ASSERT_EQ(done, pid) << "Ctrl+C did not end the run";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    std::filesystem::remove_all(data);
 }
 
 TEST(CommandLineTest, NoSoundCardIsOneLineOfTheGamesOwn) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    const std::string data = TempDir();
+    const testsupport::TempFolder tmp("streetcrew-cli");
+    const std::string data = tmp.str();
     const GameRun r = RunGame("--frames 3 --data-dir '" + data + "'", "xvfb-run -a -s '-screen 0 540x960x24'");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
     std::size_t soundLines = 0;
     for (std::size_t at = 0; (at = r.output.find("without sound", at)) != std::string::npos; ++at) ++soundLines;
     EXPECT_LE(soundLines, 1u) << r.output;
-    std::filesystem::remove_all(data);
 }
 
 // Progress is saved as it happens: a data folder that cannot hold it stops the game at start
 // with a message naming it, instead of a run that saves nothing.
 TEST(CommandLineTest, UnusableDataFolderIsAClearErrorAtStart) {
-    const std::string dir = TempDir();
+    const testsupport::TempFolder tmp("streetcrew-cli");
+    const std::string dir = tmp.str();
     const std::string file = dir + "/not-a-folder";
     FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_NE(f, nullptr);
@@ -158,5 +155,4 @@ TEST(CommandLineTest, UnusableDataFolderIsAClearErrorAtStart) {
     }
     std::error_code ec;
     std::filesystem::permissions(locked, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(dir);
 }

@@ -2,8 +2,6 @@
 // game, in the frame the game's own screenshot flag captures.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +16,13 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "tests/support/TestSupport.h"
+
 namespace {
 
 TEST(DebugConsoleWindowTest, TheMainSceneShowsTheShrunkConsoleInTheTopLeftCorner) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    const auto dir = std::filesystem::temp_directory_path() / ("streetcrew-console-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder dir("streetcrew-console");
     const std::string shot = (dir / "shot.png").string();
     const std::string cmd = "xvfb-run -a -s '-screen 0 540x960x24' '" STREETCREW_APP_PATH
                             "' --debug-console --frames 30 "
@@ -46,7 +45,6 @@ TEST(DebugConsoleWindowTest, TheMainSceneShowsTheShrunkConsoleInTheTopLeftCorner
     EXPECT_NEAR(title[1], 74, 4);
     EXPECT_NEAR(title[2], 122, 4);
     EXPECT_LT(body[0] + body[1] + body[2], 3 * 40);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

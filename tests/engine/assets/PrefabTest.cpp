@@ -188,8 +188,8 @@ TEST_F(PrefabTest, BadContentNamesFileAndPathAndBuildsNothing) {
 }
 
 TEST(HeadlessRunTest, GameRunsHeadlessForFrames) {
-    std::string cmd = std::string(STREETCREW_APP_PATH) + " --headless --frames 100 --data-dir " +
-                      (std::filesystem::temp_directory_path() / "streetcrew-headless-test").string();
+    const testsupport::TempFolder data("streetcrew-headless-test");
+    std::string cmd = std::string(STREETCREW_APP_PATH) + " --headless --frames 100 --data-dir " + data.str();
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 

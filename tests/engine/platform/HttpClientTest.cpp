@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "engine/core/Exceptions.h"
-#include "tests/engine/platform/HeapProbe.h"
-#include "tests/engine/platform/LoopbackListener.h"
+#include "tests/support/HeapProbe.h"
+#include "tests/support/LoopbackListener.h"
 
 using namespace std::chrono_literals;
 using engine::HttpClient;

@@ -22,7 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataPath.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "tests/engine/platform/WithoutFileOverride.h"
+#include "tests/support/WithoutFileOverride.h"
 
 namespace fs = std::filesystem;
 

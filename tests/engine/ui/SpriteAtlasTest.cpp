@@ -9,6 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/AtlasPacker.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "tests/support/TestSupport.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ render::ImagePixels Pattern(int w, int h, int seed) {
 class SpriteAtlasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("atlas-test-" + std::to_string(::getpid()));
+        dir = folder.path();
         fs::create_directories(dir / "Resources/Atlas");
         fs::create_directories(dir / "src");
         Application::SetDataPath(dir.string());
@@ -44,7 +45,6 @@ protected:
     void TearDown() override {
         Application::SetDataPath("");
         Resources::ClearCache();
-        fs::remove_all(dir);
     }
     void WriteImage(const std::string& name, const render::ImagePixels& img) {
         ASSERT_TRUE(
@@ -71,6 +71,7 @@ protected:
         }
         return "";
     }
+    testsupport::TempFolder folder{"atlas-test"};
     fs::path dir;
 };
 

@@ -15,13 +15,13 @@
 #include "game/platform/LocalAdsSdk.h"
 #include "game/platform/LocalAttributionSdk.h"
 #include "game/platform/TimeUtils.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
 using Data::DBCollection::CommonDataCollection;
 
-class GameManagerTest : public gametest::GameFixture {};
+class GameManagerTest : public testsupport::GameWorld {};
 
 TEST_F(GameManagerTest, SetsTheDeviceUpAndStartsTheSdksOnce) {
     auto* ads = new Modules::Utilities::LocalAdsSdk();

@@ -24,7 +24,7 @@
 #include "game/screens/UpgradeView.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
@@ -33,14 +33,14 @@ using Modules::Patterns::BigNumber;
 using Runtime::Effects;
 using Runtime::WindowID;
 
-class GameSoundsTest : public gametest::GameFixture {
+class GameSoundsTest : public testsupport::GameWorld {
 protected:
     void TearDown() override {
         engine::AudioSystem::Initialize(true);  // closes the device and flushes its file
         ::unsetenv("SDL_AUDIODRIVER");
         ::unsetenv("SDL_DISKAUDIOFILE");
         ::unsetenv("SDL_DISKAUDIODELAY");
-        GameFixture::TearDown();
+        GameWorld::TearDown();
     }
     // The disk device from here on; false where SDL has none.
     bool OpenDiskDevice() {

@@ -22,7 +22,7 @@
 #include "game/screens/UpgradeItem.h"
 #include "game/ui/Toast.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ using Modules::Patterns::BigNumber;
 using Runtime::GuideHud;
 using Runtime::WindowID;
 
-class GuidanceTest : public gametest::GameFixture {
+class GuidanceTest : public testsupport::GameWorld {
 protected:
     GuideHud* Guide() const {
         auto* home = UI()->GetOpenedWindowComponent<Runtime::HomeView>(WindowID::HomeView);

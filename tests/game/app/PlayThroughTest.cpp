@@ -13,7 +13,7 @@
 #include "game/screens/UpgradeItem.h"
 #include "game/screens/UpgradeView.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using Data::Manager::PlayerDataManager;
 using Modules::Patterns::BigNumber;
 using Runtime::WindowID;
 
-class PlayThroughTest : public gametest::GameFixture {
+class PlayThroughTest : public testsupport::GameWorld {
 protected:
     static float Distance(const engine::Vector3& a, const engine::Vector3& b) {
         return std::hypot(a.x - b.x, a.z - b.z);

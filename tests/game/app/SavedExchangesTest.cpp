@@ -25,7 +25,7 @@
 #include "game/screens/UpgradeItem.h"
 #include "game/screens/UpgradeView.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ using Data::Manager::UpgradeDataManager;
 using Modules::Patterns::BigNumber;
 using Runtime::WindowID;
 
-class SavedExchangesTest : public gametest::GameFixture {
+class SavedExchangesTest : public testsupport::GameWorld {
 protected:
     // The leader steps onto a building's area and stays there.
     void Enter(const std::string& building) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/Application.h"
+#include "game/combat/LevelStart.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
 #include "game/data/ArmsDataManager.h"
@@ -23,7 +24,7 @@
 #include "game/ui/ProgressBar.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ using Modules::Patterns::BigNumber;
 using Runtime::UILayer;
 using Runtime::WindowID;
 
-class ScreensTest : public gametest::GameFixture {
+class ScreensTest : public testsupport::GameWorld {
 protected:
     Runtime::HomeView* Home() const { return UI()->GetOpenedWindowComponent<Runtime::HomeView>(WindowID::HomeView); }
     std::string CaseText() const { return TextOf(Home()->_CashProgressNum.get()); }
@@ -109,7 +110,7 @@ TEST_F(ScreensTest, LevelRowsRepeatAfterTheLastWhileTheLevelCounts) {
     const std::pair<int, int> cases[] = {{1, 1}, {5, 5}, {6, 1}, {7, 2}, {12, 2}};
     for (const auto& [gameLv, row] : cases) {
         CommonDataCollection::SetGameLv(gameLv);
-        EXPECT_EQ(Runtime::HomeView::CurrentLevelConfig().id, row) << gameLv;
+        EXPECT_EQ(Runtime::CurrentLevelConfig().id, row) << gameLv;
     }
     // A returning player on level 6 plays the first street again.
     CommonDataCollection::SetIsNewUser(false);

@@ -20,13 +20,13 @@
 #include "game/ui/FloatingText.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/app/GameFixture.h"
+#include "tests/support/GameWorld.h"
 
 namespace {
 
 using Runtime::WindowID;
 
-class ScreenshotTour : public gametest::GameFixture {
+class ScreenshotTour : public testsupport::GameWorld {
 protected:
     void SetUp() override {
         const char* dir = std::getenv("STREETCREW_SCREENSHOTS");
@@ -39,11 +39,11 @@ protected:
         }
         folder = dir;
         std::filesystem::create_directories(folder);
-        GameFixture::SetUp();
+        GameWorld::SetUp();
     }
     void TearDown() override {
         if (folder.empty()) return;
-        GameFixture::TearDown();
+        GameWorld::TearDown();
         engine::Display::Shutdown();
     }
     void Shoot(const std::string& name) {

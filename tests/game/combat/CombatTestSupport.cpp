@@ -1,40 +1,27 @@
 #include "tests/game/combat/CombatTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <fstream>
 
 #include "engine/assets/Resources.h"
-#include "engine/platform/Application.h"
 #include "game/data/ArmsDataCollection.h"
-#include "game/data/AutoCsvReaderManager.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
 #include "game/data/HQUpgradeDataCollection.h"
 #include "game/data/HomieArmsDataCollection.h"
 #include "game/data/PlayerDataCollection.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "tests/support/GameSaves.h"
 #include "tests/support/TestSupport.h"
 
 namespace combattest {
 namespace {
-
-std::filesystem::path UniqueTemp(const std::string& kind) {
-    static int counter = 0;
-    return std::filesystem::temp_directory_path() /
-           ("streetcrew_combat_" + kind + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-}
 
 [[maybe_unused]] ::testing::Environment* const saveFolder =
     ::testing::AddGlobalTestEnvironment(new testsupport::SaveFolderEnvironment);
 
 }  // namespace
 
-CombatTables::CombatTables() : root(UniqueTemp("content")) {
-    std::filesystem::create_directories(root / "assets" / "Resources" / "CSV");
-    previousData = engine::Application::dataPath();
-    engine::Application::SetDataPath((root / "assets").string());
+CombatTables::CombatTables() : content("streetcrew-combat") {
     Write("CSV/characters",
           "id,attack,health,drop_coins_amount,drop_coins_num,note\n-\n"
           "101,1,10,3,5,thug\n"
@@ -55,33 +42,19 @@ CombatTables::CombatTables() : root(UniqueTemp("content")) {
     Write("CSV/level", "id,prefab,map,coins_base,weapon_id,weapon_num\n-\n1,Level_1,Level_1_graph,50,10001,2\n");
 }
 
-CombatTables::~CombatTables() {
-    ForgetTables();
-    engine::Application::SetDataPath(previousData);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-}
+CombatTables::~CombatTables() { ForgetTables(); }
 
 void CombatTables::Write(const std::string& path, const std::string& text) const {
-    std::ofstream out(root / "assets" / "Resources" / (path + ".csv"), std::ios::binary);
-    out << text;
-    out.close();
+    content.Write(path + ".csv", text);
     ForgetTables();
 }
 
 void CombatTables::WriteJson(const std::string& path, const std::string& text) const {
-    const auto file = root / "assets" / "Resources" / (path + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    out.close();
+    content.Write(path + ".json", text);
     engine::Resources::ClearCache();
 }
 
-void ForgetTables() {
-    engine::Resources::ClearCache();
-    Data::AutoCSV::AutoCsvReaderManager::Instance().Unload();
-}
+void ForgetTables() { testsupport::ForgetGameContent(); }
 
 void ResetProgress() {
     using namespace Data::DBCollection;
@@ -91,8 +64,7 @@ void ResetProgress() {
     HQUpgradeDataCollection::Instance().Remove();
     PlayerDataCollection::Instance().Remove();
     CommonDataCollection::SetCoins(Modules::Patterns::BigNumber::Zero);
-    Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber::Zero;
-    Data::Manager::PlayerDataManager::Instance().CashCaseSold = Modules::Patterns::BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().Case().Reset();
 }
 
 }  // namespace combattest

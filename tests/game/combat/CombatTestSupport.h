@@ -2,8 +2,9 @@
 // Support for the fight tests. The whole binary saves into a temporary player data folder
 // (removed at the end). CombatTables gives one test small CSV tables in a temporary content
 // folder; loaded tables are forgotten on entry and exit.
-#include <filesystem>
 #include <string>
+
+#include "tests/support/TestSupport.h"
 
 namespace combattest {
 
@@ -22,10 +23,8 @@ public:
     // Writes Resources/<path>.json (a prefab, window or other JSON asset).
     void WriteJson(const std::string& path, const std::string& text) const;
 
-    std::filesystem::path root;
-
 private:
-    std::string previousData;
+    testsupport::TempContent content;
 };
 
 // Drops the cached resources and the loaded tables.

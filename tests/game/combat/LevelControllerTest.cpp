@@ -248,7 +248,7 @@ TEST_F(Sale, SellsTheCaseInTenTenths) {
     MakeBoss({1, 0, 0});
     Activate();
     auto* sale = MakeSale();
-    Data::Manager::PlayerDataManager::Instance().CashCaseAmount = BigNumber(1000.0, 0);
+    Data::Manager::PlayerDataManager::Instance().Case().SetAmount(BigNumber(1000.0, 0));
     app.Step();
     PutLeader({0, 0, 0});
     EXPECT_TRUE(sale->HasInvoke());
@@ -273,7 +273,7 @@ TEST_F(Sale, NothingToSellOrPiecesStillFlyingDoesNothingUntilTheLeaderComesBack)
     app.Step();
     PutLeader({0, 0, 0});  // an empty case
     EXPECT_TRUE(sale->HasInvoke());
-    Data::Manager::PlayerDataManager::Instance().CashCaseAmount = BigNumber(50.0, 0);
+    Data::Manager::PlayerDataManager::Instance().Case().SetAmount(BigNumber(50.0, 0));
     app.RunFor(0.5f);
     EXPECT_TRUE(controllerOfSale->_itemList.empty());
     PutLeader({1, 0, 0});

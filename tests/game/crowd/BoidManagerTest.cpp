@@ -12,6 +12,7 @@
 #include "game/crowd/AIManager.h"
 #include "game/crowd/BirthEffectPool.h"
 #include "tests/game/crowd/FlockFixture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace Runtime;
 using engine::Vector3;
@@ -221,7 +222,8 @@ TEST_F(BoidManagerTest, BirthEffectPlaysAboveTheMemberAndReturnsAfterTwoSeconds)
 
 TEST_F(BoidManagerTest, LevelGraphLoadsThroughTheResourceCacheWithoutCaching) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("crowd-graph-" + std::to_string(::getpid()));
+    const testsupport::TempFolder folder("crowd-graph");
+    const fs::path& dir = folder.path();
     fs::create_directories(dir / "Resources/Custom");
     engine::Application::SetDataPath(dir.string());
     engine::Resources::ClearCache();
@@ -250,7 +252,6 @@ TEST_F(BoidManagerTest, LevelGraphLoadsThroughTheResourceCacheWithoutCaching) {
 
     engine::Application::SetDataPath("");
     engine::Resources::ClearCache();
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TestSupport.h"
+
 namespace DataTest {
 
-class TempContent {
+class TempContent : public testsupport::TempContent {
 public:
     TempContent();
     ~TempContent();
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
 
     // Writes Resources/<path>.csv.
     void Write(const std::string& path, const std::string& text) const;
@@ -22,10 +22,7 @@ public:
     // Drops the cached text resources and the loaded tables.
     static void Forget();
 
-    std::filesystem::path root;
-
-private:
-    std::string previousData;
+    const std::filesystem::path root = path();
 };
 
 // Empties every saved collection this area writes and sets coins, gems and keys to zero.

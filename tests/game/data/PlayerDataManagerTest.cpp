@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "EconomyFixture.h"
+#include "engine/assets/Reflection.h"
 #include "engine/core/Exceptions.h"
+#include "game/data/RivalGrowth.h"
 #include "game/data/UpgradeDataManager.h"
+#include "game/persistence/CommonDataCollection.h"
+
+#include <filesystem>
+#include <fstream>
 
 using Data::Manager::PlayerDataManager;
 using Data::Manager::UpgradeDataManager;
@@ -44,6 +50,30 @@ TEST_F(PlayerData, DropRewardAndCashCase) {
     EXPECT_EQ(count, 4);
     EXPECT_THROW(player.GetDropReward(103), engine::KeyNotFoundException);
     EXPECT_TRUE(player.CashCaseAmount.IsZero());
+}
+
+TEST_F(PlayerData, RivalsGrowEachTimeTheLevelTableStartsOver) {
+    std::filesystem::create_directories(content.root / "assets" / "Resources" / "Config");
+    std::ofstream(content.root / "assets" / "Resources" / "Config" / "Progression.json") << R"({"RivalGrowthPerPass": 1.5})";
+    DataTest::TempContent::Forget();
+    using Data::Manager::RivalGrowth;
+    EXPECT_EQ(RivalGrowth::Pass(1, 5), 0);
+    EXPECT_EQ(RivalGrowth::Pass(5, 5), 0);
+    EXPECT_EQ(RivalGrowth::Pass(6, 5), 1);
+    EXPECT_EQ(RivalGrowth::Pass(11, 5), 2);
+    // The fixture's table has one row: every level is a pass of its own.
+    Data::DBCollection::CommonDataCollection::SetGameLv(1);
+    EXPECT_FLOAT_EQ(RivalGrowth::Factor(), 1);
+    EXPECT_EQ(player.GetFightResult(-1, 102, 10, 25).first, 6);
+    EXPECT_EQ(player.GetDropReward(102).first.CompareTo(BigNumber::Parse("5")), 0);
+    Data::DBCollection::CommonDataCollection::SetGameLv(3);
+    EXPECT_FLOAT_EQ(RivalGrowth::Factor(), 2.25f);
+    EXPECT_EQ(player.GetFightResult(-1, 102, 10, 25).first, 1);  // attack 4 x 2.25 = 9
+    EXPECT_EQ(player.GetDropReward(102).first.CompareTo(BigNumber::Parse("11.25")), 0);
+
+    std::ofstream(content.root / "assets" / "Resources" / "Config" / "Progression.json") << R"({"RivalGrowthPerPass": 0.5})";
+    DataTest::TempContent::Forget();
+    EXPECT_THROW(RivalGrowth::PerPass(), engine::ContentException);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
         }
         return shown;
     }
-    void SetCase(const char* amount) { PlayerDataManager::Instance().CashCaseAmount = N(amount); }
+    void SetCase(const char* amount) { PlayerDataManager::Instance().Case().SetAmount(N(amount)); }
 };
 
 TEST_F(CashBoxTest, StageFollowsTheFillOfTheCase) {

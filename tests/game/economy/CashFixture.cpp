@@ -1,43 +1,25 @@
 #include "CashFixture.h"
 
-#include <unistd.h>
-
-#include <fstream>
-
-#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
 #include "engine/tween/Tween.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
 #include "game/data/ArmsDataCollection.h"
-#include "game/data/AutoCsvReaderManager.h"
-#include "game/data/CurrencyDataManager.h"
 #include "game/data/GeneralUpgradeDataCollection.h"
 #include "game/data/HQUpgradeDataCollection.h"
 #include "game/data/HomieArmsDataCollection.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "tests/support/GameSaves.h"
 #include "tests/support/TestSupport.h"
 
 namespace cashtest {
 namespace {
 
-std::filesystem::path UniqueTemp(const std::string& kind) {
-    static int counter = 0;
-    return std::filesystem::temp_directory_path() /
-           ("streetcrew_cash_" + kind + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-}
-
 [[maybe_unused]] ::testing::Environment* const saveFolder =
     ::testing::AddGlobalTestEnvironment(new testsupport::SaveFolderEnvironment);
-
-void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 void ResetProgress() {
     using namespace Data::DBCollection;
@@ -46,14 +28,10 @@ void ResetProgress() {
     HomieArmsDataCollection::Instance().ClearAll();
     HQUpgradeDataCollection::Instance().Remove();
     CommonDataCollection::SetCoins(BigNumber::Zero);
-    Data::Manager::PlayerDataManager::Instance().CashCaseAmount = BigNumber::Zero;
-    Data::Manager::PlayerDataManager::Instance().CashCaseSold = BigNumber::Zero;
+    Data::Manager::PlayerDataManager::Instance().Case().Reset();
 }
 
-void Forget() {
-    engine::Resources::ClearCache();
-    Data::AutoCSV::AutoCsvReaderManager::Instance().Unload();
-}
+void Forget() { testsupport::ForgetGameContent(); }
 
 }  // namespace
 
@@ -65,15 +43,8 @@ void CashWorld::SetUp() {
     });
     engine::Random::InitState(4242);
 
-    contentRoot = UniqueTemp("content");
-    const auto resources = contentRoot / "assets" / "Resources";
-    std::filesystem::create_directories(resources / "CSV");
-    const std::filesystem::path shipped = std::filesystem::path(STREETCREW_SOURCE_DIR) / "assets" / "Resources";
-    // Copied, not linked: resources never resolve outside their own folder.
-    for (const char* folder : {"Prefabs", "Materials", "Config", "Atlas"})
-        std::filesystem::copy(shipped / folder, resources / folder, std::filesystem::copy_options::recursive);
-    previousData = engine::Application::dataPath();
-    engine::Application::SetDataPath((contentRoot / "assets").string());
+    content = std::make_unique<testsupport::TempContent>("streetcrew-cash");
+    for (const char* folder : {"Prefabs", "Materials", "Config", "Atlas"}) content->CopyShipped(folder);
     Forget();
     WriteTables();
     ResetProgress();
@@ -92,31 +63,27 @@ void CashWorld::TearDown() {
     engine::Log::Unsubscribe(logToken);
     ResetProgress();
     Forget();
-    engine::Application::SetDataPath(previousData);
-    std::error_code ec;
-    std::filesystem::remove_all(contentRoot, ec);
+    content.reset();
 }
 
 void CashWorld::WriteTables() {
-    const auto csv = contentRoot / "assets" / "Resources" / "CSV";
-    WriteFile(csv / "general_upgrade.csv",
-              "id,name,icon,bonus_type,bonus_base,bonus_multi,cost_base,cost_multi\n-\n"
-              "1002,Bag,A#b,0,1,0.5,20,20\n"
-              "1003,Crew,A#c,1,3,1,25,25\n"
-              "1005,Attack,A#d,1,1,0.7,15,10\n"
-              "1006,Health,A#e,1,10,2,20,15\n");
+    content->Write("CSV/general_upgrade.csv",
+                   "id,name,icon,bonus_type,bonus_base,bonus_multi,cost_base,cost_multi\n-\n"
+                   "1002,Bag,A#b,0,1,0.5,20,20\n"
+                   "1003,Crew,A#c,1,3,1,25,25\n"
+                   "1005,Attack,A#d,1,1,0.7,15,10\n"
+                   "1006,Health,A#e,1,10,2,20,15\n");
     WriteCharacters("101,1,10,1.1K,3\n");
-    WriteFile(csv / "arms.csv",
-              "id,name,icon,attack,revenue,unit_cost,unit_min,unit_max\n-\n"
-              "10001,Knuckles,A#k,3,1,5,2,10\n");
-    WriteFile(csv / "level.csv",
-              "id,prefab,map,coins_base,weapon_id,weapon_num\n-\n"
-              "1,Level_1,Level_1_graph,50,10001,2\n");
+    content->Write("CSV/arms.csv",
+                   "id,name,icon,attack,revenue,unit_cost,unit_min,unit_max\n-\n"
+                   "10001,Knuckles,A#k,3,1,5,2,10\n");
+    content->Write("CSV/level.csv",
+                   "id,prefab,map,coins_base,weapon_id,weapon_num\n-\n"
+                   "1,Level_1,Level_1_graph,50,10001,2\n");
 }
 
 void CashWorld::WriteCharacters(const std::string& rows) {
-    WriteFile(contentRoot / "assets" / "Resources" / "CSV" / "characters.csv",
-              "id,attack,health,drop_coins_amount,drop_coins_num\n-\n" + rows);
+    content->Write("CSV/characters.csv", "id,attack,health,drop_coins_amount,drop_coins_num\n-\n" + rows);
     Forget();
 }
 
@@ -136,13 +103,9 @@ BigNumber CashWorld::PickUpTotal() const {
 CaseBank::CaseBank() {
     Modules::Patterns::MessageBus::Instance().Subscribe<Messages::CashPickUp>(
         this, [this](const Messages::CashPickUp& m, const std::string&) {
-            auto& player = Data::Manager::PlayerDataManager::Instance();
-            player.CashCaseAmount = player.CashCaseAmount + m.Amount;
-            if (m.Amount.IsNegative()) {
-                const BigNumber credit = BigNumber::Zero - m.Amount;
-                credited = credited + credit;
-                Data::Manager::CurrencyDataManager::Instance().CoinsChange(credit, false);
-            }
+            // No sale has credited anything ahead: a piece leaving the case is credited whole.
+            if (m.Amount.IsNegative()) credited = credited + (BigNumber::Zero - m.Amount);
+            Data::Manager::PlayerDataManager::Instance().Case().AddPickUp(m.Amount);
         });
 }
 

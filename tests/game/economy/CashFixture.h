@@ -4,7 +4,7 @@
 // a record of every CashPickUp.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/numbers/BigNumber.h"
+#include "tests/support/TestSupport.h"
 
 namespace cashtest {
 
@@ -43,13 +44,12 @@ protected:
     BigNumber PickUpTotal() const;
 
     engine::HeadlessApp app;
-    std::filesystem::path contentRoot;
+    std::unique_ptr<testsupport::TempContent> content;
     std::vector<std::string> warnings;
     std::vector<std::string> errors;
     std::vector<BigNumber> pickUps;
 
 private:
-    std::string previousData;
     int logToken = 0;
 };
 

@@ -78,7 +78,7 @@ TEST_F(CashFlowsTest, EnemyLootFillsTheCaseByExactlyWhatDropped) {
     for (const char* amount : kAmounts) {
         SCOPED_TRACE(amount);
         CaseBank bank;
-        PlayerDataManager::Instance().CashCaseAmount = BigNumber::Zero;
+        PlayerDataManager::Instance().Case().SetAmount(BigNumber::Zero);
         pickUps.clear();
         WriteCharacters(std::string("101,1,10,") + amount + ",4\n");
         const auto [each, count] = PlayerDataManager::Instance().GetDropReward(101);
@@ -100,7 +100,7 @@ TEST_F(CashFlowsTest, SellingTheCaseEmptiesItExactlyIntoTheCoins) {
         SCOPED_TRACE(amount);
         CaseBank bank;
         CommonDataCollection::SetCoins(BigNumber::Zero);
-        PlayerDataManager::Instance().CashCaseAmount = N(amount);
+        PlayerDataManager::Instance().Case().SetAmount(N(amount));
         pickUps.clear();
         Sell();
         ASSERT_EQ(pickUps.size(), 10u);
@@ -121,7 +121,7 @@ TEST_F(CashFlowsTest, SoldCashThatTheCoinTextHoldsArrivesWhole) {
         SCOPED_TRACE(amount);
         CaseBank bank;
         CommonDataCollection::SetCoins(BigNumber::Zero);
-        PlayerDataManager::Instance().CashCaseAmount = N(amount);
+        PlayerDataManager::Instance().Case().SetAmount(N(amount));
         Sell();
         EXPECT_TRUE(Same(CommonDataCollection::Coins(), N(amount))) << CommonDataCollection::Coins().ToString();
     }

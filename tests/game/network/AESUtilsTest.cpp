@@ -14,6 +14,7 @@
 #include "engine/core/Exceptions.h"
 #include "game/network/CryptographicException.h"
 #include "game/network/ResponseEntryptOutput.h"
+#include "tests/support/TestSupport.h"
 
 using Modules::Utilities::AESUtils;
 using Modules::Utilities::CryptographicException;
@@ -136,8 +137,7 @@ TEST(AESUtilsTest, DecryptsPayloadsOfTheOpenSslCommandLine) {
 
 TEST(AESUtilsTest, DecryptsAFreshPayloadOfTheInstalledOpenSslCommand) {
     if (std::system("openssl version > /dev/null 2>&1") != 0) GTEST_SKIP() << "openssl command not installed";
-    const auto dir = std::filesystem::temp_directory_path() / ("aes_cli_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder dir("aes-cli");
     const std::string text = "fresh payload, ünïcödé, {\"level\":12}";
     std::ofstream(dir / "plain.txt", std::ios::binary) << text;
     const std::string command = "openssl enc -aes-256-cbc -md md5 -salt -pass pass:another-pass -base64 -A -in '" +
@@ -147,7 +147,6 @@ TEST(AESUtilsTest, DecryptsAFreshPayloadOfTheInstalledOpenSslCommand) {
     std::string output;
     std::array<char, 256> buffer{};
     while (const auto n = fread(buffer.data(), 1, buffer.size(), pipe.get())) output.append(buffer.data(), n);
-    std::filesystem::remove_all(dir);
     ASSERT_EQ(output.rfind("U2FsdGVkX1", 0), 0u) << output;
     EXPECT_EQ(AESUtils::DecryptDataFromNet(output, "another-pass"), text);
 }

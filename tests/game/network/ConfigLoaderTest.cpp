@@ -14,6 +14,7 @@
 #include "game/network/DebugExt.h"
 #include "game/network/GameConfigConst.h"
 #include "game/network/NetworkConfigLoader.h"
+#include "tests/support/TestSupport.h"
 
 using Modules::Config::CommonConfigLoader;
 using Modules::Config::ConfigResource;
@@ -120,9 +121,8 @@ TEST(NetworkConfigLoaderTest, BadRecordsNameTheRecordAndTheMember) {
 }
 
 TEST(NetworkConfigLoaderTest, SecretKeyComesFromTheSettingNotTheRepository) {
-    const auto folder = std::filesystem::temp_directory_path() / ("crew_secret_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    engine::Application::SetPersistentDataPath(folder.string());
+    const testsupport::TempFolder folder("crew-secret");
+    engine::Application::SetPersistentDataPath(folder.str());
     RecordSource source(R"({"SecretKey":"record-value"})");
     NetworkConfigLoader loader;
     ::unsetenv(NetworkConfigLoader::SECRET_KEY_ENV);
@@ -133,7 +133,6 @@ TEST(NetworkConfigLoaderTest, SecretKeyComesFromTheSettingNotTheRepository) {
     EXPECT_EQ(loader.SecretKey(), "env-value");
     ::unsetenv(NetworkConfigLoader::SECRET_KEY_ENV);
     engine::Application::SetPersistentDataPath("");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(NetworkConfigLoaderTest, ShippedRecordsLoadAndShipNoSecret) {

@@ -17,8 +17,8 @@
 #include "game/network/ConfigResource.h"
 #include "game/network/DebugExt.h"
 #include "game/network/NetworkConfigLoader.h"
-#include "tests/engine/platform/HeapProbe.h"
-#include "tests/engine/platform/LoopbackListener.h"
+#include "tests/support/HeapProbe.h"
+#include "tests/support/LoopbackListener.h"
 
 using namespace std::chrono_literals;
 using Modules::Config::ConfigResource;

@@ -18,8 +18,8 @@ BigNumber N(const char* text) { return BigNumber::Parse(text); }
 
 // Mantissa representation and group count: "(-995000, 3) x1000^0".
 std::string Rep(const BigNumber& v) {
-    return "(" + v.number.GetBigIntValue().get_str() + ", " + std::to_string(v.number.GetDecimalCount()) + ") x1000^" +
-           std::to_string(v.digits);
+    return "(" + v.number().GetBigIntValue().get_str() + ", " + std::to_string(v.number().GetDecimalCount()) +
+           ") x1000^" + std::to_string(v.digits());
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ TEST(BigNumber, SuffixesBeyondTheGroupCountAreOverflows) {
     for (const auto& c : cases) {
         const std::string text = "1" + std::string(c.length, c.letter);
         if (c.groups >= 0) {
-            EXPECT_EQ(N(text.c_str()).digits, c.groups) << c.letter << " x " << c.length;
+            EXPECT_EQ(N(text.c_str()).digits(), c.groups) << c.letter << " x " << c.length;
             continue;
         }
         try {
@@ -199,7 +199,7 @@ TEST(BigNumber, TextRoundTripsOverManyMagnitudes) {
         const BigNumber odd = BigNumber(BigDecimal(1) / BigDecimal(7), d + 1);
         const std::string text = odd.ToString();
         EXPECT_EQ(BigNumber::Parse(text).ToString(), text);
-        EXPECT_EQ(BigNumber::Parse(text).digits, odd.digits) << text;
+        EXPECT_EQ(BigNumber::Parse(text).digits(), odd.digits()) << text;
     }
     EXPECT_EQ(BigNumber::Notation(56), "zz");
     EXPECT_EQ(BigNumber::Notation(57), "aaa");
@@ -215,7 +215,7 @@ TEST(BigNumber, ConstructionNormalisesAndFailsLikeTheDecimal) {
     EXPECT_EQ(Rep(v), "(25, 4) x1000^0");
     v.SetNumber(2500.0);
     EXPECT_EQ(Rep(v), "(25, 1) x1000^1");
-    v.digits = -1;  // field written directly: text shows the value
+    v.digits(-1);  // written without normalising: text shows the value
     EXPECT_EQ(v.ToString(), "0.002");
     EXPECT_EQ(Rep(BigNumber(BigDecimal(1) / BigDecimal(1000), 0)), "(1, 3) x1000^0");
     EXPECT_THROW(BigNumber(std::nan(""), 0), engine::ArgumentException);
@@ -250,7 +250,7 @@ TEST(BigNumber, TemporariesGiveTheSameResults) {
         viaTemporaries = (viaTemporaries * k1) / k2;
         ASSERT_EQ(viaTemporaries, viaCopies) << i;
     }
-    EXPECT_EQ(viaTemporaries.digits, 1);
+    EXPECT_EQ(viaTemporaries.digits(), 1);
     BigNumber self = viaCopies;
     self = std::move(self) / self;
     EXPECT_EQ(Rep(self), "(1, 0) x1000^0");

@@ -170,7 +170,7 @@ RefNumber AddN(const RefNumber& a, const RefNumber& b, bool subtract) {
 Ref ToDecimal(const RefNumber& v) { return Mul(v.m, Pow(kThousand, v.d)); }
 
 Ref Of(const BigDecimal& v) { return {v.GetBigIntValue(), v.GetDecimalCount()}; }
-RefNumber Of(const BigNumber& v) { return {Of(v.number), v.digits}; }
+RefNumber Of(const BigNumber& v) { return {Of(v.number()), v.digits()}; }
 
 ::testing::AssertionResult Same(const BigDecimal& got, const Ref& want) {
     if (got.GetBigIntValue() == want.n && got.GetDecimalCount() == want.c) return ::testing::AssertionSuccess();
@@ -178,9 +178,9 @@ RefNumber Of(const BigNumber& v) { return {Of(v.number), v.digits}; }
                                          << ") want (" << want.n.get_str() << ", " << want.c << ")";
 }
 ::testing::AssertionResult Same(const BigNumber& got, const RefNumber& want) {
-    auto r = Same(got.number, want.m);
-    if (!r) return r << " digits " << got.digits << "/" << want.d;
-    if (got.digits != want.d) return ::testing::AssertionFailure() << "digits " << got.digits << " want " << want.d;
+    auto r = Same(got.number(), want.m);
+    if (!r) return r << " digits " << got.digits() << "/" << want.d;
+    if (got.digits() != want.d) return ::testing::AssertionFailure() << "digits " << got.digits() << " want " << want.d;
     return ::testing::AssertionSuccess();
 }
 
@@ -310,7 +310,7 @@ void CheckNumbers(const BigNumber& a, const BigNumber& b, double d, int e) {
     RefNumber ra = Of(a), rb = Of(b);
     SCOPED_TRACE(a.ToString(200) + " , " + b.ToString(200));
     // Construction normalised exactly like the model.
-    RefNumber raw{Of(a.number), a.digits};
+    RefNumber raw{Of(a.number()), a.digits()};
     Normalise(raw);
     EXPECT_TRUE(Same(a, raw));
 
@@ -488,9 +488,9 @@ TEST(ReferenceModel, NumbersAtTheInlineEdgesMatchTheStepwiseAlgorithms) {
     const BigNumber k1 = BigNumber::Parse("1.07"), k2 = BigNumber::Parse("-1.05");
     for (int i = 0; i < 400; ++i) {
         y = (y * k1) / k2;
-        RefNumber p{Mul(ry.m, Of(k1).m), ry.d + k1.digits};
+        RefNumber p{Mul(ry.m, Of(k1).m), ry.d + k1.digits()};
         Normalise(p);
-        ry = RefNumber{Div(p.m, Of(k2).m), p.d - k2.digits};
+        ry = RefNumber{Div(p.m, Of(k2).m), p.d - k2.digits()};
         Normalise(ry);
         ASSERT_TRUE(Same(y, ry)) << "step " << i;
     }
@@ -506,8 +506,8 @@ long Exponent10Of(const RefNumber& v) {
 // a + b and a - b in both orders, their orders of magnitude, and a second sum on each result
 // (which carries the digit count of its integer into the next sum), against the model.
 void CheckSums(const BigNumber& a, const BigNumber& b) {
-    SCOPED_TRACE(a.number.ToString() + " g" + std::to_string(a.digits) + " , " + b.number.ToString() + " g" +
-                 std::to_string(b.digits));
+    SCOPED_TRACE(a.number().ToString() + " g" + std::to_string(a.digits()) + " , " + b.number().ToString() + " g" +
+                 std::to_string(b.digits()));
     const RefNumber ra = Of(a), rb = Of(b);
     for (const bool subtract : {false, true}) {
         const BigNumber ab = subtract ? a - b : a + b, ba = subtract ? b - a : b + a;
@@ -553,24 +553,24 @@ TEST(ReferenceModel, SumsOfNumbersFarApartInSizeMatchTheStepwiseAlgorithms) {
             }
         }
     }
-    // Fields written directly: a mantissa out of range whose integer's digit count is known, and
+    // Parts written without normalising: a mantissa out of range whose integer's digit count is known, and
     // negative group counts.
     BigNumber wide = BigNumber::Parse("999.5M");
-    wide.number = wide.number.MultiplyByTen();  // 9995, not normalised
+    wide.number(wide.number().MultiplyByTen());  // 9995, not normalised
     CheckSums(wide, BigNumber::Parse("7"));
     BigNumber below = BigNumber::Parse("1.5");
-    below.digits = -1;
+    below.digits(-1);
     BigNumber further = BigNumber::Parse("7");
-    further.digits = -3;
+    further.digits(-3);
     CheckSums(below, further);
     // A mantissa replaced by assignment (copy and move, inline and GMP forms) leaves no digit
     // count of the old integer behind.
     BigNumber held = BigNumber::Parse("1.5f") + BigNumber::Parse("7");
     const BigDecimal longer = BigDecimal::Parse("123.45678901234567890123456789012345678901");
     for (const BigDecimal& next : {BigDecimal::Parse("12.5"), longer, BigDecimal::Parse("999.75"), BigDecimal(7)}) {
-        held.number = next;
+        held.number(next);
         CheckSums(held, BigNumber::Parse("3"));
-        held.number = BigDecimal(next);
+        held.number(BigDecimal(next));
         CheckSums(held, BigNumber::Parse("3"));
         held = held + BigNumber::Parse("1.25f");
         CheckSums(held, BigNumber::Parse("3"));

@@ -16,7 +16,7 @@
 #include "game/persistence/BaseDictCollection.h"
 #include "game/persistence/FileSave.h"
 #include "game/persistence/PersistenceManager.h"
-#include "tests/engine/platform/WithoutFileOverride.h"
+#include "tests/support/WithoutFileOverride.h"
 
 using namespace Modules::Database;
 namespace fs = std::filesystem;

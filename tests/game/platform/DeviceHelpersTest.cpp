@@ -18,6 +18,7 @@
 #include "game/platform/IphoneXScreenUtils.h"
 #include "game/platform/LanguageUtils.h"
 #include "game/platform/VersionUtils.h"
+#include "tests/support/TestSupport.h"
 
 using engine::SystemLanguage;
 using namespace Modules::Utilities;
@@ -129,8 +130,9 @@ TEST(DeviceFactsTest, FactsOfThisDesktop) {
 }
 
 TEST(AttributionIdsTest, GeneratedOnceAndKept) {
-    const auto folder = std::filesystem::temp_directory_path() / ("crew_ids_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    // A data folder not made yet: the ids make it.
+    const testsupport::TempFolder parent("crew-ids");
+    const auto folder = parent / "data";
     const auto first = AttributionIds::LoadOrCreate(folder);
     EXPECT_EQ(first.first.size(), 36u);
     EXPECT_NE(first.first, first.second);
@@ -147,7 +149,6 @@ TEST(AttributionIdsTest, GeneratedOnceAndKept) {
     EXPECT_EQ(DeviceFacts::AndroidID(), fresh.first);
     EXPECT_EQ(DeviceFacts::IDFA(), fresh.second);
     engine::Application::SetPersistentDataPath("");
-    std::filesystem::remove_all(folder);
 }
 
 namespace {

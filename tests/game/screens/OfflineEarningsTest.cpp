@@ -5,7 +5,7 @@
 #include "game/persistence/PersistenceManager.h"
 #include "game/screens/OfflineView.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/screens/GameRun.h"
+#include "tests/support/GameWorld.h"
 
 using Data::DBCollection::CommonDataCollection;
 using Modules::Patterns::BigNumber;
@@ -58,8 +58,11 @@ TEST(OfflineEarningsTest, TheAmountIsExactWholeCoinsAtAnySize) {
     EXPECT_TRUE(OfflineEarnings::Earned(BigNumber::Zero, 3600).IsZero());
 }
 
-class OfflineViewTest : public screentest::GameRun {
+class OfflineViewTest : public testsupport::GameWorld {
 protected:
+    // A still wall clock; each test starts its runs, past the loading window.
+    OfflineViewTest() : GameWorld({.clock = NOW, .startInSetUp = false, .startRunsFor = 3}) {}
+
     // A previous run that ended `away` seconds ago.
     static void EndedAgo(int64_t away) { CommonDataCollection::SetOfflineTimestamp(NOW - away); }
     static int64_t StoredStamp() {

@@ -11,7 +11,7 @@
 #include "game/ui/SoundManager.h"
 #include "game/ui/StateSwitchBtn.h"
 #include "game/ui/WindowID.h"
-#include "tests/game/screens/GameRun.h"
+#include "tests/support/GameWorld.h"
 
 using Data::DBCollection::CommonDataCollection;
 using Runtime::SettingView;
@@ -20,8 +20,11 @@ using Runtime::WindowID;
 
 namespace {
 
-class SettingViewTest : public screentest::GameRun {
+class SettingViewTest : public testsupport::GameWorld {
 protected:
+    // A still wall clock; each test starts its runs, past the loading window.
+    SettingViewTest() : GameWorld({.clock = NOW, .startInSetUp = false, .startRunsFor = 3}) {}
+
     SettingView* OpenSettings() {
         Press(WindowID::HomeView, "BtnSetting");
         RunFor(0.5f);
@@ -86,7 +89,7 @@ TEST_F(SettingViewTest, ResetAsksFirstThenClearsEverySaveAndStartsAsAFirstRun) {
     Data::Manager::UpgradeDataManager::Instance().UpgradeGeneralItemLv(1002);
     Data::Manager::ArmsDataManager::Instance().AddArms(10001, 5);
     Data::Manager::ArmsDataManager::Instance().MountArms(10001, 2);
-    Data::Manager::PlayerDataManager::Instance().CashCaseAmount = Modules::Patterns::BigNumber(40.0);
+    Data::Manager::PlayerDataManager::Instance().Case().SetAmount(Modules::Patterns::BigNumber(40.0));
     SettingView* view = OpenSettings();
     ASSERT_NE(view, nullptr);
     Press(WindowID::SettingView, "Panel/Music/Switch");  // a setting, kept by the reset

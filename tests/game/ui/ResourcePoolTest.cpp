@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/PngWriter.h"
 #include "engine/ui/Sprite.h"
+#include "tests/support/TestSupport.h"
 
 using namespace Runtime;
 
@@ -18,7 +19,7 @@ namespace {
 class ResourcePoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("resourcepool-test-" + std::to_string(::getpid()));
+        dir = folder.path();
         std::filesystem::create_directories(dir / "Resources/Prefabs/Game");
         std::filesystem::create_directories(dir / "Resources/Custom");
         std::filesystem::create_directories(dir / "Resources/Json");
@@ -37,10 +38,10 @@ protected:
         ResourcePool::Instance().SetSpriteSources(nullptr, nullptr);
         engine::Application::SetDataPath("");
         engine::Resources::ClearCache();
-        std::filesystem::remove_all(dir);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / "Resources" / rel) << text; }
 
+    testsupport::TempFolder folder{"resourcepool-test"};
     std::filesystem::path dir;
     std::vector<std::string> errors;
     int token = 0;

@@ -28,6 +28,7 @@
 #include "game/ui/WindowID.h"
 #include "game/ui/WindowTransition.h"
 #include "tests/game/ui/UiFixture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace Runtime;
 
@@ -36,8 +37,7 @@ namespace {
 class ShippedUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        save = std::filesystem::temp_directory_path() / ("streetcrew-uisandbox-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(save);
+        save = folder.path();
         engine::Application::SetDataPath(std::string(STREETCREW_SOURCE_DIR) + "/assets");
         engine::Application::SetPersistentDataPath(save.string());
         engine::Resources::ClearCache();
@@ -65,11 +65,10 @@ protected:
         ResourcePool::Instance().Clear();
         engine::Resources::ClearCache();
         engine::Application::SetDataPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(save, ec);
     }
     void Step(int frames) { app->RunFrames(frames, 1.0f / 45.0f); }
 
+    testsupport::TempFolder folder{"streetcrew-uisandbox"};
     std::filesystem::path save;
     std::unique_ptr<engine::HeadlessApp> app;
     std::shared_ptr<uitest::CountingHaptics::Log> haptics;

@@ -25,6 +25,7 @@
 #include "game/ui/ResourcePool.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/TestSupport.h"
 
 namespace uitest {
 
@@ -57,9 +58,7 @@ inline engine::GameObject* UiObject(const std::string& name, engine::GameObject*
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("streetcrew-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        dir = folder.path();
         for (const char* sub : {"Resources/Prefabs/Windows", "Resources/Prefabs/WindowItems", "Scenes", "save"})
             std::filesystem::create_directories(dir / sub);
         engine::Application::SetDataPath(dir.string());
@@ -89,8 +88,6 @@ protected:
         Runtime::ResourcePool::Instance().Clear();
         engine::Resources::ClearCache();
         engine::Application::SetDataPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // The manager with its five canvases (layer 0 a world-space one at the origin) and the game
@@ -133,6 +130,7 @@ protected:
         return false;
     }
 
+    testsupport::TempFolder folder{"streetcrew-ui"};
     std::filesystem::path dir;
     std::unique_ptr<engine::HeadlessApp> app;
     engine::GameObject* root = nullptr;

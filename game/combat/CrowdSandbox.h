@@ -1,7 +1,8 @@
 #pragma once
-// Sets up the crowd sandbox scene the way the home screen sets up a level: loads the level's
-// graph, then wires the player object found by name (joystick, camera follower, the level's
-// birth points) and fills its flock to `_Members`.
+// Starts the crowd sandbox scene the way the screens start a level (StartLevel), with a plain
+// floor for a level: loads its graph, then wires the player object found by name (joystick,
+// camera follower, the floor's birth points) and fills its flock to `_Members`. It sits with the
+// fight sandbox, beside the one function that starts every level.
 #include <string>
 
 #include "engine/core/Behaviour.h"
