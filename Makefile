@@ -1,5 +1,5 @@
 # Thin wrapper: the two set-up commands of the README, and the benchmarks.
-.PHONY: play build test bench report graphs atlases icons sounds deps fuzz format
+.PHONY: play build test bench report graphs atlases icons sounds deps fuzz format web web-serve web-test
 
 deps:
 	./scripts/install-deps
@@ -66,3 +66,21 @@ fuzz:
 format:
 	./scripts/install-deps format
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The game in a browser page (build/web): emscripten and the wasm libraries first (the libraries
+# are built once, into build/web-deps). `make web-serve` serves it on WEB_HOST:WEB_PORT;
+# WEB_HOST=0.0.0.0 opens it to the phones of the same network.
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+web:
+	./scripts/install-deps web
+	cmake --preset web
+	cmake --build --preset web
+
+web-serve: web
+	node web/serve.mjs build/web --host $(WEB_HOST) --port $(WEB_PORT)
+
+# Headless Chromium plays the page: the built-in player clears level 1, a reload keeps the
+# progress, touches move the boss, no console errors. Also reports download size and start-up.
+web-test: web
+	node --experimental-websocket web/test/browser-test.mjs build/web

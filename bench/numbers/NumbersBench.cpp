@@ -1,14 +1,24 @@
 // Workloads W1 to W6 of the big-number comparison: each benchmark iteration is one whole run of
 // N operations; five timed runs after an untimed warm-up, median (with min and max) reported as
 // operations per second. Check values are printed before the figures.
+//
+// When the peer benchmark is installed (a copy of shared/bench/peers-bignum with its packages,
+// /tmp/peers-bignum by default, or the folder BIGNUM_PEERS names), its double-mantissa library
+// runs first, in this same run, and a table sets each of our figures beside its figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/numbers/BigNumber.h"
 
@@ -175,6 +185,103 @@ BENCHMARK(BM_W4_Format)->Apply(Configure);
 BENCHMARK(BM_W5_Parse)->Apply(Configure);
 BENCHMARK(BM_W6_Compare)->Apply(Configure);
 
+// --- the peer ---------------------------------------------------------------------------
+
+struct Figure {
+    double median = 0, min = 0, max = 0;
+};
+
+std::filesystem::path PeerFolder() {
+    const char* chosen = std::getenv("BIGNUM_PEERS");
+    return chosen != nullptr && chosen[0] != '\0' ? std::filesystem::path(chosen) : "/tmp/peers-bignum";
+}
+
+// The double-mantissa library's figures by workload (W1 .. W6, W4b), or none when the peer is
+// not installed or does not run.
+std::optional<std::map<std::string, Figure>> RunPeer() {
+    const std::filesystem::path folder = PeerFolder();
+    std::error_code ec;
+    if (!std::filesystem::exists(folder / "bench.mjs", ec) ||
+        !std::filesystem::exists(folder / "node_modules" / "break_infinity.js", ec)) {
+        std::printf("Peer benchmark not installed in %s (see shared/bench/peers-bignum/README.md): no comparison.\n",
+                    folder.c_str());
+        return std::nullopt;
+    }
+    std::printf("Running the peer (break_infinity.js) in %s ...\n", folder.c_str());
+    std::fflush(stdout);
+    // The folder is ours to choose, but it goes through the shell quoted all the same.
+    std::string quoted = "'";
+    for (const char c : folder.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    const std::string command = "cd " + quoted + " && node bench.mjs --lib=break_infinity 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return std::nullopt;
+    std::string output;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof(buf), pipe)) > 0;) output.append(buf, n);
+    const int status = pclose(pipe);
+    if (status != 0 || output.empty()) {
+        std::printf("The peer did not run (status %d): no comparison.\n", status);
+        return std::nullopt;
+    }
+    std::map<std::string, Figure> figures;
+    try {
+        const nlohmann::json report = nlohmann::json::parse(output);
+        for (const auto& [name, w] : report.at("workloads").items())
+            figures[name] = {w.at("opsPerSec").get<double>(), w.at("minOpsPerSec").get<double>(),
+                             w.at("maxOpsPerSec").get<double>()};
+    } catch (const nlohmann::json::exception& e) {
+        std::printf("The peer's report does not read (%s): no comparison.\n", e.what());
+        return std::nullopt;
+    }
+    return figures;
+}
+
+// Keeps the median, min and max ops/s of each workload as the console shows them.
+class FigureReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override {
+        for (const Run& run : reports) {
+            const auto counter = run.counters.find("ops/s");
+            if (counter == run.counters.end()) continue;
+            const std::string name = run.run_name.function_name;  // BM_W1_AddChain
+            const std::string workload = name.substr(3, 2);
+            Figure& f = figures[workload];
+            if (run.aggregate_name == "median") f.median = counter->second.value;
+            if (run.aggregate_name == "min") f.min = counter->second.value;
+            if (run.aggregate_name == "max") f.max = counter->second.value;
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+    std::map<std::string, Figure> figures;
+};
+
+void PrintComparison(const std::map<std::string, Figure>& ours, const std::map<std::string, Figure>& peer) {
+    auto rate = [](double r) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.2f M", r / 1e6);
+        return std::string(text);
+    };
+    std::printf("\nOurs against the double-mantissa peer (break_infinity.js), same run, ops/s median (min..max):\n");
+    std::printf("| workload | ours | peer | ours / peer |\n| --- | ---: | ---: | ---: |\n");
+    auto row = [&](const std::string& label, const std::string& w, const std::string& p) {
+        const auto o = ours.find(w);
+        const auto q = peer.find(p);
+        if (o == ours.end() || q == peer.end() || q->second.median <= 0) return;
+        std::printf("| %s | %s (%s..%s) | %s (%s..%s) | %.2fx |\n", label.c_str(), rate(o->second.median).c_str(),
+                    rate(o->second.min).c_str(), rate(o->second.max).c_str(), rate(q->second.median).c_str(),
+                    rate(q->second.min).c_str(), rate(q->second.max).c_str(), o->second.median / q->second.median);
+    };
+    row("W1 add-chain", "W1", "W1");
+    row("W2 mixed-magnitude add", "W2", "W2");
+    row("W3 multiply-divide", "W3", "W3");
+    row("W4 format (peer: plain text)", "W4", "W4");
+    row("W4 format (peer: W4b, 4 digits)", "W4", "W4b");
+    row("W5 parse", "W5", "W5");
+    row("W6 compare", "W6", "W6");
+    std::fflush(stdout);
+}
+
 void PrintChecks() {
     const BigNumber total = W1Run();
     const BigDecimal exact = total.ToDecimal();
@@ -204,7 +311,10 @@ int main(int argc, char** argv) {
     PrintChecks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const auto peer = RunPeer();
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (peer) PrintComparison(reporter.figures, *peer);
     return 0;
 }

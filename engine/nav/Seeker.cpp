@@ -33,8 +33,8 @@ void Seeker::Update() {
     // Listeners may subscribe, unsubscribe or ask again while being told.
     const auto listeners = listeners_;
     for (const auto& [token, callback] : listeners) {
-        const bool still =
-            std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l.first == token; });
+        const bool still = std::any_of(listeners_.begin(), listeners_.end(),
+                                       [&wanted = token](const auto& l) { return l.first == wanted; });
         if (!still || IsDestroyed()) continue;
         try {
             callback(path);

@@ -41,6 +41,10 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
+    // Told as each write transaction commits, before SQLite returns, so it may only schedule
+    // work: the browser build copies the store to the page's persistent storage after the frame.
+    static inline void (*commitListener)() = nullptr;
+
     const std::filesystem::path& file() const { return file_; }
     // Where a damaged file found at the open was moved; empty when none was.
     const std::filesystem::path& setAsideFile() const { return setAside_; }

@@ -195,7 +195,8 @@ int AtlasPacker::PackFolder(const std::string& folder, const std::string& outBas
     if (inputs.empty()) throw ArgumentException("No PNG images in " + folder);
     for (auto& [name, s] : perSprite) {
         const std::string p = "/sprites/" + name;
-        auto in = std::find_if(inputs.begin(), inputs.end(), [&](const AtlasInput& a) { return a.name == name; });
+        auto in = std::find_if(inputs.begin(), inputs.end(),
+                               [&wanted = name](const AtlasInput& a) { return a.name == wanted; });
         if (in == inputs.end()) throw ContentException(settingsName, p, "no image " + name + ".png in the folder");
         if (!s.is_object()) throw ContentException(settingsName, p, "expected an object");
         for (auto it = s.begin(); it != s.end(); ++it) {

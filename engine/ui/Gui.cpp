@@ -156,7 +156,11 @@ void EnsureContext() {
     auto* sdl = Display::headless() ? nullptr : dynamic_cast<SdlWindow*>(&Display::window());
     if (sdl && sdl->sdlWindow()) {
         ImGui_ImplSDL2_InitForOpenGL(sdl->sdlWindow(), sdl->glContext());
+#if defined(__EMSCRIPTEN__)
+        ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
         ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
         SdlWindow::eventObserver = &Observe;
         s.windowed = true;
     }

@@ -6,7 +6,7 @@
 //   2. API       construction, copies, arithmetic, comparison, hashing, conversions out
 //   3. Text      the locale separator, Parse, ToString, ToFloat, the serialization record
 //   4. Helpers   the algorithm helpers (IncreaseDecimals, MultiplyByTen, TrimDecimals, ...)
-//                and BigNumber's (Exponent10, InNormalRange, ScaleInteger, DivideByPow10, ...)
+//                and BigNumber's (Exponent10, ScaleInteger, DivideByPow10, ...)
 //
 // The 128-bit helpers live in Int128.h and the pool of integer buffers in IntegerPool.h. Every
 // kernel tries the inline form first and falls back to GMP when a step would leave it, so
@@ -58,10 +58,17 @@ inline int32_t CheckedCount(int64_t count) {
     return static_cast<int32_t>(count);
 }
 
-// Refuses an integer estimated to need more than MaxIntegerBits, before it is built.
-inline void CheckBits(double estimatedBits) {
-    if (estimatedBits > static_cast<double>(BigDecimal::MaxIntegerBits)) [[unlikely]]
+// The size cap: a result whose integer needs more than MaxIntegerBits bits is refused, any other
+// is computed. Sizes are estimated before anything is built, to within a few bits; an estimate
+// that close to the cap is settled by the exact length of the integer once built (CheckBuilt).
+constexpr double kCapBand = 8;
+
+// Refuses a result estimated beyond the cap; true when the built integer must be measured.
+inline bool CheckBits(double estimatedBits) {
+    constexpr auto kCap = static_cast<double>(BigDecimal::MaxIntegerBits);
+    if (estimatedBits > kCap + kCapBand) [[unlikely]]
         ThrowTooLarge();
+    return estimatedBits >= kCap - kCapBand;
 }
 
 // Bit length of |z|, from its top limb.
@@ -69,6 +76,12 @@ inline int64_t BitsOf(mpz_srcptr z) {
     const int n = std::abs(z->_mp_size);
     if (n == 0) return 0;
     return int64_t{64} * n - std::countl_zero(static_cast<uint64_t>(z->_mp_d[n - 1]));
+}
+
+// Refuses a built integer over the cap (after CheckBits asked for it).
+inline void CheckBuilt(mpz_srcptr z) {
+    if (BitsOf(z) > BigDecimal::MaxIntegerBits) [[unlikely]]
+        ThrowTooLarge();
 }
 
 // Compares the magnitudes of two limb vectors of the same length n, from the top limb down
@@ -97,6 +110,8 @@ public:
 
     // Bit length of 10^k for k below kCached.
     int64_t Bits(uint64_t k) const { return bits_[k]; }
+    // 10^k for k below kCached.
+    mpz_srcptr Cached(uint64_t k) const { return values_[k].get_mpz_t(); }
 
 private:
     Pow10Cache() : values_(kCached), bits_(kCached) {
@@ -326,6 +341,14 @@ struct BigDecimal::Impl {
         return TakeMpz(z, count);
     }
 
+    // CheckBuilt on an integer this kernel owns: released before the error.
+    static void MeasureOrRelease(mpz_ptr z) {
+        if (BitsOf(z) > MaxIntegerBits) {
+            IntegerPool::Release(z);
+            ThrowTooLarge();
+        }
+    }
+
     // Takes ownership of an initialised z.
     static BigDecimal TakeMpz(mpz_ptr z, int32_t count) {
         BigDecimal r;
@@ -410,9 +433,14 @@ struct BigDecimal::Impl {
         return BitsOf(&v.rep_.z);
     }
 
+    // Estimated bit length of v * 10^k (at most one over, never under).
+    static double ScaledBits(const BigDecimal& v, uint64_t k) {
+        return static_cast<double>(Bits(v)) + static_cast<double>(k) * kLog2Of10;
+    }
     // Refuses v * 10^k when it would pass the size cap; callers check before they take buffers.
-    static void CheckScaled(const BigDecimal& v, uint64_t k) {
-        if (k != 0 && v.Sign() != 0) CheckBits(static_cast<double>(Bits(v)) + static_cast<double>(k) * kLog2Of10);
+    // True when the built integer must be measured.
+    static bool CheckScaled(const BigDecimal& v, uint64_t k) {
+        return k != 0 && v.Sign() != 0 && CheckBits(ScaledBits(v, k));
     }
 
     // z = v * 10^k (checked with CheckScaled).
@@ -434,8 +462,10 @@ struct BigDecimal::Impl {
         const int32_t count = CheckedCount(c);
         const auto sa = static_cast<uint64_t>(c - ca), sb = static_cast<uint64_t>(c - cb);
         if (BigDecimal inlineSum; AddScaledInline(a, extraA, b, extraB, subtract, inlineSum)) return inlineSum;
-        CheckScaled(a, sa);
-        CheckScaled(b, sb);
+        // The sum has at most one bit more than the longer aligned operand, and when that one is
+        // beyond the cap, at most one less.
+        const double bitsA = a.Sign() == 0 ? 0 : ScaledBits(a, sa), bitsB = b.Sign() == 0 ? 0 : ScaledBits(b, sb);
+        const bool measure = CheckBits(std::max(bitsA, bitsB) + 1);
         mpz_t r;
         IntegerPool::Acquire(r);
         SetScaled(r, a, sa);
@@ -453,6 +483,7 @@ struct BigDecimal::Impl {
             else
                 mpz_addmul(r, vb.get(), p);
         }
+        if (measure) MeasureOrRelease(r);
         return TakeMpz(r, count);
     }
 
@@ -566,12 +597,45 @@ struct BigDecimal::Impl {
             // |na| < 10^-e <= |nb * 10^-e|: the quotient is 0 and not exact.
             return BigDecimal(0, kDivisionDigits);
         }
-        if (e > 0) CheckScaled(a, static_cast<uint64_t>(e));
-        return DivideScaled(a, b, e, steal);
+        // The quotient has about as many bits as the dividend less the divisor's (at most one
+        // more); the scaled dividend it is built from stays within the cap plus the divisor.
+        auto quotientBits = [&](int64_t scale) {
+            return scale > 0 ? ScaledBits(a, static_cast<uint64_t>(scale)) - static_cast<double>(Bits(b)) + 1 : 0.0;
+        };
+        if (quotientBits(e) > static_cast<double>(MaxIntegerBits) + kCapBand) [[unlikely]] {
+            // Beyond the cap with 100 decimals; an exact quotient may need far fewer.
+            if (quotientBits(s) > static_cast<double>(MaxIntegerBits) + kCapBand) ThrowTooLarge();
+            const int64_t k = ExactDecimals(a, b, s);
+            if (k < 0) ThrowTooLarge();
+            return DivideScaled(a, b, s + k, steal, CheckBits(quotientBits(s + k)), k);
+        }
+        return DivideScaled(a, b, e, steal, e > 0 && CheckBits(quotientBits(e)), kDivisionDigits);
+    }
+
+    // The fewest decimals of the exact quotient (na / nb) * 10^s, s >= -kDivisionDigits, or -1
+    // when it needs more than 100 (or has no finite expansion): the reduced divisor is then
+    // not 2^p * 5^q with p, q <= 100.
+    static int64_t ExactDecimals(const BigDecimal& a, const BigDecimal& b, int64_t s) {
+        mpz_class n, d, scratch;
+        mpz_abs(n.get_mpz_t(), View(a).get());
+        mpz_abs(d.get_mpz_t(), View(b).get());
+        if (s > 0) mpz_mul(n.get_mpz_t(), n.get_mpz_t(), Pow10(static_cast<uint64_t>(s), scratch));
+        if (s < 0) mpz_mul(d.get_mpz_t(), d.get_mpz_t(), Pow10(static_cast<uint64_t>(-s), scratch));
+        mpz_class g;
+        mpz_gcd(g.get_mpz_t(), n.get_mpz_t(), d.get_mpz_t());
+        mpz_divexact(d.get_mpz_t(), d.get_mpz_t(), g.get_mpz_t());
+        const auto twos = static_cast<int64_t>(mpz_scan1(d.get_mpz_t(), 0));
+        mpz_tdiv_q_2exp(d.get_mpz_t(), d.get_mpz_t(), static_cast<mp_bitcnt_t>(twos));
+        const mpz_class five(5);
+        const auto fives = static_cast<int64_t>(mpz_remove(d.get_mpz_t(), d.get_mpz_t(), five.get_mpz_t()));
+        if (d != 1) return -1;
+        const int64_t k = std::max(twos, fives);
+        return k <= kDivisionDigits ? k : -1;
     }
 
     // trunc(na * 10^e / nb) with its decimals (100, fewer when exact), built in place.
-    static BigDecimal DivideScaled(const BigDecimal& a, const BigDecimal& b, int64_t e, BigDecimal* steal) {
+    static BigDecimal DivideScaled(const BigDecimal& a, const BigDecimal& b, int64_t e, BigDecimal* steal, bool measure,
+                                   int64_t decimals = kDivisionDigits) {
         BigDecimal r;
         mpz_ptr q = &r.rep_.z;
         std::optional<MpzView> viewA;
@@ -620,8 +684,9 @@ struct BigDecimal::Impl {
                 mpz_clear(rem);
             }
         }
-        int64_t k = kDivisionDigits;
-        if (exact) k -= StripZeros(q, kDivisionDigits);
+        int64_t k = decimals;
+        if (exact) k -= StripZeros(q, decimals);
+        if (measure) CheckBuilt(q);  // r owns q and releases it
         Settle(r, static_cast<int32_t>(k));
         return r;
     }
@@ -655,18 +720,35 @@ struct BigDecimal::Impl {
         const int32_t ca = Trimmed(a, n.get_mpz_t());
         const int32_t cb = Trimmed(b, d.get_mpz_t());
         const int32_t t = std::max(ca, cb);
-        mpz_class scratch;
-        if (t > ca && sgn(n) != 0) {
-            CheckBits(static_cast<double>(BitsOf(n.get_mpz_t())) + static_cast<double>(t - ca) * kLog2Of10);
-            mpz_mul(n.get_mpz_t(), n.get_mpz_t(), Pow10(static_cast<uint64_t>(t - ca), scratch));
-        }
-        if (t > cb) {
-            CheckBits(static_cast<double>(BitsOf(d.get_mpz_t())) + static_cast<double>(t - cb) * kLog2Of10);
-            mpz_mul(d.get_mpz_t(), d.get_mpz_t(), Pow10(static_cast<uint64_t>(t - cb), scratch));
-        }
+        // The remainder is below both |n| and |d| once aligned, so it never passes the cap; the
+        // scaled operand is not built where it would be long.
         mpz_t r;
         IntegerPool::Acquire(r);
-        mpz_tdiv_r(r, n.get_mpz_t(), d.get_mpz_t());
+        if (t > ca && sgn(n) != 0) {
+            // (n * 10^k) mod d = ((n mod d) * (10^k mod d)) mod d, on magnitudes, then n's sign.
+            mpz_class absD = abs(d), ten(10), power;
+            mpz_powm(power.get_mpz_t(), ten.get_mpz_t(), mpz_class(static_cast<unsigned long>(t - ca)).get_mpz_t(),
+                     absD.get_mpz_t());
+            mpz_abs(r, n.get_mpz_t());
+            mpz_mod(r, r, absD.get_mpz_t());
+            mpz_mul(r, r, power.get_mpz_t());
+            mpz_mod(r, r, absD.get_mpz_t());
+            if (sgn(n) < 0) mpz_neg(r, r);
+        } else if (t > cb) {
+            // n mod (d * 10^k) is n itself when |n| is plainly below the scaled divisor.
+            const auto k = static_cast<uint64_t>(t - cb);
+            const double lowestBits =
+                static_cast<double>(BitsOf(d.get_mpz_t()) - 2) + static_cast<double>(k) * kLog2Of10;
+            if (static_cast<double>(BitsOf(n.get_mpz_t())) < lowestBits) {
+                mpz_set(r, n.get_mpz_t());
+            } else {
+                mpz_class scratch;
+                mpz_mul(d.get_mpz_t(), d.get_mpz_t(), Pow10(k, scratch));
+                mpz_tdiv_r(r, n.get_mpz_t(), d.get_mpz_t());
+            }
+        } else {
+            mpz_tdiv_r(r, n.get_mpz_t(), d.get_mpz_t());
+        }
         return TakeMpz(r, t);
     }
 
@@ -777,7 +859,6 @@ BigDecimal& BigDecimal::AssignBig(const BigDecimal& other) {
             big_ = false;
         }
         SetWords(other.rep_.w[0], other.rep_.w[1]);
-        length_ = other.length_;
     }
     count_ = other.count_;
     return *this;
@@ -787,6 +868,7 @@ BigDecimal::BigDecimal(const mpz_class& value) : BigDecimal(value, 0) {}
 
 BigDecimal::BigDecimal(const mpz_class& value, int32_t decimalCount) : rep_(), count_(0), big_(false) {
     if (decimalCount < 0) throw engine::ArgumentOutOfRangeException("decimalCount");
+    CheckBuilt(value.get_mpz_t());
     *this = Impl::CopyMpz(value.get_mpz_t(), decimalCount);
 }
 
@@ -851,21 +933,25 @@ BigDecimal BigDecimal::Multiply(const BigDecimal& a, const BigDecimal& b) {
     const BigDecimal* big = a.big_ ? &a : &b;
     if (a.big_ != b.big_ && Impl::OneLimb(a.big_ ? b : a, m, negative)) {
         if (m == 0) return BigDecimal(0, count);
-        if (int64_t{64} * (std::abs(big->rep_.z._mp_size) + 1) > MaxIntegerBits)
-            CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
-        return Impl::MultiplyBigByLimb(&big->rep_.z, m, negative, count);
+        // The product has the bits of both factors, or one less.
+        const bool measure = int64_t{64} * (std::abs(big->rep_.z._mp_size) + 1) > MaxIntegerBits - 64 &&
+                             CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b)));
+        BigDecimal r = Impl::MultiplyBigByLimb(&big->rep_.z, m, negative, count);
+        if (measure && r.big_) CheckBuilt(&r.rep_.z);
+        return r;
     }
-    CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
+    const bool measure = CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b)));
     mpz_t r;
     IntegerPool::Acquire(r);
     mpz_mul(r, Impl::View(a).get(), Impl::View(b).get());
+    if (measure) Impl::MeasureOrRelease(r);
     return Impl::TakeMpz(r, count);
 }
 
 BigDecimal BigDecimal::MultiplyReusing(BigDecimal&& a, const BigDecimal& b) {
     if (!a.big_ || &a == &b) return Multiply(a, b);
     const int32_t count = CheckedCount(static_cast<int64_t>(a.count_) + b.count_);
-    CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b) - 1));
+    const bool measure = CheckBits(static_cast<double>(Impl::Bits(a) + Impl::Bits(b)));
     mpz_t z;
     IntegerPool::MoveHeader(z, &a.rep_.z);
     a.big_ = false;
@@ -881,6 +967,7 @@ BigDecimal BigDecimal::MultiplyReusing(BigDecimal&& a, const BigDecimal& b) {
     } else {
         mpz_mul(z, z, Impl::View(b).get());
     }
+    if (measure) Impl::MeasureOrRelease(z);
     return Impl::TakeMpz(z, count);
 }
 
@@ -922,15 +1009,17 @@ BigDecimal BigDecimal::Pow(const BigDecimal& baseValue, const mpz_class& exponen
     }
     const uint64_t n = mpz_get_ui(e.get_mpz_t());
     const int32_t count = CheckedCount(static_cast<int64_t>(base.count_) * static_cast<int64_t>(n));
+    bool measure = false;
     if (!unitMagnitude) {
-        // The result needs about n * log2|base| bits.
+        // The result has floor(n * log2|base|) + 1 bits.
         long exp2 = 0;
         const double fraction = std::fabs(mpz_get_d_2exp(&exp2, view.get()));  // in [0.5, 1)
-        CheckBits(static_cast<double>(n) * (static_cast<double>(exp2) + std::log2(fraction)));
+        measure = CheckBits(static_cast<double>(n) * (static_cast<double>(exp2) + std::log2(fraction)) + 1);
     }
     mpz_t z;
     IntegerPool::Acquire(z);
     mpz_pow_ui(z, view.get(), static_cast<unsigned long>(n));
+    if (measure) Impl::MeasureOrRelease(z);
     return Impl::TakeMpz(z, count);
 }
 
@@ -1066,6 +1155,7 @@ bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 }  // namespace
 
 std::string BigDecimal::DecimalSeparator() { return LocaleSeparator(); }
+const char* BigDecimal::DecimalSeparatorChars() noexcept { return LocaleSeparator(); }
 
 BigDecimal BigDecimal::Parse(std::string_view s) {
     const char* sep = LocaleSeparator();
@@ -1080,19 +1170,22 @@ BigDecimal BigDecimal::Parse(std::string_view s) {
     }
     // At most one separator: the locale's, "." or "," (text saved under another locale; the
     // text form never groups thousands, so a comma can only be a decimal separator).
+    // Leading zeros are not kept: digitCount counts the significant digits.
     u128 acc = 0;
     std::size_t digitCount = 0;
+    bool anyDigit = false;
     int64_t decimals = -1;
     std::string longDigits;
     for (std::size_t p = i; p < end;) {
         const char c = s[p];
         if (c >= '0' && c <= '9') {
+            anyDigit = true;
             if (digitCount < 38) {
                 acc = acc * 10 + static_cast<unsigned>(c - '0');
             } else {
                 longDigits.push_back(c);
             }
-            ++digitCount;
+            if (digitCount > 0 || c != '0') ++digitCount;
             if (decimals >= 0) ++decimals;
             ++p;
             continue;
@@ -1111,10 +1204,12 @@ BigDecimal BigDecimal::Parse(std::string_view s) {
         }
         ThrowFormat(s);
     }
-    if (digitCount == 0) ThrowFormat(s);
+    if (!anyDigit) ThrowFormat(s);
     if (decimals > std::numeric_limits<int32_t>::max()) ThrowFormat(s);
     const auto count = static_cast<int32_t>(std::max<int64_t>(decimals, 0));
     if (digitCount <= 38) return Impl::MakeSmall(Int128::WithSign(acc, negative), count);
+    // The same size cap as every operation's result.
+    const bool measure = CheckBits(static_cast<double>(digitCount) * kLog2Of10);
     char buf[48];
     char* start = Int128::WriteDigits(acc, buf + sizeof(buf) - 1);
     buf[sizeof(buf) - 1] = '\0';
@@ -1122,6 +1217,7 @@ BigDecimal BigDecimal::Parse(std::string_view s) {
     mpz_t z;
     mpz_init_set_str(z, digitsText.c_str(), 10);
     if (negative) mpz_neg(z, z);
+    if (measure) Impl::MeasureOrRelease(z);
     return Impl::TakeMpz(z, count);
 }
 
@@ -1327,22 +1423,26 @@ BigDecimal::DoubleParts BigDecimal::SplitDoubleIntoParts(double value) {
     return parts;
 }
 
-bool BigDecimal::InNormalRangeNearBounds() const {
-    if (!big_) return InlineInNormalRange();
+int BigDecimal::BigNormalExponent() const {
     const auto c = static_cast<uint64_t>(count_);
-    const Pow10Cache& cache = Pow10Cache::Get();
-    if (c + 3 < Pow10Cache::kCached) {
-        const int64_t bits = BitsOf(&rep_.z), low = cache.Bits(c), high = cache.Bits(c + 3);
-        if (bits > low && bits < high) return true;
-        if (bits < low || bits > high) return false;
-        // The same bit length as the bound, so the same number of limbs.
-        mpz_class unused;
-        mpz_srcptr bound = cache.At(bits == low ? c : c + 3, unused);
-        const int cmp = CompareLimbs(rep_.z._mp_d, bound->_mp_d, std::abs(rep_.z._mp_size));
-        return bits == low ? cmp >= 0 : cmp < 0;
+    if (c + 3 >= Pow10Cache::kCached) {
+        const int64_t e = Exponent10();
+        return e >= 0 && e < 3 ? static_cast<int>(e) : -1;
     }
-    const int64_t e = FloorLog10(&rep_.z) - static_cast<int64_t>(c);
-    return e >= 0 && e < 3;
+    // The bit length against those of 10^c .. 10^(c+3) settles it but at a bound's own length,
+    // where the limbs are compared with the bound (of the same length, so as many limbs; the
+    // top ones nearly always differ).
+    const Pow10Cache& cache = Pow10Cache::Get();
+    const int64_t bits = BitsOf(&rep_.z);
+    const int64_t b0 = cache.Bits(c), b1 = cache.Bits(c + 1), b2 = cache.Bits(c + 2), b3 = cache.Bits(c + 3);
+    if (bits < b0 || bits > b3) return -1;
+    const int n = std::abs(rep_.z._mp_size);
+    auto atLeast = [&](uint64_t k) { return CompareLimbs(rep_.z._mp_d, cache.Cached(k)->_mp_d, n) >= 0; };
+    if (bits == b0) return atLeast(c) ? 0 : -1;
+    if (bits == b1) return atLeast(c + 1) ? 1 : 0;
+    if (bits == b2) return atLeast(c + 2) ? 2 : 1;
+    if (bits == b3) return atLeast(c + 3) ? -1 : 2;
+    return bits < b1 ? 0 : (bits < b2 ? 1 : 2);
 }
 
 int64_t BigDecimal::Exponent10() const {
@@ -1361,10 +1461,11 @@ BigDecimal BigDecimal::ScaleInteger(int64_t k) const {
         i128 x = Impl::Small(*this);
         if (Int128::ScalePow10(x, static_cast<uint64_t>(k))) return Impl::MakeSmall(x, count_);
     }
-    Impl::CheckScaled(*this, static_cast<uint64_t>(k));
+    const bool measure = Impl::CheckScaled(*this, static_cast<uint64_t>(k));
     mpz_t z;
     IntegerPool::Acquire(z);
     Impl::SetScaled(z, *this, static_cast<uint64_t>(k));
+    if (measure) Impl::MeasureOrRelease(z);
     return Impl::TakeMpz(z, count_);
 }
 

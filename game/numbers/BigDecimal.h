@@ -5,10 +5,7 @@
 //
 // Integers that fit in 128 bits are held inline so that everyday money sums never allocate;
 // larger ones live in a GMP integer. The two forms never overlap: an integer that fits inline is
-// always held inline, so equality and hashing can look at the form first. An inline value may
-// also carry the number of decimal digits of its integer, known where it costs nothing or where
-// a value is normalised, so that sums of numbers far apart in size and orders of magnitude need
-// no digit count of their own.
+// always held inline, so equality and hashing can look at the form first.
 #include <any>
 #include <bit>
 #include <concepts>
@@ -48,6 +45,8 @@ public:
     // The current locale's number decimal separator; written by ToString, read by Parse
     // (Parse also accepts "." and "," so text saved under another locale still reads).
     static std::string DecimalSeparator();
+    // The same as a C string owned by the locale (valid until the locale changes).
+    static const char* DecimalSeparatorChars() noexcept;
 
     // --- construction -------------------------------------------------------------------
     constexpr BigDecimal() noexcept : rep_(), count_(0), big_(false) {}
@@ -80,7 +79,6 @@ public:
             CopyBigFrom(other);
         } else {
             SetWords(other.rep_.w[0], other.rep_.w[1]);
-            length_ = other.length_;
         }
     }
     // Word by word, or field by field for the GMP header: a single wider copy would wait for
@@ -92,7 +90,6 @@ public:
     BigDecimal& operator=(const BigDecimal& other) {
         if (!other.big_ && !big_) {
             SetWords(other.rep_.w[0], other.rep_.w[1]);
-            length_ = other.length_;
             count_ = other.count_;
             return *this;
         }
@@ -258,24 +255,14 @@ private:
             IntegerPool::MoveHeader(&rep_.z, &other.rep_.z);
         else
             SetWords(other.rep_.w[0], other.rep_.w[1]);
-        length_ = other.length_;
     }
-    // A new inline integer, its digit count not known.
+    // A new inline integer.
     void SetWords(uint64_t lowWord, uint64_t highWord) noexcept {
         rep_.w[0] = lowWord;
         rep_.w[1] = highWord;
-        length_ = kUnknownLength;
     }
-    // Switches to the GMP form, whose digit count is never kept.
-    void MarkBig() noexcept {
-        big_ = true;
-        length_ = kUnknownLength;
-    }
-    // Records the digit count of a non-zero inline integer; nothing for zero or the GMP form.
-    void NoteLength() noexcept {
-        if (big_ || length_ != kUnknownLength || (rep_.w[0] | rep_.w[1]) == 0) return;
-        length_ = static_cast<uint8_t>(Int128::FloorLog10Words(rep_.w[0], rep_.w[1]) + 1);
-    }
+    // Switches to the GMP form.
+    void MarkBig() noexcept { big_ = true; }
     // After a move out of the GMP form: a plain zero that owns nothing.
     void ResetToZero() noexcept {
         if (big_) {
@@ -344,15 +331,17 @@ private:
         out.count_ = static_cast<int32_t>(c);
         return true;
     }
-    // 1 <= |value| < 1000 for an inline value: 10^count <= |integer| < 10^(count + 3).
-    bool InlineInNormalRange() const noexcept {
+    // floor(log10(|value|)) when 1 <= |value| < 1000 (10^count <= |integer| < 10^(count + 3)),
+    // else -1, for an inline value: comparisons that do not wait on each other.
+    int InlineNormalExponent() const noexcept {
         const auto c = static_cast<std::size_t>(count_);
-        if (c >= Int128::kNormalBounds.size()) return false;  // |integer| < 2^127 < 10^39 <= 10^count
+        if (c >= Int128::kNormalBounds.size()) return -1;  // |integer| < 2^127 < 10^39 <= 10^count
         uint64_t lo = rep_.w[0], hi = rep_.w[1];
         Int128::TakeMagnitude(lo, hi);
         const Int128::u128 m = Int128::Join(lo, hi);
         const Int128::NormalBounds& bounds = Int128::kNormalBounds[c];
-        return m >= bounds.low && m < bounds.high;
+        if (m < bounds.low || m >= bounds.high) return -1;
+        return (m >= bounds.tens ? 1 : 0) + (m >= bounds.hundreds ? 1 : 0);
     }
 
     void CopyBigFrom(const BigDecimal& other);
@@ -362,21 +351,23 @@ private:
     // Fast helpers for BigNumber's normalisation and alignment; defined with the arithmetic.
     // floor(log10(|value|)) of a non-zero value.
     int64_t Exponent10() const;
-    // 1 <= |value| < 1000, the normalised mantissa range: 10^count <= |integer| < 10^(count+3).
-    // Bit lengths settle it inline but near the bounds.
-    bool InNormalRange() const {
-        if (!big_) return InlineInNormalRange();
+    // floor(log10(|value|)) when it is 0, 1 or 2 (the normalised mantissa range [1, 1000)),
+    // else -1; the value is not zero.
+    int NormalExponent() const {
+        if (!big_) return InlineNormalExponent();
+        // Bit lengths settle it but at the length of 10^count .. 10^(count+3) themselves.
         const auto c = static_cast<uint64_t>(count_);
-        if (c + 3 < Int128::kPow10BitsExactBelow) {
+        if (c + 3 < Int128::kPow10BitTable) {
             const int n = rep_.z._mp_size < 0 ? -rep_.z._mp_size : rep_.z._mp_size;
             const int64_t bits = int64_t{64} * n - std::countl_zero(static_cast<uint64_t>(rep_.z._mp_d[n - 1]));
-            const int64_t low = Int128::Pow10BitLength(c), high = Int128::Pow10BitLength(c + 3);
-            if (bits > low && bits < high) return true;
-            if (bits < low || bits > high) return false;
+            const uint16_t* b = &Int128::kPow10BitLengths[c];
+            const int64_t b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
+            if (bits < b0 || bits > b3) return -1;
+            if (bits != b0 && bits != b1 && bits != b2 && bits != b3) return (bits > b1 ? 1 : 0) + (bits > b2 ? 1 : 0);
         }
-        return InNormalRangeNearBounds();
+        return BigNormalExponent();
     }
-    bool InNormalRangeNearBounds() const;
+    int BigNormalExponent() const;
     // The first maxChars characters of ToString() into out, for an inline value whose locale
     // separator is one character: what BigNumber shows, without building the whole text. out
     // holds at least maxChars + 8 bytes. Returns the bytes written, or SIZE_MAX when the
@@ -399,11 +390,6 @@ private:
     Rep rep_;
     int32_t count_;
     bool big_;
-    // Decimal digits of the inline integer's magnitude (1 to 39), or kUnknownLength when not
-    // known, for zero and for the GMP form: any other length means an inline value. Beyond every
-    // real length, so that a bound on lengths also turns unknown ones away.
-    static constexpr uint8_t kUnknownLength = 0xFF;
-    uint8_t length_ = kUnknownLength;
 };
 
 inline constexpr BigDecimal BigDecimal::Zero{0, 0, 0};

@@ -1,6 +1,7 @@
 #include "game/numbers/BigNumber.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -81,33 +82,76 @@ BigNumber::BigNumber(BigDecimal&& n, int32_t d) : number_(std::move(n)), digits_
 BigNumber::BigNumber(std::string_view raw) : BigNumber(Parse(raw)) {}
 
 void BigNumber::Normalise() {
-    if (number_.Sign() == 0) return;
-    if (digits_ < 0 || !number_.InNormalRange()) NormaliseSlow();
-    number_.NoteLength();
+    if (number_.Sign() == 0) {
+        room_ = 0;
+        order_ = 0;
+        return;
+    }
+    const int e = digits_ < 0 ? -1 : number_.NormalExponent();
+    if (e < 0) [[unlikely]] {
+        NormaliseSlow();
+        Refresh();
+        return;
+    }
+    KeepNormal(e);
+}
+
+void BigNumber::Refresh() {
+    const int sign = number_.Sign();
+    if (sign == 0) {
+        room_ = 0;
+        order_ = 0;
+        return;
+    }
+    const int64_t e = number_.Exponent10();
+    const int64_t x = 3 * static_cast<int64_t>(digits_) + e + kOrderBias;
+    order_ = sign < 0 ? ~x : x;
+    const bool normal = number_.IsInline() && digits_ >= 0 && e >= 0 && e < 3;
+    room_ = normal ? RoomOf(number_.count_, static_cast<int>(e)) : 0;
+}
+
+int BigNumber::CompareSameOrderSlow(const BigNumber& other) const {
+    if (digits_ == other.digits_) return BigDecimal::Compare(number_, other.number_);
+    // Group counts apart (parts written plainly): the mantissa of more groups times
+    // 10^(3 * difference), which the equal orders of magnitude keep no longer than the other.
+    const bool more = digits_ > other.digits_;
+    const BigNumber& high = more ? *this : other;
+    const BigNumber& low = more ? other : *this;
+    const int64_t t = 3 * (static_cast<int64_t>(high.digits_) - low.digits_);
+    const BigDecimal& m = high.number_;
+    const BigDecimal scaled = t <= m.count_
+                                  ? m.ShiftDecimals(-t)
+                                  : m.ShiftDecimals(-static_cast<int64_t>(m.count_)).ScaleInteger(t - m.count_);
+    const int c = BigDecimal::Compare(scaled, low.number_);
+    return more ? c : -c;
 }
 
 void BigNumber::NormaliseSlow() {
     if (number_.Sign() == 0) return;
     int64_t d = digits_;
-    int64_t divisions = 0;  // pending divisions by 1000
+    int64_t up = 0, divisions = 0;  // multiplications by 1000, then divisions by 1000
     const int64_t e = number_.Exponent10();
     if (e >= 3) {
         divisions = e / 3;
         d += divisions;
     } else if (e < 0) {
-        const int64_t j = (-e + 2) / 3;
-        number_ = number_.ScaleInteger(3 * j);
-        d -= j;
+        up = (-e + 2) / 3;
+        d -= up;
     }
     if (d < 0) {
         divisions += -d;
         d = 0;
     }
-    if (divisions > 0) {
+    if (divisions == 0) {
+        if (up > 0) number_ = number_.ScaleInteger(3 * up);
+    } else {
         // Each division by 1000 cuts after 100 decimals; a chain of them cuts the same digits
         // as one division, but only the last one decides whether trailing zeros are trimmed.
-        if (divisions > 1) number_.DivideByPow10(3 * (divisions - 1));
-        number_.DivideByPow10(3);
+        // Multiplications before them only move the decimal point, so they go into the same
+        // change of decimal count: a tiny value is never built large only to be cut.
+        const int64_t net = up - divisions;
+        if (divisions > 1) number_.DivideByPow10(-3 * (net + 1));
+        number_.DivideByPow10(divisions > 1 ? 3 : -3 * net);
     }
     digits_ = CheckedDigits(d);
 }
@@ -253,6 +297,93 @@ std::string BigNumber::Notation(int32_t d) {
     return std::string(static_cast<std::size_t>(3 + beyond / 26), static_cast<char>('a' + beyond % 26));
 }
 
+namespace {
+
+// Two-digit groups "00" to "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+// The suffixes padded to two characters, so that one fixed-size copy writes any of them.
+struct PaddedSuffixes {
+    std::array<std::array<char, 2>, 57> text{};
+    std::array<uint8_t, 57> size{};
+};
+constexpr PaddedSuffixes kPaddedSuffixes = [] {
+    PaddedSuffixes t{};
+    for (std::size_t d = 0; d < t.size.size(); ++d) {
+        const std::string_view s = BigNumber::NOTATIONS[d];
+        for (std::size_t i = 0; i < s.size(); ++i) t.text[d][i] = s[i];
+        t.size[d] = static_cast<uint8_t>(s.size());
+    }
+    return t;
+}();
+
+// The decimal digits of q (exactly count of them, q < 10^count) ending at end.
+inline void WriteDigitsOf(uint64_t q, char* end, int count) {
+    while (count >= 2) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[static_cast<std::size_t>(2 * (q % 100))], 2);
+        q /= 100;
+        count -= 2;
+    }
+    if (count == 1) *--end = static_cast<char>('0' + q);
+}
+
+}  // namespace
+
+std::size_t BigNumber::ShortText(int n, char* out) const {
+    const BigDecimal& m = number_;
+    if (m.big_ || !m.FitsOneWord() || m.count_ > 19) return SIZE_MAX;
+    const char* sep = BigDecimal::DecimalSeparatorChars();
+    if (sep[1] != '\0') return SIZE_MAX;  // a separator of more than one byte
+    const auto v = static_cast<int64_t>(m.rep_.w[0]);
+    const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    const int c = m.count_;
+    const int length = magnitude == 0 ? 1 : Int128::FloorLog10(magnitude) + 1;
+    // The plain text is [-] whole [separator decimals], the digits left-padded with zeros to at
+    // least c + 1; of it the first n characters are kept.
+    const int pad = length > c ? 0 : c + 1 - length;
+    const int whole = length + pad - c;
+    int budget = n;
+    char* p = out;
+    if (v < 0 && budget > 0) {
+        *p++ = '-';
+        --budget;
+    }
+    const int takeWhole = whole < budget ? whole : budget;
+    budget -= takeWhole;
+    const bool separator = c > 0 && budget > 0;
+    const int takeDecimals = separator ? (c < budget - 1 ? c : budget - 1) : 0;
+    // The first keep characters of the padded digits: zeros, then the top digits of the integer.
+    // Every copy below has a fixed size (the buffers have room), so none is a call.
+    const int keep = takeWhole + takeDecimals;
+    const int zeros = keep < pad ? keep : pad;
+    const int top = keep - zeros;
+    char digits[kShortTextBuffer + 1];
+    std::memset(digits, '0', sizeof(digits));
+    if (top > 0) {
+        const uint64_t q = magnitude / Int128::Low(Int128::kPow10[static_cast<std::size_t>(length - top)]);
+        WriteDigitsOf(q, digits + keep, top);
+    }
+    std::memcpy(p, digits, sizeof(digits));
+    p += takeWhole;
+    if (separator) {
+        *p++ = sep[0];
+        std::memcpy(p, digits + takeWhole, sizeof(digits) - static_cast<std::size_t>(kShortTextChars));
+        p += takeDecimals;
+    }
+    const auto d = static_cast<std::size_t>(digits_);
+    std::memcpy(p, kPaddedSuffixes.text[d].data(), 2);
+    p += kPaddedSuffixes.size[d];
+    return static_cast<std::size_t>(p - out);
+}
+
 std::string BigNumber::ToString(int n) const {
     if (n < 0) throw engine::ArgumentOutOfRangeException("n");
     if (digits_ < 0 && !IsZero()) {
@@ -260,6 +391,16 @@ std::string BigNumber::ToString(int n) const {
         BigNumber normalised = *this;
         normalised.Normalise();
         return normalised.ToString(n);
+    }
+    if (n <= kShortTextChars && digits_ >= 0 && digits_ < static_cast<int32_t>(NOTATIONS.size())) {
+        char text[2 * kShortTextBuffer];
+        const std::size_t length = ShortText(n, text);
+        if (length != SIZE_MAX) {
+            // A fixed-size copy into the string's own buffer, then the length cut.
+            std::string out(text, kShortTextBuffer);
+            out.resize(length);
+            return out;
+        }
     }
     if (n <= 48 && digits_ >= 0 && digits_ < static_cast<int32_t>(NOTATIONS.size())) {
         // The common shapes: only the characters kept are written, with the suffix, in one go.

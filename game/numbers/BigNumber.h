@@ -56,8 +56,14 @@ public:
     const BigDecimal& Number() const noexcept { return number_; }
     int32_t Digits() const noexcept { return digits_; }
     // Plain writes of either part, without normalising (SetNumber and SetDigits normalise).
-    void number(BigDecimal n) noexcept { number_ = std::move(n); }
-    void digits(int32_t d) noexcept { digits_ = d; }
+    void number(BigDecimal n) {
+        number_ = std::move(n);
+        Refresh();
+    }
+    void digits(int32_t d) {
+        digits_ = d;
+        Refresh();
+    }
 
     // --- arithmetic (each returns a new normalised value) -------------------------------
     BigNumber Plus(const BigNumber& other) const { return AddOrSubtract(*this, other, false); }
@@ -113,21 +119,12 @@ public:
     }
 
     // --- comparison ---------------------------------------------------------------------
-    // Value order of normalised values; zeros of any group count are equal. Signs and group
-    // counts decide inline; only equal group counts compare mantissas.
+    // Value order; zeros of any group count are equal. The kept order of magnitude decides
+    // unless both have the same sign and order of magnitude; then the mantissas do.
     int CompareTo(const BigNumber& other) const {
-        const int64_t k = OrderKey(), o = other.OrderKey();
-        if (k == o) [[unlikely]] {
-            if (k == 0) return 0;  // both zero
-            // Same sign and group count: the mantissas decide; the same decimal count compares
-            // integers.
-            if (number_.IsInline() && other.number_.IsInline() && number_.count_ == other.number_.count_) {
-                const Int128::i128 x = number_.InlineValue(), y = other.number_.InlineValue();
-                return x < y ? -1 : (x > y ? 1 : 0);
-            }
-            return BigDecimal::Compare(number_, other.number_);
-        }
-        return k < o ? -1 : 1;
+        if (order_ != other.order_) [[likely]]
+            return order_ < other.order_ ? -1 : 1;
+        return CompareSameOrder(other);
     }
     // Same digits and representation-equal mantissas (1.5 and 1.50 differ).
     bool Equals(const BigNumber& other) const noexcept;
@@ -135,32 +132,15 @@ public:
     bool Equals(const std::any& obj) const;
     std::size_t GetHashCode() const noexcept;
 
-    bool IsPositive() const noexcept { return number_.Sign() > 0; }
-    bool IsNegative() const noexcept { return number_.Sign() < 0; }
-    bool IsZero() const noexcept { return number_.Sign() == 0; }
+    bool IsPositive() const noexcept { return order_ > 0; }
+    bool IsNegative() const noexcept { return order_ < 0; }
+    bool IsZero() const noexcept { return order_ == 0; }
 
     // floor(log10(|value|)), that is 3 * digits + floor(log10(|mantissa|)); 0 for a zero, which
-    // has no order of magnitude.
-    int64_t Exponent10() const {
-        if (number_.length_ != BigDecimal::kUnknownLength)
-            return 3 * static_cast<int64_t>(digits_) + number_.length_ - 1 - number_.count_;
-        if (number_.IsInline()) {
-            uint64_t lo = number_.rep_.w[0], hi = number_.rep_.w[1];
-            if ((lo | hi) == 0) return 0;
-            const auto c = static_cast<std::size_t>(number_.count_);
-            if (c + 3 < Int128::kPow10.size()) {
-                // A normalised mantissa lies in [10^c, 10^(c+3)): three comparisons that do not
-                // wait on each other, where a bit scan, a product and a lookup would.
-                uint64_t ml = lo, mh = hi;
-                Int128::TakeMagnitude(ml, mh);
-                const Int128::u128 m = Int128::Join(ml, mh);
-                if (m >= Int128::kPow10[c] && m < Int128::kPow10[c + 3])
-                    return 3 * static_cast<int64_t>(digits_) + (m >= Int128::kPow10[c + 1] ? 1 : 0) +
-                           (m >= Int128::kPow10[c + 2] ? 1 : 0);
-            }
-            return 3 * static_cast<int64_t>(digits_) + Int128::FloorLog10Words(lo, hi) - number_.count_;
-        }
-        return 3 * static_cast<int64_t>(digits_) + number_.Exponent10();
+    // has no order of magnitude. Kept in the value.
+    int64_t Exponent10() const noexcept {
+        const int64_t biased = order_ ^ (order_ >> 63);
+        return order_ == 0 ? 0 : biased - kOrderBias;
     }
 
     friend bool operator==(const BigNumber& a, const BigNumber& b) noexcept { return a.Equals(b); }
@@ -183,91 +163,136 @@ public:
 private:
     BigDecimal number_;
     int32_t digits_ = 0;
+    // Decimal digits the inline integer can still take on the left (38 less its length, so
+    // 37 at most) when the value is normalised, else 0: what a sum of numbers far apart reads.
+    uint8_t room_ = 0;
+    // Exponent10() + kOrderBias, its complement (~) for a negative value, 0 for a zero: it
+    // orders values of different sign or order of magnitude by itself. |Exponent10()| stays below 2^34: the group count
+    // is 32 bits, a mantissa's decimal count 31 bits and its integer at most MaxIntegerBits.
+    int64_t order_ = 0;
+    static constexpr int64_t kOrderBias = int64_t{1} << 36;
 
+    static constexpr uint8_t RoomOf(int32_t count, int e) noexcept {
+        const int length = count + e + 1;
+        return static_cast<uint8_t>(length < 38 ? 38 - length : 0);
+    }
     // The mantissa straight from an operation's result (no move of it) and the group count, not
     // yet normalised. The tag keeps it out of the overloads for (mantissa, group count).
     struct FromResult {};
     template <typename MakeMantissa>
     BigNumber(FromResult, MakeMantissa&& make, int32_t d) : number_(make()), digits_(d) {}
 
-    constexpr BigNumber(uint64_t low, uint64_t high, int32_t d) noexcept : number_(low, high, 0), digits_(d) {}
+    // A one-word integer mantissa below 1000 in magnitude, not zero: the shared constants.
+    constexpr BigNumber(uint64_t low, uint64_t high, int e) noexcept
+        : number_(low, high, 0),
+          room_(RoomOf(0, e)),
+          order_(static_cast<int64_t>(high) < 0 ? ~(kOrderBias + e) : kOrderBias + e) {}
+    // Normalises, then keeps the order of magnitude and the room.
     void Normalise();
     void NormaliseSlow();
-
-    // Sign times (digits + 2^32): orders values by sign, then by group count (ascending when
-    // positive, descending when negative); zeros give 0 whatever their group count.
-    int64_t OrderKey() const noexcept {
-        return number_.SignBranchless() * (static_cast<int64_t>(digits_) + (int64_t{1} << 32));
+    // The kept parts of a value whose mantissa is already normalised, with e its exponent.
+    void KeepNormal(int e) noexcept {
+        const int64_t x = 3 * static_cast<int64_t>(digits_) + e + kOrderBias;
+        order_ = number_.Sign() < 0 ? ~x : x;
+        room_ = number_.IsInline() ? RoomOf(number_.count_, e) : 0;
     }
+    // The kept parts for any representation (also one written plainly).
+    void Refresh();
+    int CompareSameOrder(const BigNumber& other) const {
+        if (order_ == 0) return 0;  // both zero
+        // Same sign, order of magnitude and group count: the mantissas have the same order of
+        // magnitude, so the integer with fewer decimals scaled to the other's has no more digits
+        // than that one.
+        if (digits_ == other.digits_ && number_.IsInline() && other.number_.IsInline()) {
+            Int128::i128 x = number_.InlineValue(), y = other.number_.InlineValue();
+            const int32_t cx = number_.count_, cy = other.number_.count_;
+            const bool scaled = cx == cy || (cx < cy ? Int128::ScalePow10(x, static_cast<uint64_t>(cy - cx))
+                                                     : Int128::ScalePow10(y, static_cast<uint64_t>(cx - cy)));
+            if (scaled) return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        return CompareSameOrderSlow(other);
+    }
+    int CompareSameOrderSlow(const BigNumber& other) const;
 
-    // A number far smaller than the other one adds to it by one product (SumToLarger); any
-    // other sum aligns the two.
+    // A number far smaller than the other one (either operand) adds to it by one product
+    // (SumToLarger); any other sum aligns the two, out of line so that a loop of sums keeps its
+    // own values in registers.
     static BigNumber AddOrSubtract(const BigNumber& a, const BigNumber& b, bool subtract) {
         Words s;
-        if (a.digits_ > b.digits_) [[likely]] {
-            if (SumToLarger(a, b, false, subtract, s)) return BigNumber(s);
-        } else if (a.digits_ < b.digits_) {
-            if (SumToLarger(b, a, subtract, false, s)) return BigNumber(s);
-        }
+        if (SumToLarger(a, b, false, subtract, s) || SumToLarger(b, a, subtract, false, s)) [[likely]]
+            return BigNumber(s);
         return AddOrSubtractAligned(a, b, subtract);
     }
     // The smaller group count aligns to the larger: its mantissa gains 3 decimals a group. Two
     // inline mantissas whose aligned sum stays inline and in range never leave this function.
-    static BigNumber AddOrSubtractAligned(const BigNumber& a, const BigNumber& b, bool subtract) {
+    __attribute__((noinline)) static BigNumber AddOrSubtractAligned(const BigNumber& a, const BigNumber& b,
+                                                                    bool subtract) {
         const int64_t shift = 3 * (static_cast<int64_t>(a.digits_) - b.digits_);
         const int64_t extraA = shift < 0 ? -shift : 0, extraB = shift > 0 ? shift : 0;
         BigNumber r;  // the one object returned, so that it is built in the caller's place
         r.digits_ = shift >= 0 ? a.digits_ : b.digits_;
-        if (!BigDecimal::AddScaledInline(a.number_, extraA, b.number_, extraB, subtract, r.number_))
+        if (!BigDecimal::AddScaledInline(a.number_, extraA, b.number_, extraB, subtract, r.number_)) {
             r.number_ = BigDecimal::AddShifted(a.number_, extraA, b.number_, extraB, subtract);
-        else if (r.digits_ >= 0 && (r.number_.Sign() == 0 || r.number_.InlineInNormalRange()))
-            return r;
-        r.NormaliseSlow();
+        } else if (r.digits_ >= 0) {
+            if (r.number_.Sign() == 0) return r;  // order and room 0
+            if (const int e = r.number_.InlineNormalExponent(); e >= 0) {
+                r.KeepNormal(e);
+                return r;
+            }
+        }
+        r.Normalise();
         return r;
     }
     // An inline result by its parts.
     struct Words {
         uint64_t low, high;
         int32_t count;
-        uint8_t length;
+        uint8_t room;
         int32_t digits;
+        int64_t order;
     };
-    explicit BigNumber(const Words& s) noexcept : number_(s.low, s.high, s.count), digits_(s.digits) {
-        number_.length_ = s.length;
-    }
-    // h (+/-) l for inline values whose digit counts are known, h of more groups than l, when l
-    // lies below one unit of h's last digit once aligned and the two have the same sign (after
-    // the negations): h's integer times 10^k plus l's, with no carry into a new digit, so the
-    // digit count is h's plus k, and the result is normalised when h is. False for any other
-    // shape, which the aligned sum then takes.
+    explicit BigNumber(const Words& s) noexcept
+        : number_(s.low, s.high, s.count), digits_(s.digits), room_(s.room), order_(s.order) {}
+    // h (+/-) l for normalised inline values when l lies below one unit of h's last digit once
+    // aligned (so l has no more groups than h) and the two have the same sign (after the
+    // negations): h's integer times 10^k plus l's, with no carry into a new digit, so h's order
+    // of magnitude stays and the result is normalised. The rooms decide it: 0 for any other
+    // kind of value. False for any other shape, which the aligned sum then takes.
     static bool SumToLarger(const BigNumber& h, const BigNumber& l, bool negateH, bool negateL, Words& out) noexcept {
-        const int lh = h.number_.length_, ll = l.number_.length_;
-        const int32_t ch = h.number_.count_;
-        // h's integer is scaled by 10^k to l's decimals.
-        const int64_t k = 3 * (static_cast<int64_t>(h.digits_) - l.digits_) + l.number_.count_ - ch;
-        // |l| < 10^ll <= 10^k, and the sum stays below 10^(lh + k) <= 10^38 (inline). An unknown
-        // length is beyond 38 and fails here.
-        if (k < ll || k + lh > 38) return false;
-        // h normalised: 1 <= mantissa < 1000 and a group count of at least 0.
-        if (static_cast<uint32_t>(lh - 1 - ch) >= 3 || h.digits_ < 0) return false;
+        // The last digit unit of h is 10^uh, that of l 10^ul; h's integer is scaled by 10^k.
+        const int64_t uh = 3 * static_cast<int64_t>(h.digits_) - h.number_.count_;
+        const int64_t ul = 3 * static_cast<int64_t>(l.digits_) - l.number_.count_;
+        const int64_t k = uh - ul;
+        // h's integer gains k digits and stays within 38; l's, of 38 - room digits, lies below
+        // 10^k (so k >= 1).
+        if (k > h.room_ || k + l.room_ < 38) return false;
+        const int64_t oh = negateH ? ~h.order_ : h.order_, ol = negateL ? ~l.order_ : l.order_;
+        if ((oh ^ ol) < 0) return false;
         uint64_t xl = h.number_.rep_.w[0], xh = h.number_.rep_.w[1], yl = l.number_.rep_.w[0], yh = l.number_.rep_.w[1];
         Int128::ApplySign(xl, xh, negateH);
         Int128::ApplySign(yl, yh, negateL);
-        if (static_cast<int64_t>(xh ^ yh) < 0) return false;
         // x * 10^k + y on words: the product and the sum fit, so the low 128 bits are the result.
         const Int128::u128 p = Int128::kPow10[static_cast<std::size_t>(k)];
         uint64_t rl, rh;
         Int128::MultiplyAdd(xl, Int128::Low(p), yl, yh, rl, rh);
         rh += xl * Int128::High(p) + xh * Int128::Low(p);
-        out = Words{rl, rh, ch + static_cast<int32_t>(k), static_cast<uint8_t>(lh + k), h.digits_};
+        out =
+            Words{rl, rh, h.number_.count_ + static_cast<int32_t>(k), static_cast<uint8_t>(h.room_ - k), h.digits_, oh};
         return true;
     }
+    // ToString(n) of an inline one-word mantissa of at most 19 decimals under a one-byte
+    // separator, for n up to kShortTextChars, into out (2 * kShortTextBuffer bytes): the text
+    // fits a string's own buffer, sign, separator and two suffix letters included. Returns its
+    // length, or SIZE_MAX for any other shape.
+    static constexpr int kShortTextChars = 11;
+    static constexpr std::size_t kShortTextBuffer = 15;
+    std::size_t ShortText(int n, char* out) const;
     // Same results as Multiply and Divide; a temporary left operand lends its storage.
     static BigNumber MultiplyReusing(BigNumber&& a, const BigNumber& b);
     static BigNumber DivideReusing(BigNumber&& a, const BigNumber& b);
 };
 
-inline constexpr BigNumber BigNumber::Zero{0, 0, 0};
+inline constexpr BigNumber BigNumber::Zero{};
 inline constexpr BigNumber BigNumber::One{1, 0, 0};
 inline constexpr BigNumber BigNumber::MinusOne{~uint64_t{0}, ~uint64_t{0}, 0};
 

@@ -181,15 +181,24 @@ constexpr int64_t Pow10BitLength(uint64_t k) {
 static_assert(Pow10BitLength(0) == 1 && Pow10BitLength(1) == 4 && Pow10BitLength(38) == 127 &&
               Pow10BitLength(100) == 333);
 
+// Pow10BitLength(k) for k < kPow10BitTable, looked up.
+inline constexpr std::size_t kPow10BitTable = 1200;
+inline constexpr std::array<uint16_t, kPow10BitTable> kPow10BitLengths = [] {
+    std::array<uint16_t, kPow10BitTable> t{};
+    for (std::size_t k = 0; k < t.size(); ++k) t[k] = static_cast<uint16_t>(Pow10BitLength(k));
+    return t;
+}();
+
 // Bounds of the normal mantissa range for a decimal count c <= 38: the integer's magnitude lies
-// in [10^c, 10^(c+3)); the upper bound is 2^127 where 10^(c+3) would not fit.
+// in [10^c, 10^(c+3)), and from 10^(c+1) and 10^(c+2) on the mantissa has two and three whole
+// digits; a bound is 2^127 where the power of ten would not fit.
 struct NormalBounds {
-    u128 low, high;
+    u128 low, tens, hundreds, high;
 };
 inline constexpr std::array<NormalBounds, 39> kNormalBounds = [] {
     std::array<NormalBounds, 39> b{};
-    for (std::size_t c = 0; c < b.size(); ++c)
-        b[c] = {kPow10[c], c + 3 < kPow10.size() ? kPow10[c + 3] : kMaxMagnitude + 1};
+    auto at = [](std::size_t k) { return k < kPow10.size() ? kPow10[k] : kMaxMagnitude + 1; };
+    for (std::size_t c = 0; c < b.size(); ++c) b[c] = {at(c), at(c + 1), at(c + 2), at(c + 3)};
     return b;
 }();
 

@@ -1,7 +1,9 @@
 #include "engine/audio/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#endif
 
 #include <string>
 
@@ -10,6 +12,11 @@
 namespace engine {
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// The browser plays through Web Audio: there is no ALSA to quieten.
+void QuietenSoundLibraries() {}
+void ReleaseSoundLibraries() {}
+#else
 // ALSA prints a line to stderr for every device it probes and cannot open; the game reports a
 // missing sound device once, in its own words, below. SDL loads ALSA itself, so the library is
 // looked up the same way, only to replace its error printer.
@@ -30,6 +37,7 @@ void ReleaseSoundLibraries() {
     if (alsa) dlclose(alsa);
     alsa = nullptr;
 }
+#endif
 
 }  // namespace
 

@@ -204,6 +204,13 @@ void PrefsStore::OpenDatabase() {
         throw OpenError(rc, message);
     }
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_commit_hook(
+        db_,
+        [](void*) {
+            if (commitListener) commitListener();
+            return 0;
+        },
+        nullptr);
     // Short waits inside SQLite; Open retries until kBusyWait has passed.
     sqlite3_busy_timeout(db_, kBusyRetryMs);
     auto exec = [this](const char* sql) {

@@ -8,7 +8,11 @@
 //   read-back       ReadPixels, Present
 #include "engine/render/gl/GLBackend.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>  // WebGL 2: the browser's GL needs no loader
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>

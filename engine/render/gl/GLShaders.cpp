@@ -3,7 +3,7 @@
 namespace engine::render {
 
 std::string ShaderHeader() {
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
     return "#version 300 es\nprecision highp float;\n";
 #else
     return "#version 330 core\n";

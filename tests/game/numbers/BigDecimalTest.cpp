@@ -196,8 +196,6 @@ TEST(BigDecimal, ResultsBeyondTheSizeCapAreRefusedBeforeTheyAreBuilt) {
     EXPECT_THROW(BigDecimal::Pow(D("11", 1), 1400000000), engine::OverflowException);
     EXPECT_THROW(BigDecimal::Pow(BigDecimal(-3), 20000000), engine::OverflowException);
     EXPECT_THROW(BigDecimal::Pow(BigDecimal(2), (int64_t{1} << 24) + 64), engine::OverflowException);
-    const BigDecimal atCap = BigDecimal::Pow(BigDecimal(2), int64_t{1} << 24);
-    EXPECT_EQ(mpz_sizeinbase(atCap.GetBigIntValue().get_mpz_t(), 2), (std::size_t{1} << 24) + 1);
     // Decimal counts that only a power of ten beyond the cap could align.
     const BigDecimal tiny(int64_t{1}, 6000000);  // 10^-6000000
     EXPECT_THROW(BigDecimal(1) + tiny, engine::OverflowException);
@@ -209,6 +207,35 @@ TEST(BigDecimal, ResultsBeyondTheSizeCapAreRefusedBeforeTheyAreBuilt) {
     EXPECT_EQ(static_cast<double>(tiny), 0.0);
     EXPECT_EQ(Rep(tiny / BigDecimal(7)), "(0, 100)");
     EXPECT_EQ(Rep(tiny * tiny), "(1, 12000000)");
+}
+
+TEST(BigDecimal, TheSizeCapIsOneRuleForEveryOperationAndParse) {
+    // A result of more than 2^24 bits is refused, one of 2^24 bits or fewer is computed, however
+    // close the estimate made before building it comes.
+    constexpr std::size_t kCap = std::size_t{1} << 24;
+    auto bits = [](const BigDecimal& v) { return mpz_sizeinbase(v.GetBigIntValue().get_mpz_t(), 2); };
+    EXPECT_THROW(BigDecimal::Pow(BigDecimal(2), int64_t{1} << 24), engine::OverflowException);  // 2^24 + 1 bits
+    const BigDecimal twoPow = BigDecimal::Pow(BigDecimal(2), (int64_t{1} << 24) - 1);
+    EXPECT_EQ(bits(twoPow), kCap);
+    EXPECT_THROW(twoPow * BigDecimal(2), engine::OverflowException);
+    EXPECT_THROW(twoPow + twoPow, engine::OverflowException);
+    EXPECT_EQ(bits(twoPow - BigDecimal(1)), kCap - 1);
+    EXPECT_EQ(bits(twoPow / BigDecimal(1)), kCap);  // exact: no decimals to carry
+    EXPECT_EQ((twoPow / BigDecimal(4)).GetDecimalCount(), 0);
+    EXPECT_THROW(twoPow / BigDecimal(3), engine::OverflowException);  // 100 decimals more
+    // 10^5050445 + 1 has exactly 2^24 bits, by every road to it.
+    const BigDecimal power = BigDecimal::Pow(BigDecimal(10), 5050445);
+    const BigDecimal atCap = power + BigDecimal(1);
+    EXPECT_EQ(bits(atCap), kCap);
+    EXPECT_EQ(bits(BigDecimal(1).IncreaseDecimals(5050445)), kCap);
+    EXPECT_EQ(bits(atCap * BigDecimal(1)), kCap);
+    EXPECT_THROW(atCap * BigDecimal(2), engine::OverflowException);
+    const std::string text = "1" + std::string(5050444, '0') + "1";
+    EXPECT_TRUE(BigDecimal::Parse(text) == atCap);
+    EXPECT_THROW(BigDecimal::Parse("2" + std::string(5050445, '0')), engine::OverflowException);
+    // Leading zeros do not count; what the integer holds does.
+    EXPECT_EQ(Rep(BigDecimal::Parse("0." + std::string(6000000, '0') + "5")), "(5, 6000001)");
+    EXPECT_THROW(BigDecimal(mpz_class(2) * atCap.GetBigIntValue(), 0), engine::OverflowException);
 }
 
 // Under AddressSanitizer an impossible allocation returns null, as the plain allocator does,

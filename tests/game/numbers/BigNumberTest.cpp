@@ -223,6 +223,21 @@ TEST(BigNumber, ConstructionNormalisesAndFailsLikeTheDecimal) {
     EXPECT_THROW(N("1K") * std::nan(""), engine::ArgumentException);
 }
 
+TEST(BigNumber, TinyResultsAreCutToZeroNotRefused) {
+    // Far below 10^-100 the divisions of normalisation cut the value to 0; the mantissa is never
+    // scaled up past the size cap on the way.
+    const BigNumber power = BigNumber::Pow(N("0.5"), 5100000);
+    EXPECT_TRUE(power.IsZero());
+    EXPECT_EQ(power.ToString(), "0");
+    const BigNumber parsed = N(("0." + std::string(5059999, '0') + "1").c_str());
+    EXPECT_EQ(Rep(parsed), "(0, 0) x1000^0");
+    EXPECT_EQ(Rep(N(("0." + std::string(5059999, '0') + "1K").c_str())), "(0, 0) x1000^0");
+    // Just above the cut the digits stay, exactly as the divisions leave them.
+    EXPECT_EQ(Rep(N(("0." + std::string(95, '0') + "15").c_str())), "(15, 97) x1000^0");
+    EXPECT_EQ(Rep(N(("0." + std::string(99, '0') + "15").c_str())), "(1, 100) x1000^0");
+    EXPECT_EQ(Rep(N(("0." + std::string(95, '0') + "15M").c_str())), "(15, 91) x1000^0");
+}
+
 TEST(BigNumber, DivisionByZeroAndAbsentOperands) {
     EXPECT_THROW(N("1K") / BigNumber::Zero, engine::DivideByZeroException);
     EXPECT_THROW(N("1K") / 0.0, engine::DivideByZeroException);
