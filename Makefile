@@ -1,5 +1,5 @@
 # Thin wrapper: the two set-up commands of the README, and the benchmarks.
-.PHONY: play build test test-release bench report graphs atlases icons deps fuzz format web web-serve web-test
+.PHONY: play build test test-release bench report graphs atlases icons sounds deps fuzz format web web-serve web-test
 
 deps:
 	./scripts/install-deps
@@ -57,6 +57,10 @@ icons:
 	./scripts/install-deps icons
 	python3 tools/draw_icons.py
 	$(MAKE) atlases
+
+# Synthesises the music loop and the sound clips (with sox) into assets/Resources/Audio/.
+sounds: deps
+	./tools/make_sounds.sh
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (at most FUZZ_JOBS at once).
 FUZZ_SECONDS ?= 30

@@ -1,5 +1,6 @@
 #include "engine/ui/Joystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Reflection.h"
@@ -50,7 +51,12 @@ void Joystick::OnDrag(PointerEventData& e) {
     float m = v.magnitude();
     if (m > 1) v = Vector2(v.x / m, v.y / m);
     if (m < deadZone) v = Vector2(0, 0);
+    // The knob shows where the thumb is; the reported strength follows the response curve.
     input_ = v;
+    if (const float length = v.magnitude(); length > 0 && response.length() > 0) {
+        const float strength = std::clamp(response.Evaluate(length), 0.0f, 1.0f);
+        input_ = Vector2(v.x / length * strength, v.y / length * strength);
+    }
     if (handle) handle->SetLocalPosition(Vector3(v.x * r, v.y * r, handle->localPosition().z));
 }
 

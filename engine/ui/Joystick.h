@@ -3,6 +3,7 @@
 // fixed), follows it up to its radius, and reports a horizontal and a vertical value in [-1, 1].
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/EventSystem.h"
 
@@ -31,6 +32,9 @@ public:
     float handleRange = 1;
     // Offsets below this fraction read as zero.
     float deadZone = 0;
+    // Maps the offset (fraction of the rim, 0..1) to the strength reported (0..1), so a short
+    // drag can already give full strength. Without keys the strength is the offset itself.
+    AnimationCurve response;
     Ref<RectTransform> background;
     Ref<RectTransform> handle;
     bool hideWhenReleased = true;
@@ -42,6 +46,7 @@ public:
         v("joystickType", joystickType);
         v("handleRange", handleRange);
         v("deadZone", deadZone);
+        v("response", response);
         v("background", background);
         v("handle", handle);
         v("hideWhenReleased", hideWhenReleased);

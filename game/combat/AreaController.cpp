@@ -16,6 +16,14 @@ engine::Transform* AreaController::GetFirstLiveEnemyTrans() const {
     return nullptr;
 }
 
+int AreaController::LiveEnemyCount() const {
+    int n = 0;
+    for (const auto& ref : _TransEnemys)
+        if (engine::Transform* t = ref.get())
+            if (auto* enemy = t->gameObject()->GetComponent<EnemyController>(); enemy && enemy->ResidualHp() > 0) ++n;
+    return n;
+}
+
 }  // namespace Runtime
 
 ENGINE_REGISTER_COMPONENT(Runtime::AreaController)

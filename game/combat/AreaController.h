@@ -20,6 +20,8 @@ public:
 
     // The first enemy whose hit points are above zero, or none.
     engine::Transform* GetFirstLiveEnemyTrans() const;
+    // Enemies whose hit points are above zero.
+    int LiveEnemyCount() const;
 };
 
 }  // namespace Runtime

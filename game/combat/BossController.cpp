@@ -1,5 +1,6 @@
 #include "game/combat/BossController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -82,6 +83,8 @@ void BossController::CheckEventAreas() {
         if (!isMenuOpened) {
             homeArea = first;
             first->InvokeEnterCorrespondingEvent();
+        } else if (EnterEventArea* area = homeArea.get()) {
+            area->InvokeStayCorrespondingEvent();
         }
         isMenuOpened = true;
     } else {
@@ -111,10 +114,12 @@ void BossController::CheckEnemies() {
     }
 }
 
+float BossController::PickUpRadius() const { return std::max(GetCapsuleGeometry().radius, _PickUpReach); }
+
 void BossController::CheckCash() {
     Collecting3DEffectController* collector = _CollectingEffectController.get();
     const CapsuleGeometry g = GetCapsuleGeometry();
-    for (engine::Collider* c : engine::Physics::OverlapCapsule(g.p0, g.p1, g.radius, _DropMoneyLayer)) {
+    for (engine::Collider* c : engine::Physics::OverlapCapsule(g.p0, g.p1, PickUpRadius(), _DropMoneyLayer)) {
         auto* piece = c->gameObject()->GetComponent<Collecting3DAnimation>();
         if (piece == nullptr) {
             if (reported.insert(c->GetInstanceID()).second)
@@ -126,7 +131,26 @@ void BossController::CheckCash() {
     }
 }
 
+bool BossController::CrewLost() const {
+    BoidManager* flock = Flock();
+    if (flock == nullptr) return false;
+    for (const auto& ref : flock->AllBoids())
+        if (AsStandingMember(ref) != nullptr) return false;
+    return true;
+}
+
 void BossController::TurnArrow() {
+    engine::Transform* home = nullptr;
+    if (CrewLost()) {
+        LevelController* level = SceneObjectManager::Instance()->CurLevel();
+        // The bar is looked up once per level.
+        if (level != homeLevel.get()) {
+            homeLevel = level;
+            homeTarget = level != nullptr ? level->GetHomeGuidance() : nullptr;
+        }
+        home = homeTarget.get();
+    }
+    arrowTarget = home != nullptr ? home : levelTarget.get();
     engine::Transform* arrow = _TransArrow.get();
     engine::Transform* target = arrowTarget.get();
     if (arrow == nullptr || target == nullptr) return;
@@ -183,7 +207,7 @@ void BossController::SurroundFree(engine::Transform* enemy) {
 
 void BossController::SetArrowTarget() {
     LevelController* level = SceneObjectManager::Instance()->CurLevel();
-    arrowTarget = level != nullptr ? level->GetNextGuidance() : nullptr;
+    levelTarget = arrowTarget = level != nullptr ? level->GetNextGuidance() : nullptr;
 }
 
 bool BossController::InputHeld() const { return UIManager::PlayAreaCovered(); }

@@ -23,6 +23,7 @@ class CashBox;
 class Collecting3DEffectController;
 class EnterEventArea;
 class HomieController;
+class LevelController;
 
 class BossController : public SimpleCharacterController, public IHomieWeaponEquipper {
 public:
@@ -39,6 +40,7 @@ public:
         v("_CollectingEffectController", _CollectingEffectController);
         v("_TransArrow", _TransArrow);
         v("_CashBox", _CashBox);
+        v("_PickUpReach", _PickUpReach);
     }
 
     engine::Ref<engine::Animator> _AnimBoss;
@@ -55,13 +57,20 @@ public:
     engine::Ref<Collecting3DEffectController> _CollectingEffectController;
     engine::Ref<engine::Transform> _TransArrow;
     engine::Ref<CashBox> _CashBox;
+    // How far from the leader's body axis cash on the ground is picked up: wider than the body,
+    // so standing on or next to a pile takes all of it. At or below the capsule's own radius
+    // only pieces touching the body are taken.
+    float _PickUpReach = 0;
 
     Collecting3DEffectController* CollectingEffectController() const { return _CollectingEffectController.get(); }
     CashBox* MyCashBox() const { return _CashBox.get(); }
 
-    // Points the arrow at the level's next target (a live enemy, else the portal).
+    // Points the arrow at the level's next target (a live enemy, else the portal). While the
+    // crew is gone the arrow points home to the bar instead, where members are recruited.
     void SetArrowTarget();
     engine::Transform* ArrowTarget() const { return arrowTarget.get(); }
+    // No member of the crew is standing: a fight cannot be won.
+    bool CrewLost() const;
     // Hands the mounted weapons out to the members in flock order.
     void EquipHomieWeapons() override;
     // Active, standing members without a weapon.
@@ -83,6 +92,8 @@ protected:
     void CheckEventAreas();
     void CheckEnemies();
     void CheckCash();
+    // The radius round the capsule's axis inside which cash is picked up.
+    float PickUpRadius() const;
     void TurnArrow();
     BoidManager* Flock() const;
     // The standing members without a target, in flock order; SurroundFree hands them out from
@@ -98,6 +109,10 @@ protected:
     bool isMenuOpened = false;
     engine::Ref<EnterEventArea> homeArea;
     engine::Ref<engine::Transform> arrowTarget;
+    // The level's next target, kept while the arrow points home.
+    engine::Ref<engine::Transform> levelTarget;
+    engine::Ref<LevelController> homeLevel;
+    engine::Ref<engine::Transform> homeTarget;
     std::vector<HomieController*> freeMembers;
     size_t nextFree = 0;
     // Colliders already reported for lacking their component, so the log names each once.

@@ -34,4 +34,14 @@ void DieFlash::Start(const engine::Object* owner, const std::vector<engine::Ref<
     if (owner) seq->SetTarget(owner);
 }
 
+void DieFlash::Hit(const engine::Object* owner, const std::vector<engine::Ref<engine::MeshRenderer>>& renderers,
+                   const std::shared_ptr<engine::Material>& baseMat) {
+    if (!baseMat) return;
+    auto seq = engine::Tweens::NewSequence();
+    seq->AppendCallback([renderers] { SetRimAlpha(renderers, 1); })
+        ->AppendInterval(kHitFlash)
+        ->AppendCallback([renderers] { SetRimAlpha(renderers, 0); });
+    if (owner) seq->SetTarget(owner);
+}
+
 }  // namespace Runtime

@@ -19,6 +19,10 @@ public:
     // without a base material, which is how content switches the flash off.
     static void Start(const engine::Object* owner, const std::vector<engine::Ref<engine::MeshRenderer>>& renderers,
                       const std::shared_ptr<engine::Material>& baseMat);
+    // One short blink of the rim when a blow lands.
+    static constexpr float kHitFlash = 0.08f;
+    static void Hit(const engine::Object* owner, const std::vector<engine::Ref<engine::MeshRenderer>>& renderers,
+                    const std::shared_ptr<engine::Material>& baseMat);
     // Sets the alpha of "_RimColor" on every material of the renderers (their own copies).
     static void SetRimAlpha(const std::vector<engine::Ref<engine::MeshRenderer>>& renderers, float alpha);
 };

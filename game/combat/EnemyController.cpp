@@ -1,5 +1,6 @@
 #include "game/combat/EnemyController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,7 +21,11 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/platform/RandomUtils.h"
+#include "game/core/MessageBus.h"
+#include "game/core/Messages.h"
 #include "game/data/RivalGrowth.h"
+#include "game/ui/Feedback.h"
+#include "game/ui/Vibration.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -159,6 +164,7 @@ void EnemyController::ChangeState(EnemyState next) {
 void EnemyController::Die() {
     timer = 0;
     ChangeState(EnemyState::Die);
+    Feedback::Play(Effects::ENEMY_DOWN, Vibration::WEAK);
 }
 
 void EnemyController::CalcFight() {
@@ -169,10 +175,39 @@ void EnemyController::CalcFight() {
         targetEnemy = nullptr;
         return;
     }
+    const auto before = static_cast<int32_t>(member->ResidualHp());
     const auto result = Data::Manager::PlayerDataManager::Instance().GetFightResult(
-        -1, _EnemyId, static_cast<int32_t>(member->ResidualHp()), static_cast<int32_t>(residualHp));
+        -1, _EnemyId, before, static_cast<int32_t>(residualHp));
     member->SetResidualHp(static_cast<float>(result.first));
+    member->TakeHit(before - std::max(result.first, 0));
     if (result.first <= 0) targetEnemy = nullptr;
+}
+
+void EnemyController::TakeHit(int damage) {
+    if (damage <= 0) return;
+    Modules::Patterns::MessageBus::Instance().Publish(
+        Messages::FighterHit{transform()->position(), damage, true});
+    if (curEnemyState == EnemyState::Die || residualHp <= 0) return;
+    DieFlash::Hit(this, _Renderer, _BaseMat);
+    engine::Animator* animator = _AnimEnemy.get();
+    if (animator == nullptr) return;
+    engine::Transform* model = animator->transform();
+    if (model == transform()) return;
+    if (!modelOriginKnown) {
+        modelOrigin = model->localPosition();
+        modelOriginKnown = true;
+    }
+    // Back along its own facing: a rival faces the fight it is in.
+    if (knock) knock->Kill();
+    model->SetLocalPosition(modelOrigin);
+    const engine::Vector3 back = model->parent() != nullptr
+                                     ? model->parent()->InverseTransformDirection(-transform()->forward()) * kKnockBack
+                                     : engine::Vector3(0, 0, -kKnockBack);
+    auto seq = engine::Tweens::NewSequence();
+    seq->Append(engine::Tweens::DOLocalMove(model, modelOrigin + back, 0.05f))
+        ->Append(engine::Tweens::DOLocalMove(model, modelOrigin, 0.12f));
+    seq->SetTarget(this);
+    knock = seq;
 }
 
 void EnemyController::DropCash() {

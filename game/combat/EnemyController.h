@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -79,6 +80,11 @@ public:
 
     // This enemy's blow lands on the member it targets.
     void CalcFight();
+    // A member's blow took `damage` hit points: the body blinks and its model is knocked back
+    // a little, and the hit is announced (damage numbers, bars).
+    void TakeHit(int damage);
+    // How far the model is knocked back by a blow, in world units.
+    static constexpr float kKnockBack = 0.008f;
     void Die();
     void ChangeState(EnemyState next);
     // Turns towards the direction (projected on the ground plane) by at most the turn rate.
@@ -107,6 +113,9 @@ protected:
     float patrolTime = 0;
     engine::Ref<engine::Transform> targetEnemy;
     bool bodyShown = true;
+    engine::TweenPtr knock;
+    engine::Vector3 modelOrigin;
+    bool modelOriginKnown = false;
 };
 
 }  // namespace Runtime

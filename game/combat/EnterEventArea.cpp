@@ -1,6 +1,7 @@
 #include "game/combat/EnterEventArea.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Reflection.h"
@@ -16,8 +17,10 @@
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/economy/HomeMoneyReceiver.h"
 #include "game/persistence/SaveBatch.h"
+#include "game/ui/Feedback.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/Vibration.h"
 #include "game/ui/WindowID.h"
 
 namespace Runtime {
@@ -41,8 +44,10 @@ void EnterEventArea::InvokeEnterCorrespondingEvent() {
             break;
         case HomeUIWindow::WEAPON:
             if (BossController* leader = Leader()) {
-                ArmUnarmedMembers(leader->GetNoWeaponCount());
+                const int unarmed = leader->GetNoWeaponCount();
+                ArmUnarmedMembers(unarmed);
                 leader->EquipHomieWeapons();
+                if (leader->GetNoWeaponCount() < unarmed) Feedback::Play(Effects::ARM);
             }
             UIManager::Instance()->OpenWindow(WindowID::HQArsenalView, UILayer::OVERLAY);
             break;
@@ -50,14 +55,36 @@ void EnterEventArea::InvokeEnterCorrespondingEvent() {
             Sell();
             break;
         case HomeUIWindow::PORTAL:
-            if (LevelController* level = SceneObjectManager::Instance()->CurLevel(); level && level->IsClear())
-                UIManager::Instance()->OpenWindow(WindowID::LevelCompleteView, UILayer::OVERLAY);
+            if (!TryPortal())
+                if (LevelController* level = SceneObjectManager::Instance()->CurLevel()) {
+                    std::string why = RIVALS_FIRST_FORMAT;
+                    why.replace(why.find("{0}"), 3, std::to_string(level->LiveEnemyCount()));
+                    Feedback::Deny(why);
+                }
             break;
     }
 }
 
+void EnterEventArea::InvokeStayCorrespondingEvent() {
+    if (hasInvoke && _OpenWindow == HomeUIWindow::PORTAL && !portalOpened) TryPortal();
+}
+
+bool EnterEventArea::TryPortal() {
+    LevelController* level = SceneObjectManager::Instance()->CurLevel();
+    if (level == nullptr) return false;
+    // The last rival may have fallen a moment ago, before its cash dropped and the guidance
+    // moved on: the level counts as clear from its fall.
+    if (!level->IsClear()) level->GetNextGuidance();
+    if (!level->IsClear()) return false;
+    portalOpened = true;
+    Feedback::Play(Effects::PORTAL);
+    UIManager::Instance()->OpenWindow(WindowID::LevelCompleteView, UILayer::OVERLAY);
+    return true;
+}
+
 void EnterEventArea::InvokeLeaveCorrespondingEvent() {
     hasInvoke = false;
+    portalOpened = false;
     switch (_OpenWindow) {
         case HomeUIWindow::HIRE:
             UIManager::Instance()->CloseWindow(WindowID::HQBarView, false);
@@ -78,14 +105,18 @@ void EnterEventArea::Sell() {
     Data::Manager::CashCase& cashCase = Data::Manager::PlayerDataManager::Instance().Case();
     Collecting3DEffectController* pieces = _Collecting3DEffectController.get();
     HomeMoneyReceiver* receiver = _Receiver.get();
-    if (!(cashCase.Sellable() > BigNumber::Zero) || pieces == nullptr || receiver == nullptr ||
-        !pieces->JudgeIfAllStop())
+    if (!(cashCase.Sellable() > BigNumber::Zero)) {
+        // Nothing is on its way out either: the case is simply empty.
+        if (!(cashCase.InFlight() > BigNumber::Zero)) Feedback::Deny(EMPTY_CASE);
         return;
+    }
+    if (pieces == nullptr || receiver == nullptr || !pieces->JudgeIfAllStop()) return;
     engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO();
     const engine::Vector3 at = player != nullptr ? player->transform()->position() : transform()->position();
     pieces->CollectItemAtPosition(kSalePieces, at);
     const BigNumber sold = cashCase.Sell();
     receiver->delta = BigNumber::Zero - sold / static_cast<double>(kSalePieces);
+    Feedback::Play(Effects::SELL, Vibration::WEAK);
 }
 
 void EnterEventArea::ArmUnarmedMembers(int need) {

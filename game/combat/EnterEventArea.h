@@ -16,6 +16,8 @@ class EnterEventArea : public engine::MonoBehaviour {
 public:
     // The case is sold in this many pieces, each carrying an equal share.
     static constexpr int kSalePieces = 10;
+    static constexpr const char* EMPTY_CASE = "Your cash case is empty:\nbeat rivals for their cash";
+    static constexpr const char* RIVALS_FIRST_FORMAT = "Beat every rival first:\n{0} left";
 
     template <class V>
     void Reflect(V& v) {
@@ -34,6 +36,9 @@ public:
     bool HasInvoke() const { return hasInvoke; }
 
     void InvokeEnterCorrespondingEvent();
+    // Every frame the leader stays inside after entering: the portal opens as soon as the level
+    // is clear, so a boss who walked in first is taken without stepping out and in again.
+    void InvokeStayCorrespondingEvent();
     void InvokeLeaveCorrespondingEvent();
 
     // Mounts weapons from the stock for the members without one: the last weapon row first.
@@ -42,7 +47,10 @@ public:
 private:
     static BossController* Leader();
     void Sell();
+    // Opens the level-complete window once the level has no live rival; true when it did.
+    bool TryPortal();
     bool hasInvoke = false;
+    bool portalOpened = false;
 };
 
 }  // namespace Runtime

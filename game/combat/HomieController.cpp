@@ -1,5 +1,6 @@
 #include "game/combat/HomieController.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/assets/Reflection.h"
@@ -18,6 +19,10 @@
 #include "game/data/PlayerDataManager.h"
 #include "game/data/UpgradeDataManager.h"
 #include "game/platform/RandomUtils.h"
+#include "game/ui/Feedback.h"
+#include "game/ui/Vibration.h"
+#include "game/core/MessageBus.h"
+#include "game/core/Messages.h"
 
 using engine::Vector3;
 
@@ -211,6 +216,7 @@ void HomieController::ChangeState(HomieState next) {
 void HomieController::Die() {
     timer = 0;
     ChangeState(HomieState::Die);
+    Feedback::Play(Effects::MEMBER_DOWN, Vibration::WEAK);
     // A fallen member stays where it fell: no walking on along its path, no new orders.
     boidState = BoidState::MovingWithCustom;
     Velocity = NextVelocity = Vector3::zero();
@@ -273,6 +279,12 @@ EnemyController* HomieController::TargetController() {
     return target != nullptr ? cachedController.get() : nullptr;
 }
 
+void HomieController::TakeHit(int damage) {
+    if (damage <= 0) return;
+    Modules::Patterns::MessageBus::Instance().Publish(Messages::FighterHit{transform()->position(), damage, false});
+    if (residualHp > 0) DieFlash::Hit(this, _Renderer, _BaseMat);
+}
+
 void HomieController::CalcFight() {
     EnemyController* enemy = TargetController();
     if (enemy == nullptr) {
@@ -280,9 +292,11 @@ void HomieController::CalcFight() {
         ChangeState(HomieState::Idle);
         return;
     }
+    const auto before = static_cast<int32_t>(enemy->ResidualHp());
     const auto result = Data::Manager::PlayerDataManager::Instance().GetFightResult(
-        weaponId, enemy->EnemyID(), static_cast<int32_t>(residualHp), static_cast<int32_t>(enemy->ResidualHp()));
+        weaponId, enemy->EnemyID(), static_cast<int32_t>(residualHp), before);
     enemy->SetResidualHp(static_cast<float>(result.second));
+    enemy->TakeHit(before - std::max(result.second, 0));
     if (result.second <= 0) {
         targetEnemy = nullptr;
         ChangeState(HomieState::Idle);

@@ -80,6 +80,8 @@ public:
     void SetRandomColor();
     // This member's blow lands on its target.
     void CalcFight();
+    // An enemy's blow took `damage` hit points: the body blinks and the hit is announced.
+    void TakeHit(int damage);
     void ChangeState(HomieState next);
     // In attack range of the target: attack it, facing it.
     void CheckTarget();

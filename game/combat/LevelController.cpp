@@ -1,7 +1,9 @@
 #include "game/combat/LevelController.h"
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/GameObject.h"
 #include "game/combat/AreaController.h"
+#include "game/combat/EnterEventArea.h"
 #include "game/economy/ExtraMoneyPopper.h"
 
 namespace Runtime {
@@ -14,6 +16,19 @@ engine::Transform* LevelController::GetNextGuidance() {
     }
     isClear = true;
     return _TransPortal.get();
+}
+
+int LevelController::LiveEnemyCount() const {
+    int n = 0;
+    for (const auto& ref : _AllArea)
+        if (AreaController* area = ref.get()) n += area->LiveEnemyCount();
+    return n;
+}
+
+engine::Transform* LevelController::GetHomeGuidance() const {
+    for (EnterEventArea* area : gameObject()->GetComponentsInChildren<EnterEventArea>())
+        if (area->_OpenWindow == HomeUIWindow::HIRE) return area->transform();
+    return nullptr;
 }
 
 }  // namespace Runtime

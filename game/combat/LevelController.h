@@ -28,6 +28,11 @@ public:
     // The first live enemy of the first area that has one; else the level is clear and the
     // portal is the target.
     engine::Transform* GetNextGuidance();
+    // Rivals of every area still standing.
+    int LiveEnemyCount() const;
+    // Where a leader without a crew goes: the headquarters bar, where members are recruited
+    // (none when the level has no bar).
+    engine::Transform* GetHomeGuidance() const;
     ExtraMoneyPopper* HomeEMP() const { return _HomeEMP.get(); }
     bool IsClear() const { return isClear; }
     void SetIsClear(bool value) { isClear = value; }

@@ -3,6 +3,7 @@
 // subscriber that keeps one (a queue of pick-ups) stores its own copy.
 #include <string>
 
+#include "engine/math/Vector3.h"
 #include "game/numbers/BigNumber.h"
 
 namespace Messages {
@@ -20,6 +21,14 @@ public:
 class GeneralItemUpgrade {
 public:
     int ItemId = 0;
+};
+
+// A blow landed on a rival or on a member of the crew: where, and how many hit points it took.
+class FighterHit {
+public:
+    engine::Vector3 Position;
+    int Damage = 0;
+    bool OnRival = true;
 };
 
 class PlayerExpChange {

@@ -29,8 +29,9 @@ bool CashCase::AddPickUp(const BigNumber& delta) {
 }
 
 BigNumber CashCase::ShownCoins() const {
-    const BigNumber shown = CommonDataCollection::Coins() - inFlight;
-    return shown.IsNegative() ? BigNumber::Zero : shown;
+    // The stored total as it is, below zero too (the GM panel can set that); a sale's credit
+    // still in flight never takes it below what was stored before the sale.
+    return CommonDataCollection::Coins() - inFlight;
 }
 
 BigNumber CashCase::ShownAmount(const BigNumber& capacity) const {

@@ -29,8 +29,8 @@ public:
     // change (ShownCoins) or nothing left the case.
     bool AddPickUp(const Modules::Patterns::BigNumber& delta);
 
-    // The coin total as the HUD shows it: the saved coins less what a sale still carries, never
-    // below zero. Coins a sale has credited show up as its pieces land.
+    // The coin total as the HUD shows it: the saved coins less what a sale still carries (below
+    // zero when the stored total is). Coins a sale has credited show up as its pieces land.
     Modules::Patterns::BigNumber ShownCoins() const;
     // The amount as the case's text shows it at rest: the amount itself, within [0, capacity].
     Modules::Patterns::BigNumber ShownAmount(const Modules::Patterns::BigNumber& capacity) const;

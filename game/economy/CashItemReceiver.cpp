@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "game/numbers/BigDecimal.h"
+#include "game/ui/Feedback.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::CashItemReceiver)
 
@@ -30,6 +31,7 @@ void CashItemReceiver::SetNumber(float value) {
 
 void CashItemReceiver::OnItemAdded(int quantity) {
     if (!_Text) return;
+    if (quantity > 0) Feedback::Play(Effects::COIN);
     if (_CurrencyType == CashReceiverUnitType::BigNumber) {
         number = quantity == 1 ? number + delta : number + delta * BigNumber(static_cast<double>(quantity), 0);
         Show(ShownText(number));
@@ -78,6 +80,8 @@ std::string CashItemReceiver::FormatN0(double value) {
 }
 
 std::string CashItemReceiver::ShownText(const BigNumber& value) {
+    // Nothing reads "0", never "0K" or "0aa".
+    if (value.IsZero()) return "0";
     std::string text = value.ToString();
     std::size_t suffix = text.size();
     while (suffix > 0 && std::isalpha(static_cast<unsigned char>(text[suffix - 1]))) --suffix;

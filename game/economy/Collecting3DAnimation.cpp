@@ -13,6 +13,7 @@
 #include "game/data/CurrencyDataManager.h"
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/platform/RandomUtils.h"
+#include "game/ui/Feedback.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::Collecting3DAnimation)
 
@@ -143,6 +144,7 @@ Vector3 Collecting3DAnimation::ReceiverPosition() {
 void Collecting3DAnimation::Deliver(bool withAmount) {
     try {
         if (withAmount && IsInstance) {
+            Feedback::Play(Effects::COIN);
             Data::Manager::CurrencyDataManager::Instance().CoinsChange(delta, false);
             return;
         }

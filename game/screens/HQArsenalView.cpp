@@ -15,11 +15,13 @@
 #include "game/data/Currency.h"
 #include "game/data/CurrencyDataManager.h"
 #include "game/data/HomieArmsDataCollection.h"
+#include "game/screens/UpgradeItem.h"
 #include "game/persistence/SaveBatch.h"
 #include "game/screens/HQArmItem.h"
 #include "game/ui/ResourcePool.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WindowID.h"
+#include "game/ui/Feedback.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::HQArsenalView)
 
@@ -119,8 +121,11 @@ std::function<void()> HQArsenalView::OnBtnClick(int itemId, int count) {
         if (row == nullptr || count <= 0) return;
         const BigNumber price = row->unit_cost * static_cast<double>(count);
         if (!CurrencyDataManager::Instance().Purchase(price,
-                                                      [&] { ArmsDataManager::Instance().AddArms(itemId, count); }))
+                                                      [&] { ArmsDataManager::Instance().AddArms(itemId, count); })) {
+            Feedback::Deny(UpgradeItem::NEED_COINS.sentence);
             return;
+        }
+        Feedback::Play(Effects::BUY);
         if (self) self->UpdateContent();
     };
 }
@@ -164,9 +169,18 @@ void HQArsenalView::OnSwapBtnClick() {
     if (flock)
         for (const auto& boid : flock->AllBoids())
             if (boid && boid->gameObject()->activeSelf()) ++members;
+    int stock = 0, carried = 0;
+    for (const auto& a : ArmsDataCollection::Instance().GetAll()) stock += a.Count;
+    for (const auto& a : HomieArmsDataCollection::Instance().GetAll()) carried += a.Count;
+    if (stock <= 0) {
+        // Nothing to hand out: say why instead of doing nothing.
+        Feedback::Deny(carried >= members ? ALL_ARMED : NO_STOCK);
+        return;
+    }
     SwapArms(members);
     if (player)
         if (auto* leader = player->GetComponent<BossController>()) leader->EquipHomieWeapons();
+    Feedback::Play(Effects::ARM);
     UpdateContent();
 }
 

@@ -25,6 +25,8 @@ public:
     static constexpr const char* DAMAGE_FORMAT = "Damage +{0}";
     static constexpr const char* LOOT_FORMAT = "+{0} / Loot";
     static constexpr const char* STOCK_FORMAT = "In Stock: {0}";
+    static constexpr const char* ALL_ARMED = "Every member is armed:\nbuy better weapons to swap";
+    static constexpr const char* NO_STOCK = "No weapons in stock:\nbuy a pack first";
     static constexpr const char* NO_WEAPONS = "No Weapons";
 
     template <class V>

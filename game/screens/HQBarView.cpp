@@ -7,12 +7,14 @@
 #include "game/crowd/BoidManager.h"
 #include "game/data/Currency.h"
 #include "game/data/CurrencyDataManager.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/data/UpgradeDataManager.h"
 #include "game/screens/UpgradeItem.h"
 #include "game/screens/ViewUtils.h"
 #include "game/ui/ResourcePool.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WindowID.h"
+#include "game/ui/Feedback.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::HQBarView)
 
@@ -60,15 +62,17 @@ void HQBarView::UpdateContent() {
         bar->SetTargetIcon(pool.GetSpriteItem(AtlasID::CommonAtlas, "icon_building_up"));
         bar->SetCostNum(ViewUtils::Notation(price));
         bar->SetValue(ViewUtils::Format(REVENUE_FORMAT, ViewUtils::Notation(nextRevenue - revenue)));
-        bar->UpdateBtnState(currency.IsCurrencyEnough(Currency::Coins, price) ? 1 : 0);
+        bar->UpdateBtnState(currency.IsCurrencyEnough(Currency::Coins, price) ? 1 : 0, UpgradeItem::NEED_COINS);
     }
     if (UpgradeItem* recruit = Row(1)) {
         recruit->SetNameText(RECRUIT_NAME);
         recruit->SetTargetIcon(pool.GetSpriteItem(AtlasID::CommonAtlas, "icon_members_up"));
-        recruit->SetCostNum(ViewUtils::Notation(memberPrice));
+        const bool free = FreeRecruit();
+        recruit->SetCostNum(free ? FREE_COST : ViewUtils::Notation(memberPrice));
         recruit->SetValue("+1");
         const bool room = capacity > static_cast<float>(members);
-        recruit->UpdateBtnState(currency.IsCurrencyEnough(Currency::Coins, memberPrice) && room ? 1 : 0);
+        const bool coins = free || currency.IsCurrencyEnough(Currency::Coins, memberPrice);
+        recruit->UpdateBtnState(coins && room ? 1 : 0, room ? UpgradeItem::NEED_COINS : UpgradeItem::CREW_FULL);
     }
     if (engine::Text* text = _BuildingRevenue.get())
         text->SetText(ViewUtils::Format(REVENUE_FORMAT, ViewUtils::Notation(revenue)));
@@ -78,22 +82,50 @@ void HQBarView::UpdateContent() {
 
 void HQBarView::OnBuildingUpgradeClick() {
     UpgradeItem* bar = Row(0);
-    if (bar == nullptr || bar->BtnState() != 1) return;
+    if (bar == nullptr) return;
+    if (bar->BtnState() != 1) {
+        Feedback::Deny(bar->DisabledReason());
+        return;
+    }
     UpgradeDataManager& upgrades = UpgradeDataManager::Instance();
-    CurrencyDataManager::Instance().Purchase(std::get<2>(upgrades.GetHQBarInfo()), [&] { upgrades.UpgradeHQBar(); });
+    if (CurrencyDataManager::Instance().Purchase(std::get<2>(upgrades.GetHQBarInfo()), [&] { upgrades.UpgradeHQBar(); }))
+        Feedback::Play(Effects::UPGRADE);
+    else
+        Feedback::Deny(UpgradeItem::NEED_COINS.sentence);
     UpdateContent();
 }
 
 void HQBarView::OnRecruitingClick() {
     UpgradeItem* recruit = Row(1);
-    if (recruit == nullptr || recruit->BtnState() != 1) return;
+    if (recruit == nullptr) return;
+    if (recruit->BtnState() != 1) {
+        Feedback::Deny(recruit->DisabledReason());
+        return;
+    }
     UpgradeDataManager& upgrades = UpgradeDataManager::Instance();
-    if (CurrencyDataManager::Instance().Purchase(upgrades.GetHQMemberInfo().second,
-                                                 [&] { upgrades.RecruitHQMembers(1); })) {
+    const BigNumber price = FreeRecruit() ? BigNumber::Zero : upgrades.GetHQMemberInfo().second;
+    bool recruited = false;
+    if (price.IsZero()) {
+        upgrades.RecruitHQMembers(1);
+        recruited = true;
+    } else {
+        recruited = CurrencyDataManager::Instance().Purchase(price, [&] { upgrades.RecruitHQMembers(1); });
+    }
+    if (recruited) {
+        Feedback::Play(Effects::RECRUIT);
         if (engine::GameObject* player = SceneObjectManager::Instance()->CurPlayerGO())
             if (auto* flock = player->GetComponent<BoidManager>()) flock->AddBoid();
+    } else {
+        Feedback::Deny(UpgradeItem::NEED_COINS.sentence);
     }
     UpdateContent();
+}
+
+bool HQBarView::FreeRecruit() {
+    const auto [members, price] = UpgradeDataManager::Instance().GetHQMemberInfo();
+    const BigNumber toSell = Data::Manager::PlayerDataManager::Instance().Case().Sellable();
+    return members <= 0 && !CurrencyDataManager::Instance().IsCurrencyEnough(Currency::Coins, price) &&
+           !(toSell > BigNumber::Zero);
 }
 
 void HQBarView::OnCloseBtnClick() { UIManager::Instance()->CloseWindow(WindowID::HQBarView, false); }

@@ -1,7 +1,8 @@
 #pragma once
 // The headquarters bar: raises the bar's level (more idle income per minute) and recruits gang
 // members up to the member capacity the "Crew Size" upgrade sets. Its two rows are UpgradeItem
-// views placed in the window template.
+// views placed in the window template. A player left with no member, no coins for one and no
+// cash to sell is never stuck: the next recruit is free.
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -18,6 +19,7 @@ public:
     static constexpr const char* RECRUIT_NAME = "Recruit Gangsters";
     static constexpr const char* REVENUE_FORMAT = "+{0}/Min";
     static constexpr const char* MEMBERS_FORMAT = "{0}/{1}";
+    static constexpr const char* FREE_COST = "FREE";
 
     template <class V>
     void Reflect(V& v) {
@@ -42,6 +44,9 @@ public:
     void OnCloseBtnClick();
 
     UpgradeItem* Row(int index) const;
+
+    // No member, too few coins for one and nothing in the cash case to sell.
+    static bool FreeRecruit();
 };
 
 }  // namespace Runtime

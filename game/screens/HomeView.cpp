@@ -15,10 +15,12 @@
 #include "game/economy/CollectingEffectController.h"
 #include "game/persistence/CommonDataCollection.h"
 #include "game/screens/ViewUtils.h"
+#include "game/ui/Feedback.h"
 #include "game/ui/FloatingText.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/Vibration.h"
 #include "game/ui/WindowID.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::HomeView)
@@ -137,6 +139,7 @@ void HomeView::PlayCashCaseAnim(const BigNumber& delta) {
         if (!credited) UpdateCurrency();
     } else if (end >= 1) {
         if (FloatingText* full = _FullHint.get()) full->PopUp(FULL_HINT, engine::Vector3(0, 300, 0), true);
+        Feedback::Play(Effects::CASE_FULL, Vibration::WEAK);
     }
     const float from = _CashProgress ? _CashProgress->FillAmount() : 0.0f;
     engine::Ref<HomeView> self = this;

@@ -22,6 +22,16 @@ void UpgradeItem::SetTargetIcon(const std::shared_ptr<engine::Sprite>& sprite) {
     if (engine::Image* icon = _TargetIcon.get()) icon->sprite = sprite;
 }
 
+void UpgradeItem::Awake() {
+    if (engine::Text* hint = _Hint.get()) caption = hint->text;
+}
+
+void UpgradeItem::UpdateBtnState(int state, const Reason& why) {
+    UpdateBtnState(state);
+    reason = state == 1 ? "" : why.sentence;
+    if (engine::Text* hint = _Hint.get()) hint->SetText(state == 1 || why.caption[0] == '\0' ? caption : why.caption);
+}
+
 void UpgradeItem::UpdateBtnState(int state) {
     btnState = state;
     if (engine::Image* bg = _BtnBG.get()) {

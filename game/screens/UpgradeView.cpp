@@ -14,6 +14,7 @@
 #include "game/ui/ResourcePool.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WindowID.h"
+#include "game/ui/Feedback.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::UpgradeView)
 
@@ -76,13 +77,17 @@ void UpgradeView::Fill(const GeneralUpgradeData& datum, UpgradeItem* view) {
     view->SetValue(BonusText(row.bonus_type, upgrades.GetItemBonusValue(datum.ItemId, datum.Level)));
     view->SetCostNum(ViewUtils::Notation(price));
     view->SetTargetIcon(ResourcePool::Instance().GetSpriteItem(row.icon));
-    view->UpdateBtnState(affordable ? 1 : 0);
+    view->UpdateBtnState(affordable ? 1 : 0, UpgradeItem::NEED_COINS);
 }
 
 std::function<void()> UpgradeView::OnBtnClick(int itemId) {
     engine::Ref<UpgradeView> self = this;
     return [self, itemId] {
-        if (!UpgradeDataManager::Instance().BuyGeneralItemLv(itemId)) return;
+        if (!UpgradeDataManager::Instance().BuyGeneralItemLv(itemId)) {
+            Feedback::Deny(UpgradeItem::NEED_COINS.sentence);
+            return;
+        }
+        Feedback::Play(Effects::UPGRADE);
         if (self) self->UpdateContent();
     };
 }

@@ -30,17 +30,28 @@ void SoundManager::Start(engine::AudioSource* source, const ClipPtr& clip, float
     source->Play();
 }
 
+int SoundManager::VoicesOf(const ClipPtr& clip) const {
+    int n = 0;
+    if (engine::AudioSource* main = mainEffectPlayer.get(); main && main->isPlaying() && main->clip() == clip) ++n;
+    for (const auto& aux : auxEffectPlayers)
+        if (engine::AudioSource* source = aux.get(); source && source->isPlaying() && source->clip() == clip) ++n;
+    return n;
+}
+
 void SoundManager::PlayEffect(int index, bool isLoop) {
     if (!soundOn) return;
     auto it = dictEffectClip.find(index);
     if (it == dictEffectClip.end()) return;
+    if (_MaxVoicesPerClip > 0 && VoicesOf(it->second) >= _MaxVoicesPerClip) return;
     if (engine::AudioSource* main = mainEffectPlayer.get(); main && !main->isPlaying()) {
         Start(main, it->second, effectPitch, isLoop);
+        ++playedCount[index];
         return;
     }
     for (auto& aux : auxEffectPlayers)
         if (engine::AudioSource* source = aux.get(); source && !source->isPlaying()) {
             Start(source, it->second, effectPitch, isLoop);
+            ++playedCount[index];
             return;
         }
 }

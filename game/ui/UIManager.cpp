@@ -30,6 +30,7 @@
 #include "game/ui/UGUIDragEventListener.h"
 #include "game/ui/UGUIDropEventListener.h"
 #include "game/ui/Vibration.h"
+#include "game/ui/Feedback.h"
 
 ENGINE_REGISTER_COMPONENT(Runtime::UIManager)
 
@@ -469,6 +470,7 @@ void UIManager::Vibrate(std::int64_t milliseconds) {
 }
 
 void UIManager::OnGlobalBtnClick() {
+    Feedback::Play(Effects::TAP);
     if (Data::DBCollection::CommonDataCollection::VibrationOn()) Vibration::Vibrate(Vibration::WEAK);
 }
 

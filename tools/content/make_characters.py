@@ -233,9 +233,10 @@ def player():
     model, _ = body(suit, skin, [0.08, 0.08, 0.09, 1], gear, scale=1.25, extra=[chain, case], controller="Anim/Boss",
                     particles=False)
     arrow_color = [1, 0.85, 0.2, 1]
+    # The chevron lies well ahead of him, wide enough to read, so his body never hides it.
     arrow = {"name": "Arrow", "transform": {"position": [0, 0.002, 0]}, "children": [
-        part("WingL", "Cube", [-0.012, 0, 0.06], [0.006, 0.002, 0.03], arrow_color, rotation=[0, 40, 0]),
-        part("WingR", "Cube", [0.012, 0, 0.06], [0.006, 0.002, 0.03], arrow_color, rotation=[0, -40, 0])]}
+        part("WingL", "Cube", [-0.018, 0, 0.1], [0.012, 0.002, 0.045], arrow_color, rotation=[0, 40, 0]),
+        part("WingR", "Cube", [0.018, 0, 0.1], [0.012, 0.002, 0.045], arrow_color, rotation=[0, -40, 0])]}
     return {
         "name": "Player", "layer": PLAYER,
         "components": [
@@ -247,7 +248,9 @@ def player():
              "_AnimBoss": {"ref": "Body/Rig"}, "_BuildingLayer": mask(BUILDING), "_EnemyLayer": mask(ENEMY),
              "_DropMoneyLayer": mask(MONEY), "_AttackRange": 0.45, "_HomieAttackRange": 0.07, "_SurroundMax": 6,
              "_CollectingEffectController": {"ref": "Collector"}, "_TransArrow": {"ref": "Arrow"},
-             "_CashBox": {"ref": "Body/Rig/CashBox"}},
+             "_CashBox": {"ref": "Body/Rig/CashBox"},
+             # Cash within about three body radii flies to him: standing by a pile takes all of it.
+             "_PickUpReach": 0.08},
             {"type": "BoidManager", "_Template": {"prefab": "Prefabs/Game/Homie"}, "_DefaultParent": 1,
              "_BoidsNum": 0, "_BirthRadius": 1,
              "_BirthPoints": [{"ref": "BirthPoints/P%d" % i} for i in range(len(BIRTH_POINTS))], "_BirthEffect": {"ref": "BirthEffects", "component": "BirthEffectPool"},

@@ -105,8 +105,9 @@ def headquarters():
     def label(texture, x, z):
         # Over the street edge of the building's front, above the heads of the crew, so that
         # it stays on a portrait screen while the leader stands anywhere in headquarters (the
-        # back row, nearer the camera, a little further in).
-        o = sign(texture, [x, 0.2, z], 0.9)
+        # back row, nearer the camera, a little further in). High enough that its board never
+        # hangs between the camera and a boss standing on the pad in front of the building.
+        o = sign(texture, [x, 0.28, z], 0.9)
         o["name"] = texture + "Sign"
         return o
     signs = {"name": "Signs", "children": [

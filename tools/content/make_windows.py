@@ -123,7 +123,7 @@ def upgrade_item():
                 icon("Icon", "icon_upgrade_bag", (-176, 0), 66),
                 label("Name", "Upgrade", 22, (-30, 14), (216, 30), DARK, bold=True, align=LEFT),
                 label("Value", "+0", 24, (-30, -16), (216, 30), GREEN_TEXT, bold=True, align=LEFT),
-                label("Hint", "UPGRADE", 17, (148, 29), (136, 20), bold=True),
+                label("Hint", "UPGRADE", 20, (148, 31), (136, 26), bold=True),
                 buy]}
 
 
@@ -147,8 +147,8 @@ def arm_item():
                 node("Loot", rt(size=(90, 34), pos=(0, 18)), [], [
                     icon("Icon", "icon_cash", (-28, 0), 30),
                     label("Value", "+0", 22, (16, 0), (56, 30), DARK, bold=True, align=LEFT)]),
-                label("Stock", "In Stock: 0", 19, (-46, -22), (180, 26), GREEN_TEXT, bold=True, align=LEFT),
-                label("Hint", "BUY PACK", 17, (148, 33), (136, 20), DARK, bold=True),
+                label("Stock", "In Stock: 0", 20, (-46, -22), (180, 26), GREEN_TEXT, bold=True, align=LEFT),
+                label("Hint", "BUY PACK", 20, (148, 34), (136, 26), DARK, bold=True),
                 buy]}
 
 
@@ -187,7 +187,10 @@ def common_loading_view():
 def home_view():
     joystick = node("JoystickArea", rt(**STRETCH), [
         image(None, [1, 1, 1, 0], raycast=True),
-        {"type": "Joystick", "joystickType": 1, "handleRange": 1, "hideWhenReleased": True,
+        # A short drag is enough: past a small dead zone the strength starts at a fifth and is full
+        # at half the rim (about 60 px in a 540-px-wide window).
+        {"type": "Joystick", "joystickType": 1, "handleRange": 1, "hideWhenReleased": True, "deadZone": 0.04,
+         "response": {"keys": [[0.04, 0.2, 1.74, 1.74], [0.5, 1, 1.74, 0], [1, 1, 0, 0]]},
          "background": {"ref": "JoystickArea/Ring"}, "handle": {"ref": "JoystickArea/Ring/Knob"}}], [
         node("Ring", rt(size=(230, 230), pos=(0, -300)), [
             {"type": "Image", "sprite": {"asset": "Atlas/UI/JoystickRing"}, "raycastTarget": False, "color": [1, 1, 1, 0.85]}], [
@@ -208,7 +211,7 @@ def home_view():
         icon("Icon", "icon_cash_case", (-122, 2), 58)])
     back = button("BtnBackToHQ", (58, -58), (88, 88), "btn_green", [
         icon("Icon", "icon_building_up", (0, 6), 60),
-        label("Label", "HQ", 18, (0, -30), (80, 22), WHITE, bold=True)], amin=(0, 1))
+        label("Label", "HQ", 20, (0, -30), (80, 24), WHITE, bold=True)], amin=(0, 1))
     gm = button("BtnGM", (-50, -44), (72, 50), "btn_grey", [label("Label", "GM", 24, (0, 0), (70, 40), bold=True)],
                 amin=(1, 1))
     gear = button("BtnSetting", (-50, -116), (72, 72), "btn_grey", [
@@ -220,6 +223,38 @@ def home_view():
         label("Text", "Drag anywhere or use WASD to lead your crew.\nBeat the rivals and grab their cash,\n"
                       "then sell it at the green building.", 21, (0, 0), (450, 130), WHITE)])
     full = {"prefab": "Prefabs/WindowItems/FloatingText", "name": "FullHint"}
+    # Guidance: the objective under the cash case, the hint for a crew that is gone, and the
+    # marker over the next target (placed by GuideHud, below the HUD's band of 200 units).
+    objective = node("Objective", rt(amin=(0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, -148)),
+                     [image("panel_frame", [1, 1, 1, 0.85], sliced=True)], [
+                         label("Text", "", 24, (0, 0), (290, 34), GOLD, bold=True)])
+    crew_hint = node("CrewHint", rt(size=(480, 86), pos=(0, 190)), [
+        image("panel_frame", [1, 0.55, 0.5, 0.95], sliced=True), {"type": "CanvasGroup", "alpha": 0}], [
+        label("Text", "", 24, (0, 0), (460, 76), WHITE, bold=True)])
+    marker = node("Marker", rt(size=(64, 64)), [
+        {"type": "Image", "sprite": {"asset": "Atlas/UI/Marker"}, "raycastTarget": False}])
+    # Fights: damage numbers rising from each blow, bars over hurt rivals, the boss's bar.
+    def hits(name, color):
+        return node(name, rt(size=(120, 40)), [
+            {"type": "FloatingText", "_Template": {"ref": name + "/Template"}, "_Speed": [0, 90, 0], "_LifeTime": 0.7,
+             "_MaxParticles": 24, "_RandomX": 14, "_RandomnessX": 1, "_AlphaCurve": {"keys": [[0, 1], [0.6, 1], [1, 0]]}}],
+            [node("Template", rt(size=(120, 40)), [text("-1", 32, color, True)], active=False)])
+    rival_hits, crew_hits = hits("RivalHits", [1, 0.95, 0.45, 1]), hits("CrewHits", [1, 0.32, 0.26, 1])
+    rival_bar = node("RivalBar", rt(size=(64, 14)), [image("bar_frame", sliced=True)], [
+        node("Fill", rt(size=(-6, -6), **STRETCH), [filled("white", [0.92, 0.22, 0.2, 1])])], active=False)
+    boss_bar = node("BossBar", rt(amin=(0.5, 1), pivot=(0.5, 1), size=(330, 40), pos=(0, -194)), [
+        {"type": "CanvasGroup", "alpha": 0}], [
+        label("Label", "RIVAL BOSS", 20, (-104, 0), (120, 30), [1, 0.85, 0.8, 1], bold=True, align=LEFT),
+        node("Bar", rt(size=(200, 28), pos=(62, 0)), [image("bar_frame", sliced=True)], [
+            node("Fill", rt(size=(-10, -10), **STRETCH), [filled("white", [0.92, 0.22, 0.2, 1])])])])
+    fight = {"type": "FightHud", "_RivalHits": {"ref": "RivalHits", "component": "FloatingText"},
+             "_CrewHits": {"ref": "CrewHits", "component": "FloatingText"}, "_BarTemplate": {"ref": "RivalBar"},
+             "_BossBar": {"ref": "BossBar", "component": "CanvasGroup"}, "_BossFill": {"ref": "BossBar/Bar/Fill"},
+             "_BarLift": 0.085, "_NumberLift": 0.07}
+    guide = {"type": "GuideHud", "_Objective": {"ref": "Objective/Text"},
+             "_CrewHint": {"ref": "CrewHint", "component": "CanvasGroup"}, "_CrewHintText": {"ref": "CrewHint/Text"},
+             "_Marker": {"ref": "Marker"}, "_MarkerLift": 0.12, "_TopInset": 236, "_EdgeInset": 50,
+             "_BossClearance": 80}
     return {"name": "HomeView", "transform": rt(**STRETCH),
             "components": [{"type": "CanvasGroup"}, {
                 "type": "HomeView", "_CashNum": {"ref": "Coins/Num", "component": "CashItemReceiver"},
@@ -229,8 +264,11 @@ def home_view():
                 "_HintPanel": {"ref": "HintPanel", "component": "CanvasGroup"},
                 "_BtnBackToHQ": {"ref": "BtnBackToHQ", "component": "Button"},
                 "_BtnGM": {"ref": "BtnGM", "component": "Button"},
-                "_FullHint": {"ref": "FullHint", "component": "FloatingText"}}],
-            "children": [joystick, coins, case, back, gm, gear, hint, full]}
+                "_FullHint": {"ref": "FullHint", "component": "FloatingText"}}, guide, fight],
+            # The marker and the fight's bars and numbers sit under the HUD's panels: where
+            # they meet, the panels read.
+            "children": [joystick, rival_bar, marker, rival_hits, crew_hits, coins, case, objective, boss_bar, back,
+                         gm, gear, hint, crew_hint, full]}
 
 
 def list_node(name, size, pos, spacing=6):
@@ -267,11 +305,13 @@ def hq_bar_view():
 
 
 def hq_arsenal_view():
+    # One line per carried weapon kind: its icon, then its count (or "No Weapons") at a size
+    # that reads on a phone.
     slots = []
-    for i, x in enumerate((-150, -60, 30)):
-        slots.append(node("Slot%d" % i, rt(size=(80, 96), pos=(x, 0)), [], [
-            node("Icon", rt(size=(56, 56), pos=(0, 16)), [image("btn_plus_purple")]),
-            label("Num", "No Weapons", 13, (0, -24), (92, 20), DARK, bold=True)]))
+    for i in range(3):
+        slots.append(node("Slot%d" % i, rt(size=(280, 28), pos=(0, 28 - 28 * i)), [], [
+            node("Icon", rt(size=(28, 28), pos=(-126, 0)), [image("btn_plus_purple")]),
+            label("Num", "No Weapons", 20, (10, 0), (240, 26), DARK, bold=True, align=LEFT)]))
     crew = node("Crew", rt(size=(436, 150), pos=(0, 178)), [image("white", ROW_BG)], [
         label("Label", "Your crew carries", 20, (-48, 56), (300, 26), DARK, bold=True, align=LEFT),
         node("Slots", rt(size=(300, 96), pos=(-30, 0)), [], slots),

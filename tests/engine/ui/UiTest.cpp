@@ -230,6 +230,38 @@ TEST_F(UiFixture, FloatingJoystickReadsTheThumbOffsetClampedToItsRim) {
     EXPECT_FALSE(bg->activeSelf());
 }
 
+// A response curve gives full strength well before the rim; the dead zone still reads zero and
+// the knob still sits under the thumb.
+TEST_F(UiFixture, JoystickResponseCurveShapesTheStrengthPastTheDeadZone) {
+    GameObject* area = UiObject("JoystickArea", canvasGo);
+    static_cast<RectTransform*>(area->transform())->StretchToParent();
+    area->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+    GameObject* bg = UiObject("Background", area);
+    static_cast<RectTransform*>(bg->transform())->sizeDelta = Vector2(200, 200);
+    GameObject* knob = UiObject("Knob", bg);
+    auto* stick = area->AddComponent<Joystick>();
+    stick->background = static_cast<RectTransform*>(bg->transform());
+    stick->handle = static_cast<RectTransform*>(knob->transform());
+    stick->deadZone = 0.1f;
+    stick->response = AnimationCurve({Keyframe(0.1f, 0.2f, 2, 2), Keyframe(0.5f, 1, 2, 0), Keyframe(1, 1, 0, 0)});
+    app.Step();
+    EventSystem::PointerDown(0, Vector2(100, 100));
+    const struct {
+        float dx, strength;
+    } cases[] = {{4, 0}, {-10, 0.4f}, {15, 0.6f}, {25, 1}, {40, 1}, {80, 1}};  // 50 px to the rim
+    for (const auto& c : cases) {
+        EventSystem::PointerMove(0, Vector2(100 + c.dx, 100));
+        EXPECT_NEAR(std::abs(stick->Horizontal()), c.strength, 1e-3) << c.dx << " px";
+        EXPECT_NEAR(stick->Vertical(), 0, 1e-4);
+        if (c.strength > 0) {
+            EXPECT_EQ(stick->Horizontal() > 0, c.dx > 0) << c.dx << " px";
+        }
+    }
+    EXPECT_NEAR(knob->transform()->localPosition().x, 100, 1e-3);  // at the rim, 80 px out
+    EventSystem::PointerUp(0, Vector2(180, 100));
+    EXPECT_EQ(stick->Horizontal(), 0);
+}
+
 }  // namespace
 
 #include <imgui.h>

@@ -313,7 +313,9 @@ TEST_F(ScreensTest, TheGmPanelSetsTheCoinsAndRefusesWhatIsNoNumber) {
     Step(2);
     auto* gm = UI()->GetOpenedWindowComponent<Runtime::GMView>(WindowID::GMView);
     ASSERT_NE(gm, nullptr);
-    const std::pair<std::string, std::string> cases[] = {{"1.5K", "1.5K"}, {"12", "12"}, {"lots", "12"}, {"", "12"}};
+    // The HUD shows the stored total, below zero too.
+    const std::pair<std::string, std::string> cases[] = {
+        {"1.5K", "1.5K"}, {"12", "12"}, {"lots", "12"}, {"", "12"}, {"-50", "-50"}, {"0", "0"}, {"12", "12"}};
     for (const auto& [typed, coins] : cases) {
         gm->_InputCoins->text = typed;
         ASSERT_TRUE(Press(gm->_BtnCoins.get()));

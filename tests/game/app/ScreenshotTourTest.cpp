@@ -12,10 +12,16 @@
 #include "engine/render/Screen.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
+#include "game/combat/HomieController.h"
 #include "game/debug/DebugController.h"
+#include "game/economy/Collecting3DEffectController.h"
 #include "game/platform/DeviceFacts.h"
 #include "game/platform/IphoneXScreenUtils.h"
+#include "game/screens/FightHud.h"
+#include "game/screens/HQBarView.h"
 #include "game/screens/HomeView.h"
+#include "game/screens/UpgradeItem.h"
+#include "game/ui/FloatingText.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/WindowID.h"
 #include "tests/support/GameWorld.h"
@@ -84,6 +90,46 @@ TEST_F(ScreenshotTour, LoadingHudFightAndShops) {
     PlaceLeader(InLevel("Portal")->position());
     RunFor(1.5f);
     Shoot("8_level_complete");
+}
+
+// How play feels: cash flying to the boss, the fight's numbers and bars, the marker and the
+// objective, the hint for a crew that is gone, and a button saying why it cannot be used
+// (docs/screenshots/feel/ holds the ones in the README).
+TEST_F(ScreenshotTour, FeelOfPlay) {
+    RunFor(3.3f);
+    Shoot("feel_marker_objective");
+    // Loot dropped round the boss's feet flies to him from all sides.
+    auto* collector = Leader()->CollectingEffectController();
+    collector->CollectItemAtPositionAndSetParent(6, Runtime::SceneObjectManager::Instance()->DropMoneyParent(),
+                                                 LeaderPosition() + engine::Vector3(0.02f, 0, 0.04f),
+                                                 Modules::Patterns::BigNumber(3.0));
+    RunFor(0.5f);
+    Shoot("feel_pick_up");
+    RunFor(2);
+    // A fight: shot as soon as numbers rise over the blows and a rival's bar shows.
+    auto* home = UI()->GetOpenedWindowComponent<Runtime::HomeView>(WindowID::HomeView);
+    auto* fight = home->GetComponent<Runtime::FightHud>();
+    ASSERT_TRUE(WalkTo(InLevel("Areas/Area1")->GetChild(0)->position() + engine::Vector3(0, 0, -0.3f), 0.05f));
+    for (int i = 0; i < 45 * 8 && !(fight->ShownBars() > 0 && !fight->_RivalHits->activePool.empty()); ++i) Step();
+    Step(4);
+    Shoot("feel_damage_numbers");
+    // The crew falls: the hint says where to go and the arrow points home.
+    for (const auto& boid : Flock()->AllBoids())
+        if (auto* m = dynamic_cast<Runtime::HomieController*>(boid.get())) m->SetResidualHp(0);
+    RunFor(6);
+    Shoot("feel_lost_crew");
+    // A full crew: the recruit button says why it is grey, and a press says it in full.
+    Data::DBCollection::CommonDataCollection::SetCoins(Modules::Patterns::BigNumber(500.0));
+    Modules::Patterns::MessageBus::Instance().Publish(Messages::CurrencyChange{});
+    Visit("BarBuilding");
+    auto* bar = UI()->GetOpenedWindowComponent<Runtime::HQBarView>(WindowID::HQBarView);
+    for (int i = 0; i < 6 && bar->Row(1)->BtnState() == 1; ++i) {
+        Press(bar->Row(1)->Button());
+        Step(1);
+    }
+    Press(bar->Row(1)->Button());
+    RunFor(0.8f);
+    Shoot("feel_disabled_reason");
 }
 
 }  // namespace

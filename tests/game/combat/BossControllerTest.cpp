@@ -253,4 +253,52 @@ TEST_F(Boss, FallenEnemyDropsItsCashOnceFiveSecondsLaterAndTheLeaderPicksItUp) {
     Modules::Patterns::MessageBus::Instance().Unsubscribe<Messages::CashPickUp>(&sum);
 }
 
+// Loot within the leader's reach flies to him as he stands still, all of it within a second;
+// loot beyond the reach stays on the ground.
+TEST_F(Boss, PicksUpEveryPieceWithinReachWithinASecondAndNoneBeyond) {
+    auto* boss = MakeBoss({0, 0, -2});
+    boss->_PickUpReach = 0.08f;
+    Activate();
+    auto* collector = boss->CollectingEffectController();
+    collector->_DispersePara = 0;  // each piece lands where it is dropped
+    BigNumberSum sum;
+    Modules::Patterns::MessageBus::Instance().Subscribe<Messages::CashPickUp>(
+        &sum, [&sum](const Messages::CashPickUp& m, const std::string&) {
+            sum.total = sum.total + m.Amount;
+            ++sum.count;
+        });
+    struct Case {
+        Vector3 at;
+        bool taken;
+    };
+    // Distances from the leader's axis: on him, beside him, at the edge of the pile, beyond.
+    const std::vector<Case> cases = {
+        {{0, 0, 0}, true},      {{0.03f, 0, 0}, true},  {{0, 0, -0.05f}, true}, {{-0.06f, 0, 0.02f}, true},
+        {{0.05f, 0, 0.05f}, true}, {{0.11f, 0, 0}, false}, {{0, 0, 0.14f}, false}, {{-0.1f, 0, -0.1f}, false},
+    };
+    int amount = 1;
+    engine::Transform* ground = Runtime::SceneObjectManager::Instance()->DropMoneyParent();
+    for (const Case& c : cases)
+        collector->CollectItemAtPositionAndSetParent(1, ground, c.at,
+                                                     Modules::Patterns::BigNumber(static_cast<double>(amount++), 0));
+    app.RunFor(4);
+    ASSERT_EQ(collector->_itemList.size(), cases.size());
+    PutLeader({0, 0, 0});
+    app.RunFor(1);
+    int expectCount = 0;
+    double expectTotal = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (!cases[i].taken) {
+            EXPECT_TRUE(collector->_itemList[i]->IsRunning()) << "piece " << i << " beyond reach was taken";
+            continue;
+        }
+        ++expectCount;
+        expectTotal += static_cast<double>(i + 1);
+        EXPECT_FALSE(collector->_itemList[i]->IsRunning()) << "piece " << i << " within reach not delivered";
+    }
+    EXPECT_EQ(sum.count, expectCount);
+    EXPECT_EQ(sum.total.CompareTo(Modules::Patterns::BigNumber(expectTotal, 0)), 0);
+    Modules::Patterns::MessageBus::Instance().Unsubscribe<Messages::CashPickUp>(&sum);
+}
+
 }  // namespace

@@ -308,7 +308,8 @@ protected:
             "components": [
                 {"type": "MeshFilter", "primitive": "Cube"}, {"type": "MeshRenderer"},
                 {"type": "BoxCollider", "size": [0.02, 0.006, 0.012], "isTrigger": true},
-                {"type": "Collecting3DAnimation", "_AnimatinType": 0, "_MoveUpFactor": 0.02, "_Mesh": {"ref": ""}}
+                {"type": "Collecting3DAnimation", "_AnimatinType": 0, "_MoveUpFactor": 0.02, "_AnimationSpeed": 3,
+                 "_Mesh": {"ref": ""}}
             ]})");
         return engine::Resources::Load<engine::Prefab>("Prefabs/Test/Bill");
     }

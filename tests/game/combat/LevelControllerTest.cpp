@@ -101,7 +101,9 @@ TEST_F(Level, ArrowMovesOnThroughTheAreasToThePortalAsEnemiesDrop) {
     EXPECT_TRUE(level->IsClear());
 }
 
-TEST_F(Level, PortalOpensOnlyOnceClearAndAfterSteppingOutAndIn) {
+// The portal takes the boss on his first entry once the level is clear, even when he walked in
+// while the last rival still stood, or before its cash dropped.
+TEST_F(Level, PortalOpensOnlyOnceClearAndTakesTheBossStandingInIt) {
     Window("LevelCompleteView");
     auto* ui = MakeUIManager();
     MakeBoss({1, 0, 0});
@@ -114,14 +116,9 @@ TEST_F(Level, PortalOpensOnlyOnceClearAndAfterSteppingOutAndIn) {
     EXPECT_TRUE(portal->HasInvoke());
     EXPECT_FALSE(ui->IsWindowOpened(Runtime::WindowID::LevelCompleteView));
 
-    enemy->SetResidualHp(0);
-    level->GetNextGuidance();
-    ASSERT_TRUE(level->IsClear());
-    PutLeader({0.02f, 0, 0});  // still inside: the area already ran
-    EXPECT_FALSE(ui->IsWindowOpened(Runtime::WindowID::LevelCompleteView));
-    PutLeader({1, 0, 0});
-    EXPECT_FALSE(portal->HasInvoke());
-    PutLeader({0, 0, 0});
+    enemy->SetResidualHp(0);  // fallen; its cash has not dropped yet
+    PutLeader({0.02f, 0, 0});  // still inside
+    EXPECT_TRUE(level->IsClear());
     EXPECT_TRUE(ui->IsWindowOpened(Runtime::WindowID::LevelCompleteView));
     EXPECT_EQ(ui->RecordedLayer(Runtime::WindowID::LevelCompleteView), Runtime::UILayer::OVERLAY);
     // Leaving the portal closes nothing.

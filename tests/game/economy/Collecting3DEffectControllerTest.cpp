@@ -112,8 +112,8 @@ TEST_F(Collecting3DTest, PopTimingsPerMode) {
         for (std::size_t i = 0; i < 10; ++i) {
             EXPECT_FLOAT_EQ(controller->_itemList[i]->EmissionDelay(), 0.2f * static_cast<float>(i));
         }
-        // A burst then a flight of 0.5 s each at an animation speed of 2.
-        EXPECT_NEAR(firstRun, 1.0, 0.07);
+        // A burst then a flight of 1/3 s each at the bundle's animation speed of 3.
+        EXPECT_NEAR(firstRun, 2.0 / 3.0, 0.07);
         EXPECT_TRUE(controller->JudgeIfAllStop());
         engine::Object::Destroy(controller->gameObject());
     }

@@ -93,11 +93,15 @@ TEST_F(ReceiversTest, FormatN0Cases) {
     for (auto [value, text] : cases) EXPECT_EQ(CashItemReceiver::FormatN0(value), text) << value;
 }
 
-TEST_F(ReceiversTest, ShownTextDropsOnlyTrailingFractionalZeros) {
+// Zero reads "0" whatever group it is counted in: an emptied case of 123.45aa, a sale that has
+// credited all its coins.
+TEST_F(ReceiversTest, ShownTextDropsOnlyTrailingFractionalZerosAndZeroReadsZero) {
     std::setlocale(LC_ALL, "C");
     const std::pair<BigNumber, const char*> cases[] = {
         {N("1K") + N("500"), "1.5K"},  {N("1K") - N("1"), "999"},
-        {N("1.5K") - N("1.5K"), "0K"}, {N("12.345M"), "12.34M"},
+        {N("1.5K") - N("1.5K"), "0"},  {N("12.345M"), "12.34M"},
+        {N("123.45aa") * 0.0, "0"},    {N("123.45aa") - N("123.45aa"), "0"},
+        {BigNumber::Zero, "0"},        {N("-50"), "-50"},
         {N("123.45aa"), "123.4aa"},    {N("100"), "100"},
         {N("1.05K"), "1.05K"},         {N("-123.456K"), "-123K"},
         {N("0.25"), "0.25"},           {N("2000"), "2K"},

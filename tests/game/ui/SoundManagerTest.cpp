@@ -107,6 +107,23 @@ TEST_F(SoundManagerTest, AnEffectIsDroppedWhenEverySourceIsBusy) {
     EXPECT_TRUE(sm->mainEffectPlayer->loop());
 }
 
+// A burst of one clip takes at most the clip's voices, leaving sources free for other sounds
+// and keeping the sum of the burst within full scale.
+TEST_F(SoundManagerTest, AClipPlaysOnAtMostItsVoicesAtOnce) {
+    SoundManager* sm = Make(5);
+    sm->_MaxVoicesPerClip = 3;
+    for (int i = 0; i < 6; ++i) sm->PlayEffect(Effects::HIT);
+    EXPECT_EQ(engine::AudioSystem::mixer().playingCount(), 3);
+    sm->PlayEffect(Effects::CLAIM);
+    EXPECT_EQ(engine::AudioSystem::mixer().playingCount(), 4);
+    EXPECT_NEAR(Mixed()[0], 4 * 0.25f, 1e-4);
+    // Once the hits end, the clip may play again.
+    app->RunFor(0.35f);
+    sm->PlayEffect(Effects::HIT);
+    EXPECT_TRUE(sm->mainEffectPlayer->isPlaying());
+    EXPECT_EQ(sm->mainEffectPlayer->clip()->name(), "hit");
+}
+
 TEST_F(SoundManagerTest, StoppingAnEffectStopsEverySourceHoldingItsClip) {
     SoundManager* sm = Make(3);
     sm->PlayEffect(Effects::HIT);
@@ -190,9 +207,16 @@ TEST_F(SoundManagerTest, TheShippedManagerPlaysTheShippedClips) {
     SoundManager* sm = engine::Instantiate(*prefab)->GetComponent<SoundManager>();
     engine::Application::SetDataPath("");
     ASSERT_NE(sm, nullptr);
-    EXPECT_EQ(sm->dictEffectClip.size(), 4u);
-    EXPECT_EQ(sm->auxEffectPlayers.size(), 3u);
-    EXPECT_EQ(sm->dictEffectClip.at(static_cast<int>(Effects::LEVEL_COMPLETE))->name(), "level_complete");
+    // Every effect of play has its clip, in the order of the enumeration.
+    const std::vector<std::string> names = {"hit",     "level_complete", "claim",   "gun_shot", "pick_up",
+                                            "case_full", "sell",         "coin",    "buy",      "recruit",
+                                            "upgrade", "arm",            "enemy_down", "member_down", "tap",
+                                            "denied",  "portal"};
+    ASSERT_EQ(sm->dictEffectClip.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(sm->dictEffectClip.at(static_cast<int>(i))->name(), names[i]);
+    EXPECT_EQ(sm->auxEffectPlayers.size(), 7u);
+    EXPECT_EQ(sm->_MaxVoicesPerClip, 3);
     sm->PlayMusic(Musics::BGM_GAME);
     sm->PlayEffect(Effects::HIT);
     EXPECT_EQ(engine::AudioSystem::mixer().playingCount(), 2);
