@@ -1,3 +1,9 @@
+// The input of a frame: keys, mouse, touches and text fed by the platform, and the axes and
+// fingers read from them. Sections, in order:
+//   feeding        what the platform's events inject: keys, mouse, touch, text and composition
+//   the frame      the edges of this frame and the axes moving towards their keys
+//   axes           raw and smoothed axes by name
+//   fingers        touches as fingers, down, moved and up
 #include "engine/input/InputState.h"
 
 #include <algorithm>
@@ -36,6 +42,8 @@ struct Slot {
 }  // namespace
 
 InputState& InputState::Instance() { return Context().Get<Slot>().state; }
+
+// ---- feeding --------------------------------------------------------------------------------
 
 void InputState::InjectKey(KeyCode key, bool down) {
     Event e{Event::Key};
@@ -126,6 +134,8 @@ void InputState::SetKey(KeyCode key, bool down) {
         released_.insert(key);
     }
 }
+
+// ---- the frame ------------------------------------------------------------------------------
 
 void InputState::BeginFrame(float dt) {
     dt = std::max(0.0f, dt);
@@ -233,6 +243,8 @@ void InputState::BeginFrame(float dt) {
     UpdateFingers(dt);
 }
 
+// ---- axes -----------------------------------------------------------------------------------
+
 float InputState::RawAxis(KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB) const {
     float v = 0;
     if (GetKey(posA) || GetKey(posB)) v += 1;
@@ -254,6 +266,8 @@ float InputState::GetAxis(const std::string& name) const {
     if (name == "Vertical") return vertical_;
     return GetAxisRaw(name);
 }
+
+// ---- fingers --------------------------------------------------------------------------------
 
 void InputState::UpdateFingers(float dt) {
     struct Source {

@@ -1,3 +1,10 @@
+// Checks a TrueType font before the rasteriser reads it: every table, glyph mapping and outline
+// it would touch is bounds-checked. Sections, in order:
+//   the file       the font's bytes and the checked reads over them
+//   tables         the table directory and the headers
+//   glyphs         code point to glyph, metrics and where a glyph's data lies
+//   outlines       simple and composite outlines walked as the rasteriser walks them
+//   the check      the entry point
 #include "engine/ui/TrueTypeCheck.h"
 
 #include <algorithm>
@@ -25,6 +32,7 @@ struct Outline {
     long vertices = 0;
 };
 
+// ---- the file -------------------------------------------------------------------------------
 class FontFile {
 public:
     FontFile(const std::vector<unsigned char>& bytes, const std::string& name) : b_(bytes), name_(name) {}
@@ -61,6 +69,7 @@ private:
                b_[at + 3];
     }
 
+    // ---- tables -----------------------------------------------------------------------------
     // The rasteriser takes the first directory entry of a tag; so does this.
     void ReadDirectory() {
         if (!Has(0, 12)) Fail("too short to be a font (" + std::to_string(b_.size()) + " bytes)");
@@ -117,6 +126,7 @@ private:
         if (!Has(indexMap_, 2, cmap_.end())) Fail("the character map lies outside the 'cmap' table");
     }
 
+    // ---- glyphs -----------------------------------------------------------------------------
     // Code point to glyph, as the rasteriser maps it, with every read checked.
     int GlyphOf(std::uint32_t cp) const {
         const std::uint64_t m = indexMap_, end = cmap_.end();
@@ -203,6 +213,7 @@ private:
         return {glyf_.offset + from, glyf_.offset + to};
     }
 
+    // ---- outlines ---------------------------------------------------------------------------
     const Outline& CheckGlyph(int g, int depth) {
         auto& state = state_[static_cast<std::size_t>(g)];
         auto& outline = outlines_[static_cast<std::size_t>(g)];
@@ -361,6 +372,7 @@ private:
 
 }  // namespace
 
+// ---- the check ------------------------------------------------------------------------------
 Checked Check(const std::vector<unsigned char>& file, const std::string& name, int firstCodePoint, int count) {
     return FontFile(file, name).Run(firstCodePoint, count);
 }

@@ -1,3 +1,8 @@
+// A gang member in a fight: its looks and weapon, its states and animator parameters, and the
+// blows it trades with its target. Sections, in order:
+//   looks          hand-out, rim, colours and the weapon held
+//   states         the state machine and its animator parameters, dying
+//   fighting       the after-update step, the target and the blows
 #include "game/combat/HomieController.h"
 
 #include <algorithm>
@@ -66,6 +71,8 @@ void PrepareColors(const std::vector<std::string>& texts, const std::shared_ptr<
 }
 
 }  // namespace
+
+// ---- looks ----------------------------------------------------------------------------------
 
 void HomieController::Awake() {
     PrepareColors(_SkinColorList, _BaseMat, skinColorMatDic, "_SkinColorList", gameObject()->GetName());
@@ -194,6 +201,8 @@ void HomieController::SetAttackType(int itemId) {
     SetAttackType(attackType);
 }
 
+// ---- states ---------------------------------------------------------------------------------
+
 void HomieController::ChangeState(HomieState next) {
     if (curHomieState == HomieState::Die) return;
     // The animator picks its clip as soon as a parameter changes, so re-entering the current
@@ -222,6 +231,8 @@ void HomieController::Die() {
     Velocity = NextVelocity = Vector3::zero();
     isMoving = false;
 }
+
+// ---- fighting -------------------------------------------------------------------------------
 
 void HomieController::LateUpdate() {
     Boid::LateUpdate();

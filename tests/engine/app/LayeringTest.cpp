@@ -101,6 +101,8 @@ const std::vector<PlatformHeader>& PlatformHeaders() {
 const std::map<std::string, std::string> kTestExceptions = {
     // Damages the preferences database the way a crash mid-write would.
     {"tests/engine/platform/PrefsStoreTest.cpp", "sqlite"},
+    // Feeds SDL's own keyboard and text events to the SDL input backend.
+    {"tests/engine/input/SdlInputTest.cpp", "sdl"},
 };
 
 // --- the walk over the sources ---------------------------------------------------------------
@@ -215,7 +217,11 @@ TEST_F(Layering, OnlyBackendsIncludeBackends) {
         // Another platform's entry point (app/<platform>/) belongs to that platform, as its
         // backend folders do.
         const bool platformEntry = inc.file.rfind("app/", 0) == 0 && inc.file.find('/', 4) != std::string::npos;
-        if (!target.empty() && own.empty() && !ownNull && !platformEntry)
+        // A backend's own test reaches into that backend.
+        const auto exception = kTestExceptions.find(inc.file);
+        const bool excepted =
+            exception != kTestExceptions.end() && !target.empty() && LibraryOf(target) == exception->second;
+        if (!target.empty() && own.empty() && !ownNull && !platformEntry && !excepted)
             reached.push_back(inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target);
     }
     EXPECT_TRUE(unlisted.empty()) << "backend folders missing from ARCHITECTURE.md: "
