@@ -234,7 +234,12 @@ async function main() {
     summary.firstFrameMs = Math.round(firstFrameMs);
     console.log(`first frame ${summary.firstFrameMs} ms after navigation; download ${(gzipTotal / 1e6).toFixed(2)} MB gzip`);
     const started = Date.now();
-    const autoplay = await page.waitFor('window.streetcrew.autoplay', autoplayLimitMs, 'end of the built-in player');
+    const ticker = setInterval(async () => {
+      const clock = await page.eval('window.streetcrew.clock()').catch(() => null);
+      if (clock) console.log(`  player: frame ${clock[0]}, ${clock[1].toFixed(1)} game seconds, ${Math.round((Date.now() - started) / 1000)} s`);
+    }, 60000);
+    const autoplay = await page.waitFor('window.streetcrew.autoplay', autoplayLimitMs, 'end of the built-in player')
+      .finally(() => clearInterval(ticker));
     summary.autoplaySeconds = Math.round((Date.now() - started) / 1000);
     const cleared = /\blevel=(\d+)/.exec(autoplay.progress);
     check('the built-in player clears level 1', autoplay.code === 0 && cleared && Number(cleared[1]) >= 2,
@@ -266,11 +271,16 @@ async function main() {
     await sleep(1000);
     const x = phone.width / 2, y = phone.height * 0.7;
     await page.touch('touchStart', x, y);
-    for (let i = 1; i <= 20; i++) {
-      await page.touch('touchMove', x, y - Math.min(i, 8) * 10);
-      await sleep(80);
+    // The finger slides up and stays there; software WebGL draws the phone's resolution at a few
+    // frames a second, so the boss is given up to 10 s of real time to walk a unit.
+    let moved = before;
+    const walkStart = Date.now();
+    for (let i = 1; Date.now() - walkStart < 10000; i++) {
+      await page.touch('touchMove', x + (i % 2), y - Math.min(i, 8) * 10);
+      await sleep(100);
+      moved = (await page.eval('window.streetcrew.bossPosition()')) || moved;
+      if (Math.hypot(moved[0] - before[0], moved[2] - before[2]) > 1.5) break;
     }
-    const moved = await page.eval('window.streetcrew.bossPosition()');
     await page.touch('touchEnd', x, y - 80);
     const distance = moved ? Math.hypot(moved[0] - before[0], moved[2] - before[2]) : 0;
     check('touches on the screen move the boss', distance > 1,
