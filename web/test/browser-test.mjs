@@ -125,6 +125,11 @@ class Page {
     writeFileSync(path.join(outDir, name), bytes);
     return decodePng(bytes);
   }
+  // A phone's screen; touch emulation is asked for again each time, as new metrics can drop it.
+  async emulate(metrics) {
+    await this.send('Emulation.setDeviceMetricsOverride', metrics);
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
   async touch(type, x, y) {
     await this.send('Input.dispatchTouchEvent', {
       type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
@@ -223,13 +228,11 @@ async function main() {
     await page.send('Runtime.enable');
     await page.send('Log.enable');
     await page.send('Page.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', phone);
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 
     // 1. The built-in player clears level 1 from a fresh profile. Software WebGL fills pixels
     // slowly, so the player's thousands of frames are drawn at one pixel per point, without
     // anti-aliasing; the phone's own resolution comes back for the rest.
-    await page.send('Emulation.setDeviceMetricsOverride', { ...phone, deviceScaleFactor: 1 });
+    await page.emulate({ ...phone, deviceScaleFactor: 1 });
     const firstFrameMs = await page.open(base + '?autoplay=1&levels=1&seed=1&quality=Low');
     summary.firstFrameMs = Math.round(firstFrameMs);
     console.log(`first frame ${summary.firstFrameMs} ms after navigation; download ${(gzipTotal / 1e6).toFixed(2)} MB gzip`);
@@ -256,7 +259,7 @@ async function main() {
       `HUD band ${hud.colours} colours, street ${street.colours} colours (commonest ${(street.commonest * 100).toFixed(0)}%)`);
 
     // 3. A reload keeps the level and the coins: the player, asked for no level, reports them.
-    await page.send('Emulation.setDeviceMetricsOverride', phone);
+    await page.emulate(phone);
     await page.open(base + '?autoplay=1&levels=0');
     const after = await page.waitFor('window.streetcrew.autoplay', 60000, 'saved progress after the reload');
     const levelAfter = /\blevel=(\d+)/.exec(after.progress)?.[1];
