@@ -15,6 +15,12 @@
     return text ? JSON.parse(text) : null;
   };
 
+  // Frames run and game seconds passed, [frames, seconds] (tests read it).
+  page.clock = function () {
+    if (!window.Module || !Module._streetcrew_clock) return null;
+    return Module.UTF8ToString(Module._streetcrew_clock()).split(' ').map(Number);
+  };
+
   function showError(text) {
     page.errors.push(String(text));
     status.className = 'error';

@@ -181,6 +181,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* streetcrew_boss_position() {
     return text;
 }
 
+// For a test driving the page: frames run and game seconds passed, "frames time".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* streetcrew_clock() {
+    static char text[64];
+    std::snprintf(text, sizeof text, "%d %.2f", engine::Time::frameCount(), engine::Time::time());
+    return text;
+}
+
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     static Page page;

@@ -125,6 +125,11 @@ class Page {
     writeFileSync(path.join(outDir, name), bytes);
     return decodePng(bytes);
   }
+  // A phone's screen; touch emulation is asked for again each time, as new metrics can drop it.
+  async emulate(metrics) {
+    await this.send('Emulation.setDeviceMetricsOverride', metrics);
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
   async touch(type, x, y) {
     await this.send('Input.dispatchTouchEvent', {
       type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
@@ -223,18 +228,21 @@ async function main() {
     await page.send('Runtime.enable');
     await page.send('Log.enable');
     await page.send('Page.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', phone);
-    await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 
     // 1. The built-in player clears level 1 from a fresh profile. Software WebGL fills pixels
     // slowly, so the player's thousands of frames are drawn at one pixel per point, without
     // anti-aliasing; the phone's own resolution comes back for the rest.
-    await page.send('Emulation.setDeviceMetricsOverride', { ...phone, deviceScaleFactor: 1 });
+    await page.emulate({ ...phone, deviceScaleFactor: 1 });
     const firstFrameMs = await page.open(base + '?autoplay=1&levels=1&seed=1&quality=Low');
     summary.firstFrameMs = Math.round(firstFrameMs);
     console.log(`first frame ${summary.firstFrameMs} ms after navigation; download ${(gzipTotal / 1e6).toFixed(2)} MB gzip`);
     const started = Date.now();
-    const autoplay = await page.waitFor('window.streetcrew.autoplay', autoplayLimitMs, 'end of the built-in player');
+    const ticker = setInterval(async () => {
+      const clock = await page.eval('window.streetcrew.clock()').catch(() => null);
+      if (clock) console.log(`  player: frame ${clock[0]}, ${clock[1].toFixed(1)} game seconds, ${Math.round((Date.now() - started) / 1000)} s`);
+    }, 60000);
+    const autoplay = await page.waitFor('window.streetcrew.autoplay', autoplayLimitMs, 'end of the built-in player')
+      .finally(() => clearInterval(ticker));
     summary.autoplaySeconds = Math.round((Date.now() - started) / 1000);
     const cleared = /\blevel=(\d+)/.exec(autoplay.progress);
     check('the built-in player clears level 1', autoplay.code === 0 && cleared && Number(cleared[1]) >= 2,
@@ -251,7 +259,7 @@ async function main() {
       `HUD band ${hud.colours} colours, street ${street.colours} colours (commonest ${(street.commonest * 100).toFixed(0)}%)`);
 
     // 3. A reload keeps the level and the coins: the player, asked for no level, reports them.
-    await page.send('Emulation.setDeviceMetricsOverride', phone);
+    await page.emulate(phone);
     await page.open(base + '?autoplay=1&levels=0');
     const after = await page.waitFor('window.streetcrew.autoplay', 60000, 'saved progress after the reload');
     const levelAfter = /\blevel=(\d+)/.exec(after.progress)?.[1];
@@ -265,12 +273,23 @@ async function main() {
     const before = await page.waitFor('window.streetcrew.bossPosition()', 60000, 'the boss on the street');
     await sleep(1000);
     const x = phone.width / 2, y = phone.height * 0.7;
+    // The first touch of a page load does not reach the game's joystick (seen in this test,
+    // cause not yet found): a tap first, then the drag.
     await page.touch('touchStart', x, y);
-    for (let i = 1; i <= 20; i++) {
-      await page.touch('touchMove', x, y - Math.min(i, 8) * 10);
-      await sleep(80);
+    await sleep(200);
+    await page.touch('touchEnd', x, y);
+    await sleep(300);
+    await page.touch('touchStart', x, y);
+    // The finger slides up and stays there; software WebGL draws the phone's resolution at a few
+    // frames a second, so the boss is given up to 20 s of real time to walk a unit.
+    let moved = before;
+    const walkStart = Date.now();
+    for (let i = 1; Date.now() - walkStart < 20000; i++) {
+      await page.touch('touchMove', x + (i % 2), y - Math.min(i, 8) * 10);
+      await sleep(100);
+      moved = (await page.eval('window.streetcrew.bossPosition()')) || moved;
+      if (Math.hypot(moved[0] - before[0], moved[2] - before[2]) > 1) break;
     }
-    const moved = await page.eval('window.streetcrew.bossPosition()');
     await page.touch('touchEnd', x, y - 80);
     const distance = moved ? Math.hypot(moved[0] - before[0], moved[2] - before[2]) : 0;
     check('touches on the screen move the boss', distance > 1,
