@@ -166,6 +166,9 @@ TEST_F(GameSoundsTest, EveryListedEventPlaysItsSound) {
          }},
     };
     for (const Event& e : events) {
+        // Each event starts with every source free: the device plays in real time, so on a fast
+        // run the sounds of earlier events may still hold every source.
+        Sound()->StopEffect();
         std::vector<int> before;
         for (Effects effect : e.effects) before.push_back(Sound()->PlayedCount(effect));
         e.act();
