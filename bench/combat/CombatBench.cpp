@@ -134,6 +134,14 @@ struct Fight {
     }
 };
 
+// One frame of the fight; its logic seconds (thread CPU less the render phase).
+double LogicStep(engine::HeadlessApp& app, const RenderClock& render) {
+    const double before = render.seconds;
+    const double t0 = ThreadSeconds();
+    app.Step();
+    return ThreadSeconds() - t0 - (render.seconds - before);
+}
+
 void RunFight(benchmark::State& state, bool endless) {
     const int members = static_cast<int>(state.range(0));
     const int enemyCount = members * 30 / 200;
@@ -146,11 +154,7 @@ void RunFight(benchmark::State& state, bool endless) {
     for (auto _ : state) {
         if (endless) fight.TopUp();
         const float hp = fight.EnemyHp();
-        const double before = render.seconds;
-        const double t0 = ThreadSeconds();
-        fight.app.Step();
-        const double total = ThreadSeconds() - t0;
-        state.SetIterationTime(total - (render.seconds - before));
+        state.SetIterationTime(LogicStep(fight.app, render));
         taken += hp - fight.EnemyHp();
         ++frames;
     }
@@ -180,10 +184,7 @@ void BM_CombatToTheEnd(benchmark::State& state) {
     const int limit = 45 * 120;
     for (auto _ : state) {
         while (fight.Standing() > 0 && fight.flock->BoidCount() > 0 && frames < limit) {
-            const double before = render.seconds;
-            const double t0 = ThreadSeconds();
-            fight.app.Step();
-            logic += ThreadSeconds() - t0 - (render.seconds - before);
+            logic += LogicStep(fight.app, render);
             ++frames;
         }
         state.SetIterationTime(logic);
