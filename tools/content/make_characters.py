@@ -228,7 +228,8 @@ def player():
                  for b in range(s)]
         stages.append({"name": "Stage%d" % s, "active": s == 0, "children": bills})
     case = {"name": "CashBox", "transform": {"position": [0, 0.032, -0.02]},
-            "components": [{"type": "CashBox", "_StateObjs": [{"ref": "Body/Rig/CashBox/Stage%d" % s} for s in range(5)]}],
+            "components": [{"type": "CashBox", "_StateObjs": [{"ref": "Body/Rig/CashBox/Stage%d" % s} for s in range(5)],
+                            "_PopScale": 0.35, "_PopDuration": 0.18}],
             "children": [part("Case", "Cube", [0, 0.006, 0], [0.026, 0.016, 0.012], [0.45, 0.28, 0.15, 1])] + stages}
     model, _ = body(suit, skin, [0.08, 0.08, 0.09, 1], gear, scale=1.25, extra=[chain, case], controller="Anim/Boss",
                     particles=False)
