@@ -20,6 +20,7 @@
 #include "game/combat/LevelController.h"
 #include "game/core/SceneObjectManager.h"
 #include "game/crowd/BoidManager.h"
+#include "game/crowd/CameraFollow.h"
 #include "game/data/Currency.h"
 #include "game/data/CurrencyDataManager.h"
 #include "game/data/HomieArmsDataCollection.h"
@@ -65,6 +66,7 @@ BossController::Advice RecruitMeans() {
 
 void BossController::Awake() {
     SimpleCharacterController::Awake();
+    cameraFollow = GetComponent<CameraFollow>();
     curBossState = idleState = BossState::Idle;
     stateAnimParaDic[BossState::Idle] = "";
     stateAnimParaDic[BossState::Running] = "Running";
@@ -199,6 +201,8 @@ void BossController::TurnArrow() {
     else if (advice == Advice::SellThenRecruit)
         home = saleTarget.get();
     arrowTarget = home != nullptr ? home : levelTarget.get();
+    // The camera leads towards where the arrow points.
+    if (CameraFollow* follow = cameraFollow.get()) follow->SetLeadTarget(arrowTarget.get());
     engine::Transform* arrow = _TransArrow.get();
     engine::Transform* target = arrowTarget.get();
     if (arrow == nullptr || target == nullptr) return;

@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "game/combat/AreaController.h"
 #include "game/combat/BossState.h"
+#include "game/crowd/CameraFollow.h"
 #include "game/crowd/IHomieWeaponEquipper.h"
 #include "game/crowd/SimpleCharacterController.h"
 
@@ -128,6 +129,7 @@ protected:
     engine::Ref<LevelController> homeLevel;
     engine::Ref<engine::Transform> homeTarget;
     engine::Ref<engine::Transform> saleTarget;
+    engine::Ref<CameraFollow> cameraFollow;
     bool outmatched = false;
     Advice advice = Advice::None;
     // In the bar since the crew was last judged outmatched by the group it was judged against.
