@@ -258,10 +258,10 @@ def player():
              "_BoidsNum": 0, "_BirthRadius": 1,
              "_BirthPoints": [{"ref": "BirthPoints/P%d" % i} for i in range(len(BIRTH_POINTS))], "_BirthEffect": {"ref": "BirthEffects", "component": "BirthEffectPool"},
              "_AIProperties": {"asset": "Config/AIProperties"}},
-            # The camera leads a third of the way to the arrow's target, so the next rival (or
-            # the bar, the exit) comes into view; within limits that keep him on the screen.
+            # The camera leads a third of the way to the arrow's target, so the next rival or the
+            # exit comes into view; never back down the street, which would put him under the HUD.
             {"type": "CameraFollow", "_Damping": True, "_DampingTime": 0.3, "_FollowTolerance": 0,
-             "_Lead": 0.35, "_LeadAhead": 0.3, "_LeadBehind": 0.15, "_LeadSide": 0.15},
+             "_Lead": 0.35, "_LeadAhead": 0.3, "_LeadBehind": 0, "_LeadSide": 0.15},
             {"type": "DropMoneyReceiver"},
         ],
         "children": [
