@@ -25,18 +25,15 @@ constexpr float kLeaderHeights[] = {0.01f, 0.06f, 0.115f};
 constexpr float kThin = 1e-3f;
 }  // namespace
 
-bool SeeThrough::Hides(const engine::MeshRenderer& part, const Vector3& eye, const Vector3& point) {
-    engine::MeshFilter* filter = part.meshFilter();
-    const std::shared_ptr<engine::Mesh> mesh = filter != nullptr ? filter->mesh() : nullptr;
-    if (!mesh) return false;
-    const engine::Transform* t = part.transform();
-    const Vector3 from = t->InverseTransformPoint(eye);
-    const Vector3 d = t->InverseTransformPoint(point) - from;
-    const Vector3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+bool SeeThrough::Hides(const engine::Transform& part, const Vector3& lo, const Vector3& hi, const Vector3& eye,
+                       const Vector3& point) {
+    const Vector3 from = part.InverseTransformPoint(eye);
+    const Vector3 d = part.InverseTransformPoint(point) - from;
     // The segment against the bounds' slabs, in the part's own space.
     float enter = 0, leave = 1;
     for (int i = 0; i < 3; ++i) {
-        const float a = lo[i] - (hi[i] - lo[i] < kThin ? kThin : 0), b = hi[i] + (hi[i] - lo[i] < kThin ? kThin : 0);
+        const float thin = hi[i] - lo[i] < kThin ? kThin : 0;
+        const float a = lo[i] - thin, b = hi[i] + thin;
         if (std::fabs(d[i]) < 1e-9f) {
             if (from[i] < a || from[i] > b) return false;
             continue;
@@ -50,6 +47,12 @@ bool SeeThrough::Hides(const engine::MeshRenderer& part, const Vector3& eye, con
     return enter < 1;
 }
 
+bool SeeThrough::Hides(const engine::MeshRenderer& part, const Vector3& eye, const Vector3& point) {
+    engine::MeshFilter* filter = part.meshFilter();
+    const std::shared_ptr<engine::Mesh> mesh = filter != nullptr ? filter->mesh() : nullptr;
+    return mesh && Hides(*part.transform(), mesh->boundsMin(), mesh->boundsMax(), eye, point);
+}
+
 void SeeThrough::Start() {
     const engine::Shader* see = engine::Shader::Find("Transparent");
     std::vector<engine::MeshRenderer*> renderers;
@@ -59,6 +62,12 @@ void SeeThrough::Start() {
     for (engine::MeshRenderer* r : renderers) {
         Part part;
         part.renderer = r;
+        if (engine::MeshFilter* filter = r->meshFilter())
+            if (const std::shared_ptr<engine::Mesh> mesh = filter->mesh()) {
+                part.lo = mesh->boundsMin();
+                part.hi = mesh->boundsMax();
+                part.meshed = true;
+            }
         part.solid = r->sharedMaterials();
         for (const auto& m : part.solid) {
             auto copy = m ? std::make_shared<engine::Material>(*m) : std::make_shared<engine::Material>();
@@ -87,9 +96,9 @@ void SeeThrough::LateUpdate() {
         const Vector3 feet = leader->transform()->position();
         for (const Part& part : parts) {
             const engine::MeshRenderer* r = part.renderer.get();
-            if (r == nullptr || !r->enabled() || !r->gameObject()->activeInHierarchy()) continue;
+            if (r == nullptr || !part.meshed || !r->enabled() || !r->gameObject()->activeInHierarchy()) continue;
             for (const float h : kLeaderHeights)
-                if (Hides(*r, eye, feet + Vector3(0, h, 0))) {
+                if (Hides(*r->transform(), part.lo, part.hi, eye, feet + Vector3(0, h, 0))) {
                     hides = true;
                     break;
                 }

@@ -28,7 +28,10 @@ public:
 
     bool Faded() const { return faded; }
     // Whether a part hides a point of the world from a camera at `eye`: the segment between them
-    // crosses the part's mesh bounds.
+    // crosses the part's mesh bounds (`lo`..`hi` in the part's own space).
+    static bool Hides(const engine::Transform& part, const engine::Vector3& lo, const engine::Vector3& hi,
+                      const engine::Vector3& eye, const engine::Vector3& point);
+    // The same for a renderer, its bounds read from its mesh (slow: the mesh copies its vertices).
     static bool Hides(const engine::MeshRenderer& part, const engine::Vector3& eye, const engine::Vector3& point);
 
     void Start() override;
@@ -38,6 +41,8 @@ private:
     struct Part {
         engine::Ref<engine::MeshRenderer> renderer;
         std::vector<std::shared_ptr<engine::Material>> solid, clear;
+        engine::Vector3 lo, hi;  // the mesh's bounds, read once
+        bool meshed = false;
     };
     void SetFaded(bool value);
     std::vector<Part> parts;
