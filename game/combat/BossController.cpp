@@ -1,3 +1,8 @@
+// The gang leader; BossController.h states the contract. Sections, in order:
+//   state            set-up, the animation state
+//   after the frame  event areas, enemies in range, cash within reach, the crew lost
+//   guidance         the crew's odds and the advice, the arrow, the camera's lead
+//   members          ring slots round an engaged enemy, the arrow's level target, weapons
 #include "game/combat/BossController.h"
 
 #include <algorithm>
@@ -64,6 +69,8 @@ BossController::Advice RecruitMeans() {
 
 }  // namespace
 
+// ---- state --------------------------------------------------------------------------------------
+
 void BossController::Awake() {
     SimpleCharacterController::Awake();
     cameraFollow = GetComponent<CameraFollow>();
@@ -86,6 +93,8 @@ void BossController::ChangeState(BossState next) {
 }
 
 BoidManager* BossController::Flock() const { return GetComponent<BoidManager>(); }
+
+// ---- after the frame ----------------------------------------------------------------------------
 
 void BossController::LateUpdate() {
     CheckEventAreas();
@@ -166,6 +175,8 @@ bool BossController::CrewLost() const {
     return true;
 }
 
+// ---- guidance -----------------------------------------------------------------------------------
+
 void BossController::JudgeOdds() {
     // Being in the bar counts at once; the odds themselves a few times a second.
     if (EnterEventArea* area = homeArea.get(); isMenuOpened && area && area->_OpenWindow == HomeUIWindow::HIRE)
@@ -212,6 +223,8 @@ void BossController::TurnArrow() {
     if ((at - arrow->position()).sqrMagnitude() < 1e-12f) return;
     arrow->LookAt(at, Vector3::up());
 }
+
+// ---- members ------------------------------------------------------------------------------------
 
 void BossController::CollectFreeMembers() {
     freeMembers.clear();

@@ -18,6 +18,7 @@
 #include "game/core/Messages.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/data/UpgradeDataManager.h"
+#include "game/screens/FightHud.h"
 #include "game/screens/GuideHud.h"
 #include "game/screens/HQBarView.h"
 #include "game/screens/HomeView.h"
@@ -242,6 +243,22 @@ TEST_F(GuidanceTest, AWeakCrewIsSentToRecruitUntilItHasBeenToTheBar) {
     RunFor(0.5f);
     EXPECT_EQ(Leader()->ArrowTarget(), bar);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A hurt rival's bar is one of the world's marks: the HUD's panels and hints are drawn over it.
+TEST_F(GuidanceTest, RivalBarsStayUnderTheHudPanels) {
+    RunPastLoading();
+    auto* home = UI()->GetOpenedWindowComponent<Runtime::HomeView>(WindowID::HomeView);
+    auto* fight = home->GetComponent<Runtime::FightHud>();
+    auto* rival = Rivals()[0];
+    rival->SetResidualHp(rival->Hp() - 1);
+    PlaceLeader(rival->transform()->position() + engine::Vector3(0, 0, -0.6f));
+    Step(3);
+    ASSERT_GT(fight->ShownBars(), 0);
+    const int coins = home->transform()->Find("Coins")->GetSiblingIndex();
+    const int hint = Guide()->_CrewHint->transform()->GetSiblingIndex();
+    ASSERT_LT(coins, hint);
+    for (const auto& bar : fight->Bars()) EXPECT_LT(bar->GetSiblingIndex(), coins);
 }
 
 // A button that cannot be used says why: on its caption, and in a toast when pressed.
