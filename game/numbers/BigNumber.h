@@ -161,7 +161,13 @@ public:
     BigDecimal ToDecimal() const;
     // The mantissa's text cut (never rounded) to 5 characters, then the suffix: 123.4K.
     std::string ToString() const { return ToString(5); }
-    std::string ToString(int n) const;
+    std::string ToString(int n) const {
+        if (n >= 0 && n <= kShortTextChars && HasShortText()) {
+            const char* sep = BigDecimal::DecimalSeparatorChars();
+            if (sep[1] == '\0') return ShortString(n, sep[0]);
+        }
+        return LongString(n);
+    }
 
     // The suffix for a group count (the table, or the repeated-letter form beyond it); empty
     // for negative counts.
@@ -289,13 +295,19 @@ private:
             Words{rl, rh, h.number_.count_ + static_cast<int32_t>(k), static_cast<uint8_t>(h.room_ - k), h.digits_, oh};
         return true;
     }
-    // ToString(n) of an inline one-word mantissa of at most 19 decimals under a one-byte
-    // separator, for n up to kShortTextChars, into out (2 * kShortTextBuffer bytes): the text
-    // fits a string's own buffer, sign, separator and two suffix letters included. Returns its
-    // length, or SIZE_MAX for any other shape.
+    // ToString(n) for n up to kShortTextChars of a value with a short text: an inline one-word
+    // mantissa of at most 19 decimals and a group count with a table suffix. The text, sign,
+    // separator and two suffix letters included, fits a string's own buffer (kShortTextBuffer),
+    // so the string is built in place by fixed-size copies.
     static constexpr int kShortTextChars = 11;
     static constexpr std::size_t kShortTextBuffer = 15;
-    std::size_t ShortText(int n, char* out) const;
+    bool HasShortText() const noexcept {
+        return number_.IsInline() && number_.FitsOneWord() && number_.count_ <= 19 && digits_ >= 0 &&
+               digits_ < static_cast<int32_t>(NOTATIONS.size());
+    }
+    std::string ShortString(int n, char separator) const;
+    // ToString(n) of every other value.
+    std::string LongString(int n) const;
     // Same results as Multiply and Divide; a temporary left operand lends its storage.
     static BigNumber MultiplyReusing(BigNumber&& a, const BigNumber& b);
     static BigNumber DivideReusing(BigNumber&& a, const BigNumber& b);

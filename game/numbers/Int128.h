@@ -246,6 +246,30 @@ inline int64_t TrimTens(u128& m, int64_t maxStrip) {
     return n;
 }
 
+// Decimal digits of a word, 1 for zero: the bit length guesses, one comparison settles it.
+constexpr int DigitCount(uint64_t m) {
+    const uint64_t x = m | 1;
+    const int t = ((64 - std::countl_zero(x)) * 1233) >> 12;
+    return t + (x >= Low(kPow10[static_cast<std::size_t>(t)]) ? 1 : 0);
+}
+
+// floor(2^128 / 10^k) + 1 for k = 1 .. 19 (index 0 unused): the high word of a word times it is
+// the word divided by 10^k, exactly, since the error stays below 2^-64 < 10^-k.
+inline constexpr std::array<u128, 20> kPow10Reciprocals = [] {
+    std::array<u128, 20> r{};
+    for (std::size_t k = 1; k < r.size(); ++k) r[k] = ~static_cast<u128>(0) / kPow10[k] + 1;
+    return r;
+}();
+
+// m / 10^k truncated for k <= 19, by two products instead of a division instruction.
+inline uint64_t DivideWordByPow10(uint64_t m, int k) {
+    if (k == 0) return m;
+    const u128 r = kPow10Reciprocals[static_cast<std::size_t>(k)];
+    const u128 low = static_cast<u128>(m) * Low(r);
+    const u128 high = static_cast<u128>(m) * High(r) + High(low);
+    return High(high);
+}
+
 // m / 10^k, truncated, for k <= 38.
 inline u128 DivPow10(u128 m, int64_t k) {
     if (k == 0) return m;
