@@ -94,6 +94,7 @@ BigNumber::BigNumber(std::string_view raw) : BigNumber(Parse(raw)) {}
 void BigNumber::Normalise() {
     if (number_.Sign() == 0) {
         room_ = 0;
+        last_ = 0;
         order_ = 0;
         return;
     }
@@ -110,14 +111,19 @@ void BigNumber::Refresh() {
     const int sign = number_.Sign();
     if (sign == 0) {
         room_ = 0;
+        last_ = 0;
         order_ = 0;
         return;
     }
     const int64_t e = number_.Exponent10();
     const int64_t x = 3 * static_cast<int64_t>(digits_) + e + kOrderBias;
     order_ = sign < 0 ? ~x : x;
-    const bool normal = number_.IsInline() && digits_ >= 0 && e >= 0 && e < 3;
-    room_ = normal ? RoomOf(number_.count_, static_cast<int>(e)) : 0;
+    if (number_.IsInline() && digits_ >= 0 && e >= 0 && e < 3) {
+        KeepRoom(static_cast<int>(e));
+    } else {
+        room_ = 0;
+        last_ = 0;
+    }
 }
 
 int BigNumber::CompareSameOrderSlow(const BigNumber& other) const {
