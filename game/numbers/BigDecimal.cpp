@@ -1423,6 +1423,11 @@ BigDecimal::DoubleParts BigDecimal::SplitDoubleIntoParts(double value) {
     return parts;
 }
 
+bool BigDecimal::AtLeastPow10(uint64_t k) const {
+    const int n = std::abs(rep_.z._mp_size);
+    return CompareLimbs(rep_.z._mp_d, Pow10Cache::Get().Cached(k)->_mp_d, n) >= 0;
+}
+
 int BigDecimal::BigNormalExponent() const {
     const auto c = static_cast<uint64_t>(count_);
     if (c + 3 >= Pow10Cache::kCached) {

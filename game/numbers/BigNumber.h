@@ -307,8 +307,7 @@ private:
         uint64_t rl, rh;
         Int128::MultiplyAdd(xl, Int128::Low(p), yl, yh, rl, rh);
         rh += xl * Int128::High(p) + xh * Int128::Low(p);
-        out =
-            Words{rl, rh, h.number_.count_ + k, static_cast<uint8_t>(h.room_ - k), l.last_, h.digits_, oh};
+        out = Words{rl, rh, h.number_.count_ + k, static_cast<uint8_t>(h.room_ - k), l.last_, h.digits_, oh};
         return true;
     }
     // ToString(n) for n up to kShortTextChars of a value with a short text: an inline one-word
