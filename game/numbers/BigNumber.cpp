@@ -384,9 +384,22 @@ std::string BigNumber::ShortString(int n, char separator) const {
     const int keep = takeWhole + takeDecimals;
     const int zeros = keep < pad ? keep : pad;
     const int top = keep - zeros;
-    char digits[32];
-    std::memset(digits, '0', sizeof(digits));
-    if (top > 0) WriteDigitsOf(Int128::DivideWordByPow10(magnitude, length - top), digits + keep, top);
+    // digits starts 4 bytes into the buffer, so that up to four digits are written as two pairs
+    // ending at keep even when fewer are kept: the ones before are zeros, as the padding.
+    char buffer[36];
+    std::memset(buffer, '0', sizeof(buffer));
+    char* const digits = buffer + 4;
+    if (top > 0) {
+        const uint64_t q = Int128::DivideWordByPow10(magnitude, length - top);
+        if (top <= 4) {
+            const auto high = static_cast<std::size_t>((q * 5243) >> 19);  // q / 100 for q < 10^4
+            const auto low = static_cast<std::size_t>(q - 100 * high);
+            std::memcpy(digits + keep - 4, &kDigitPairs[2 * high], 2);
+            std::memcpy(digits + keep - 2, &kDigitPairs[2 * low], 2);
+        } else {
+            WriteDigitsOf(q, digits + keep, top);
+        }
+    }
     std::memcpy(p, digits, 16);
     p += takeWhole;
     *p = separator;

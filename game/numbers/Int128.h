@@ -2,6 +2,13 @@
 // 128-bit integer helpers for the inline form of BigDecimal: powers of ten and five, orders of
 // magnitude, checked products, trailing-zero trims and digit writing. Everything here is inline
 // and allocation-free; the big-number kernels run on these before they fall back to GMP.
+// Sections, in order:
+//   powers      the value without an inline magnitude, powers of ten and five, words
+//   magnitudes  bit lengths, orders of magnitude, checked products
+//   words       kernels on word pairs: signs, scaling, sums, products
+//   bounds      bit lengths of powers of ten, the normal mantissa range, scaling
+//   divisions   trailing-zero trims, digit counts, divisions by powers of ten, gcd
+//   text        writing digits
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,6 +20,8 @@ namespace Modules::Patterns::Int128 {
 
 __extension__ typedef __int128 i128;
 __extension__ typedef unsigned __int128 u128;
+
+// ---- powers -------------------------------------------------------------------------------------
 
 // The one value whose magnitude does not fit: -2^127 is held in the GMP form.
 inline constexpr i128 kMin = static_cast<i128>(static_cast<u128>(1) << 127);
@@ -38,6 +47,8 @@ constexpr u128 Join(uint64_t low, uint64_t high) { return (static_cast<u128>(hig
 
 constexpr u128 Magnitude(i128 v) { return v < 0 ? static_cast<u128>(0) - static_cast<u128>(v) : static_cast<u128>(v); }
 constexpr i128 WithSign(u128 m, bool negative) { return negative ? -static_cast<i128>(m) : static_cast<i128>(m); }
+
+// ---- magnitudes ---------------------------------------------------------------------------------
 
 constexpr int BitLength(u128 u) {
     const uint64_t hi = High(u);
@@ -89,6 +100,8 @@ inline constexpr std::array<uint8_t, 39> kPow10Bits = [] {
     for (std::size_t k = 0; k < b.size(); ++k) b[k] = static_cast<uint8_t>(BitLength(kPow10[k]));
     return b;
 }();
+
+// ---- words --------------------------------------------------------------------------------------
 
 // The magnitude of a two's complement integer given as words, in place; true when it was
 // negative. GCC keeps word pairs in registers where it spills __int128 temporaries.
@@ -171,6 +184,8 @@ __attribute__((always_inline)) inline int FloorLog10Words(uint64_t lo, uint64_t 
     return (t < 39 && Join(lo, hi) >= kPow10[static_cast<std::size_t>(t)]) ? t : t - 1;
 }
 
+// ---- bounds -------------------------------------------------------------------------------------
+
 // Bit length of 10^k: floor(k * log2(10)) + 1, with log2(10) in 64.64 fixed point. Exact for
 // k < kPow10BitsExactBelow (checked against the integers themselves by the unit tests).
 inline constexpr uint64_t kPow10BitsExactBelow = 5000;
@@ -213,6 +228,8 @@ inline bool ScalePow10(u128& x, uint64_t k) {
     if (k > 38) return false;
     return MulU127(x, kPow10[k], x);
 }
+
+// ---- divisions ----------------------------------------------------------------------------------
 
 // Removes up to maxStrip trailing decimal zeros from m; returns how many went (all of them for
 // zero). A tenth is a shift and an exact division by 5, which is a product with the inverse of
@@ -300,6 +317,8 @@ inline u128 Gcd(u128 a, u128 b) {
     } while (b != 0);
     return a << shift;
 }
+
+// ---- text ---------------------------------------------------------------------------------------
 
 // The decimal digits of m written backwards from end; returns the first one.
 inline char* WriteDigits(u128 m, char* end) {
