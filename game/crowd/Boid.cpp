@@ -58,16 +58,34 @@ void Boid::OnObjectReset() {
     if (seeker)
         seekerToken = seeker->AddPathListener([this](const engine::nav::Path& path) { OnPathSearchComplete(path); });
     // A reused member starts afresh, not with the motion of its earlier life.
-    Velocity = NextVelocity = Vector3::zero();
-    NextPosition = transform()->position();
+    Velocity() = NextVelocity() = Vector3::zero();
+    NextPosition() = transform()->position();
     SafeArea = false;
     isMoving = false;
     currentPath = {};
     currentWaypoint = 0;
-    OtherCollisionRisks.clear();
     Jostled = false;
     boidState = BoidState::MovingWithCursor;
     targetSearchState = BoidState::MovingToCursor;
+}
+
+void Boid::AttachToFlock(FlockState* state, std::size_t index) {
+    if (state == nullptr || index >= state->size()) return;
+    DetachFromFlock();
+    state->velocity[index] = own.velocity;
+    state->nextVelocity[index] = own.nextVelocity;
+    state->nextPosition[index] = own.nextPosition;
+    flock = state;
+    slot = index;
+}
+
+void Boid::DetachFromFlock() {
+    if (flock == nullptr) return;
+    own.velocity = flock->velocity[slot];
+    own.nextVelocity = flock->nextVelocity[slot];
+    own.nextPosition = flock->nextPosition[slot];
+    flock = nullptr;
+    slot = 0;
 }
 
 void Boid::OnObjectRecycle() {
@@ -134,8 +152,8 @@ void Boid::Update() {
 }
 
 void Boid::Arrive(BoidState finalState) {
-    Velocity = NextVelocity = Vector3::zero();
-    NextPosition = transform()->position();
+    Velocity() = NextVelocity() = Vector3::zero();
+    NextPosition() = transform()->position();
     boidState = finalState;
     isMoving = false;
     OnMoveStop.Invoke();
@@ -168,7 +186,7 @@ void Boid::UpdateForces(BoidState finalState) {
         Arrive(finalState);
         return;
     }
-    NextVelocity = Vector3{w.x - position.x, 0, w.z - position.z}.normalized() * currAIProperties->CursorAtrractionAmt;
+    NextVelocity() = Vector3{w.x - position.x, 0, w.z - position.z}.normalized() * currAIProperties->CursorAtrractionAmt;
     Vector3 risk;
     CheckOtherCollision(risk);
     AddCentering();
@@ -176,10 +194,11 @@ void Boid::UpdateForces(BoidState finalState) {
 
 bool Boid::CheckOtherCollision(Vector3& risk) {
     risk = Vector3::zero();
-    if (OtherCollisionRisks.empty()) return false;
+    const std::span<const Vector3> risks = OtherCollisionRisks();
+    if (risks.empty()) return false;
     Vector3 sum = Vector3::zero();
-    for (const Vector3& p : OtherCollisionRisks) sum += p;
-    risk = sum / static_cast<float>(OtherCollisionRisks.size()) - transform()->position();
+    for (const Vector3& p : risks) sum += p;
+    risk = sum / static_cast<float>(risks.size()) - transform()->position();
     risk.y = 0;
     if (risk.sqrMagnitude() < 1e-12f) {
         // Neighbours exactly on top of the member (members spawned on one node) have no mean
@@ -187,7 +206,7 @@ bool Boid::CheckOtherCollision(Vector3& risk) {
         const float angle = static_cast<float>(GetInstanceID()) * 2.39996323f;  // golden angle
         risk = {std::cos(angle), 0, std::sin(angle)};
     }
-    NextVelocity += risk.normalized() * currAIProperties->OtherAvoidanceAmt;
+    NextVelocity() += risk.normalized() * currAIProperties->OtherAvoidanceAmt;
     return true;
 }
 
@@ -195,7 +214,7 @@ void Boid::AddCentering() {
     Vector3 c = lastAvgPosition - transform()->position();
     if (c.magnitude() < currAIProperties->FlockCenteringLimit) return;
     c.y = 0;
-    NextVelocity += c.normalized() * currAIProperties->FlockCenteringAmt;
+    NextVelocity() += c.normalized() * currAIProperties->FlockCenteringAmt;
 }
 
 bool Boid::CheckObstacles(const Vector3& velocity, float dt) const {
@@ -214,8 +233,8 @@ bool Boid::CheckObstacles(const Vector3& velocity, float dt) const {
 
 void Boid::UpdateFollowMovement() {
     const AIProperties& p = *currAIProperties;
-    NextVelocity = cursor ? cursor->Velocity() : Vector3::zero();
-    if (CheckObstacles(Velocity, engine::Time::deltaTime())) {
+    NextVelocity() = cursor ? cursor->Velocity() : Vector3::zero();
+    if (CheckObstacles(Velocity(), engine::Time::deltaTime())) {
         StopAndSearch(Vector3::zero());
         return;
     }
@@ -225,14 +244,14 @@ void Boid::UpdateFollowMovement() {
     const float h = HorizontalDistance(transform()->position(), lastCursorPosition);
     SafeArea = h >= p.CursorFollowInnerRadius && !crowded;
     if (h >= p.CursorFollowInnerRadius) {
-        if (NextVelocity.magnitude() > p.MinVelocity) {
+        if (NextVelocity().magnitude() > p.MinVelocity) {
             if (!isMoving) {
                 isMoving = true;
                 OnMoveStart.Invoke();
             }
         } else {
             // At or below the minimum a follower counts as stopped, whether or not it was moving.
-            NextVelocity = Vector3::zero();
+            NextVelocity() = Vector3::zero();
             if (isMoving) {
                 isMoving = false;
                 OnMoveStop.Invoke();
@@ -274,7 +293,7 @@ Vector3 Boid::DrawSettleOffset(const AIProperties& p, const Vector3& around) {
 
 void Boid::StopAndSearch(const Vector3& offset) {
     isMoving = false;
-    Velocity = NextVelocity = Vector3::zero();
+    Velocity() = NextVelocity() = Vector3::zero();
     OnMoveStop.Invoke();
     boidState = BoidState::Seeking;
     RequestPath(transform()->position(), lastCursorPosition + offset);
@@ -303,12 +322,12 @@ void Boid::LateUpdate() {
         boidState != BoidState::MovingToCustom)
         return;
     const float dt = engine::Time::deltaTime();
-    Velocity = Vector3::ClampMagnitude(NextVelocity, currAIProperties->MaxVelocity);
+    Velocity() = Vector3::ClampMagnitude(NextVelocity(), currAIProperties->MaxVelocity);
     engine::Transform* t = transform();
     const Vector3 position = t->position();
-    NextPosition = position + Velocity * dt;
-    RotateTowardsImmediately(position + NextVelocity);
-    if (NextPosition != position) t->SetPosition(NextPosition);
+    NextPosition() = position + Velocity() * dt;
+    RotateTowardsImmediately(position + NextVelocity());
+    if (NextPosition() != position) t->SetPosition(NextPosition());
 }
 
 void Boid::RotateTowardsImmediately(const Vector3& point) {

@@ -16,6 +16,7 @@
 #include "game/crowd/BodySeparation.h"
 #include "game/crowd/Boid.h"
 #include "game/crowd/BoidNeighbourGrid.h"
+#include "game/crowd/FlockState.h"
 
 namespace Runtime {
 
@@ -54,6 +55,10 @@ public:
     // touch): what the body correction holds a settled crowd to.
     float WorstBodyOverlap() const;
 
+    // The members' hot state in snapshot order (member i of AllBoids views slot i).
+    const FlockState& State() const { return state; }
+
+    ~BoidManager() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -87,10 +92,9 @@ protected:
     bool isDataDirty = true;
     int afterUpdatesHook = 0;
 
+    // The members' hot state, in snapshot order; their Boids are views on it.
+    FlockState state;
     BoidNeighbourGrid grid;
-    std::vector<engine::Vector3> gridPoints;
-    std::vector<engine::Transform*> gridTransforms;
-    std::vector<engine::Vector3> riskScratch;
     // The squared form of the last avoidance limit seen (see BoidNeighbourGrid::SquaredLimit).
     float squaredFor = 0, squaredLimit = -1;
 
