@@ -217,16 +217,40 @@ void Boid::AddCentering() {
     NextVelocity() += c.normalized() * currAIProperties->FlockCenteringAmt;
 }
 
-bool Boid::CheckObstacles(const Vector3& velocity, float dt) const {
-    if (!sphere) return false;
-    const Vector3 center = sphere->transform()->TransformPoint(sphere->center());
+float Boid::ObstacleProbeRadius(const Vector3& velocity, float dt) const {
     const float step = (velocity * dt).magnitude();
     const float nearRadius = step * std::fabs(currAIProperties->FWRCollisionNear);
     const float farRadius = step * std::fabs(currAIProperties->FWRCollisionFar);
-    const int mask = static_cast<int>(currAIProperties->ObstacleLayers);
     // Both probes share their centre, so the larger one hits whenever the smaller one does:
     // both hit exactly when the smaller one hits.
-    return engine::Physics::CheckSphere(center, std::min(nearRadius, farRadius), mask);
+    return std::min(nearRadius, farRadius);
+}
+
+bool Boid::CheckObstacles(const Vector3& velocity, float dt) const {
+    if (!sphere) return false;
+    const Vector3 center = sphere->transform()->TransformPoint(sphere->center());
+    const float radius = ObstacleProbeRadius(velocity, dt);
+    bool hit = false;
+    if (KnownObstacle(center, radius, hit)) return hit;
+    return engine::Physics::CheckSphere(center, radius, static_cast<int>(currAIProperties->ObstacleLayers));
+}
+
+bool Boid::KnownGround(const Vector3& centre, std::uint8_t& hits) const {
+    if (!flock || flock->probeFrame != engine::Time::frameCount() || flock->probeProperties != currAIProperties.get() ||
+        flock->groundCentre[slot] != centre ||
+        engine::Physics::ChangesOn(static_cast<int>(currAIProperties->GroundLayers)) != flock->groundStamp)
+        return false;
+    hits = flock->groundHits[slot];
+    return true;
+}
+
+bool Boid::KnownObstacle(const Vector3& centre, float radius, bool& hit) const {
+    if (!flock || flock->probeFrame != engine::Time::frameCount() || flock->probeProperties != currAIProperties.get() ||
+        flock->obstacleCentre[slot] != centre || flock->obstacleRadius[slot] != radius ||
+        engine::Physics::ChangesOn(static_cast<int>(currAIProperties->ObstacleLayers)) != flock->obstacleStamp)
+        return false;
+    hit = flock->obstacleHit[slot] != 0;
+    return true;
 }
 
 // ---- following ----------------------------------------------------------------------------------
@@ -353,23 +377,34 @@ void Boid::RotateTowardsImmediately(const Vector3& point) {
     facingLocal = rot->localRotation();
 }
 
+bool Boid::ProbeSphere(Vector3& centre, float& groundRadius) const {
+    if (!sphere) return false;
+    const engine::Transform* st = sphere->transform();
+    centre = st->TransformPoint(sphere->center());
+    const float r = sphere->radius();
+    groundRadius = std::fabs(st->TransformVector({r, r, r}).x);
+    return true;
+}
+
 void Boid::StickToGround() {
-    if (!sphere) return;
+    Vector3 center;
+    float radius = 0;
+    if (!ProbeSphere(center, radius)) return;
     const AIProperties& p = *currAIProperties;
     const int mask = static_cast<int>(p.GroundLayers);
-    engine::Transform* st = sphere->transform();
-    const Vector3 center = st->TransformPoint(sphere->center());
-    const float r = sphere->radius();
-    const float radius = std::fabs(st->TransformVector({r, r, r}).x);
     engine::Transform* t = transform();
-    const bool a = engine::Physics::CheckSphere(center, radius, mask);
+    std::uint8_t known = 0;
+    const bool answered = KnownGround(center, known);
+    const bool a = answered ? (known & 1) != 0 : engine::Physics::CheckSphere(center, radius, mask);
     if (a) {
         Vector3 pos = t->position();
         pos.y += p.SlopeStepOffset * 0.5f;
         t->SetPosition(pos);
         return;
     }
-    if (engine::Physics::CheckSphere(center - Vector3{0, p.SlopeStepOffset, 0}, radius, mask)) return;
+    const bool b = answered ? (known & 2) != 0
+                            : engine::Physics::CheckSphere(center - Vector3{0, p.SlopeStepOffset, 0}, radius, mask);
+    if (b) return;
     engine::RaycastHit hit;
     Vector3 pos = t->position();
     if (engine::Physics::Raycast(pos, -t->up(), hit, engine::Mathf::Infinity, mask)) {

@@ -80,6 +80,11 @@ public:
     void LateUpdate() override;
 
     void StickToGround();
+    // The sphere the probes test (the body's sphere in world space, with the ground probe's
+    // world radius); false without a sphere.
+    bool ProbeSphere(engine::Vector3& centre, float& groundRadius) const;
+    // The forward obstacle probe's radius for the applied velocity and frame time.
+    float ObstacleProbeRadius(const engine::Vector3& velocity, float dt) const;
 
     // The flock manager's: the member becomes a view on slot `index` of the arrays (its values
     // move there), or takes its values back as its own.
@@ -107,6 +112,10 @@ protected:
     void AddCentering();
     // Both forward probes hit an obstacle.
     bool CheckObstacles(const engine::Vector3& velocity, float dt) const;
+    // This frame's answers the flock asked for this member's probes at this centre (and
+    // obstacle radius); false when there are none.
+    bool KnownGround(const engine::Vector3& centre, std::uint8_t& hits) const;
+    bool KnownObstacle(const engine::Vector3& centre, float radius, bool& hit) const;
     void StopAndSearch(const engine::Vector3& offset);
     // The random settle point around the cursor for a member that came too close.
     static engine::Vector3 DrawSettleOffset(const AIProperties& p, const engine::Vector3& around);

@@ -276,6 +276,7 @@ void BoidManager::Update() {
         state.risks.shrink_to_fit();
     }
     state.risks.clear();
+    AskGroundProbes();
     const Vector3 cursor = transform()->position();
     for (size_t i = 0; i < boidsList.size(); ++i) {
         Boid* boid = boidsList[i].get();
@@ -285,6 +286,63 @@ void BoidManager::Update() {
         // Sticking to the ground raised or lowered it: later members see it where it is now.
         state.position[i] = state.transform[i]->position();
     }
+    AskObstacleProbes();
+}
+
+void BoidManager::AskGroundProbes() {
+    state.probeFrame = -1;
+    const AIProperties* p = _AIProperties.get();
+    if (p == nullptr) return;
+    const std::size_t n = boidsList.size();
+    const Vector3 none{std::nanf(""), std::nanf(""), std::nanf("")};
+    probeRadii.resize(n);
+    probeLowered.resize(n);
+    probeHits.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Boid* boid = boidsList[i].get();
+        Vector3 centre;
+        float radius = 0;
+        // A member tuned apart from the flock, or without a sphere, probes on its own.
+        if (boid == nullptr || boid->Properties().get() != p || !boid->ProbeSphere(centre, radius)) {
+            state.groundCentre[i] = none;
+            probeRadii[i] = std::nanf("");
+        } else {
+            state.groundCentre[i] = centre;
+            probeRadii[i] = radius;
+        }
+        probeLowered[i] = state.groundCentre[i] - Vector3{0, p->SlopeStepOffset, 0};
+    }
+    const int mask = static_cast<int>(p->GroundLayers);
+    engine::Physics::CheckSpheres(state.groundCentre, probeRadii, mask, state.groundHits);
+    engine::Physics::CheckSpheres(probeLowered, probeRadii, mask, probeHits);
+    for (std::size_t i = 0; i < n; ++i) state.groundHits[i] |= static_cast<std::uint8_t>(probeHits[i] << 1);
+    state.groundStamp = engine::Physics::ChangesOn(mask);
+    state.probeFrame = engine::Time::frameCount();
+    state.probeProperties = p;
+}
+
+void BoidManager::AskObstacleProbes() {
+    const AIProperties* p = _AIProperties.get();
+    if (p == nullptr || state.probeFrame != engine::Time::frameCount()) return;
+    const std::size_t n = boidsList.size();
+    const float dt = engine::Time::deltaTime();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Boid* boid = boidsList[i].get();
+        Vector3 centre;
+        float radius = 0;
+        // Only followers probe ahead (Boid::UpdateFollowMovement).
+        if (boid == nullptr || boid->State() != BoidState::MovingWithCursor || boid->Properties().get() != p ||
+            !boid->ProbeSphere(centre, radius)) {
+            state.obstacleCentre[i] = {std::nanf(""), std::nanf(""), std::nanf("")};
+            state.obstacleRadius[i] = std::nanf("");
+            continue;
+        }
+        state.obstacleCentre[i] = centre;
+        state.obstacleRadius[i] = boid->ObstacleProbeRadius(state.velocity[i], dt);
+    }
+    const int mask = static_cast<int>(p->ObstacleLayers);
+    engine::Physics::CheckSpheres(state.obstacleCentre, state.obstacleRadius, mask, state.obstacleHit);
+    state.obstacleStamp = engine::Physics::ChangesOn(mask);
 }
 
 void BoidManager::OnEnable() {

@@ -75,6 +75,10 @@ protected:
     void RebuildSnapshot();
     void ComputeAverages(const std::vector<engine::Ref<Boid>>& members);
     void BuildGrid();
+    // This frame's probes of the whole flock, asked of the physics world at once: the ground
+    // probes before the members stick to the ground, the forward probes of the followers after.
+    void AskGroundProbes();
+    void AskObstacleProbes();
     // Pushes members' bodies apart and out of the leader (AIProperties::SeparationPasses).
     void SeparateBodies();
     // The birth point of the member that is the n-th of the flock.
@@ -95,6 +99,9 @@ protected:
     // The members' hot state, in snapshot order; their Boids are views on it.
     FlockState state;
     BoidNeighbourGrid grid;
+    std::vector<float> probeRadii;
+    std::vector<engine::Vector3> probeLowered;
+    std::vector<std::uint8_t> probeHits;
     // The squared form of the last avoidance limit seen (see BoidNeighbourGrid::SquaredLimit).
     float squaredFor = 0, squaredLimit = -1;
 

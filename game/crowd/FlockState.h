@@ -33,6 +33,20 @@ struct FlockState {
     std::vector<std::uint32_t> riskCount;
     std::vector<engine::Vector3> risks;
 
+    // This frame's probes, asked of the physics world for the whole flock at once: each
+    // member's probe centre (its body's sphere in world space) as the flock step found it and
+    // the ground probes' answers (bit 0: overlapping, bit 1: resting on the ground), and the
+    // centre after sticking to the ground with the forward obstacle probe's radius and answer. A member whose centre or radius differs by the time
+    // it probes (someone moved it), or whose probe layers changed since, asks on its own.
+    int probeFrame = -1;
+    const void* probeProperties = nullptr;  // the tuning the probes were asked with
+    std::uint64_t groundStamp = 0, obstacleStamp = 0;  // Physics::ChangesOn of their layers then
+    std::vector<engine::Vector3> groundCentre;
+    std::vector<std::uint8_t> groundHits;
+    std::vector<engine::Vector3> obstacleCentre;
+    std::vector<float> obstacleRadius;
+    std::vector<std::uint8_t> obstacleHit;
+
     std::size_t size() const { return velocity.size(); }
     void Resize(std::size_t n) {
         velocity.resize(n);
@@ -42,6 +56,11 @@ struct FlockState {
         transform.resize(n);
         riskBegin.resize(n);
         riskCount.resize(n);
+        groundCentre.resize(n);
+        groundHits.resize(n);
+        obstacleCentre.resize(n);
+        obstacleRadius.resize(n);
+        obstacleHit.resize(n);
     }
     std::span<const engine::Vector3> RisksOf(std::size_t slot) const {
         const std::size_t begin = riskBegin[slot], count = riskCount[slot];
