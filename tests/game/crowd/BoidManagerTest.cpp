@@ -181,7 +181,9 @@ TEST_F(BoidManagerTest, ArraysAndMemberViewsAgreeAfterBirthsDeathsAndReuse) {
             EXPECT_EQ(s.transform[i], b->transform()) << when;
             const auto risks = b->OtherCollisionRisks();
             EXPECT_EQ(risks.size(), s.riskCount[i]) << when;
-            if (!risks.empty()) EXPECT_EQ(risks.data(), s.risks.data() + s.riskBegin[i]) << when;
+            if (!risks.empty()) {
+                EXPECT_EQ(risks.data(), s.risks.data() + s.riskBegin[i]) << when;
+            }
         }
     };
     std::vector<Boid*> members;
