@@ -294,7 +294,6 @@ void BoidManager::AskGroundProbes() {
     const AIProperties* p = _AIProperties.get();
     if (p == nullptr) return;
     const std::size_t n = boidsList.size();
-    const Vector3 none{std::nanf(""), std::nanf(""), std::nanf("")};
     probeRadii.resize(n);
     probeLowered.resize(n);
     probeHits.resize(n);
@@ -303,9 +302,10 @@ void BoidManager::AskGroundProbes() {
         Vector3 centre;
         float radius = 0;
         // A member tuned apart from the flock, or without a sphere, probes on its own.
+        // Its slot then holds a probe of no size at the origin, answered like any other.
         if (boid == nullptr || boid->Properties().get() != p || !boid->ProbeSphere(centre, radius)) {
-            state.groundCentre[i] = none;
-            probeRadii[i] = std::nanf("");
+            state.groundCentre[i] = Vector3::zero();
+            probeRadii[i] = 0;
         } else {
             state.groundCentre[i] = centre;
             probeRadii[i] = radius;
@@ -333,8 +333,8 @@ void BoidManager::AskObstacleProbes() {
         // Only followers probe ahead (Boid::UpdateFollowMovement).
         if (boid == nullptr || boid->State() != BoidState::MovingWithCursor || boid->Properties().get() != p ||
             !boid->ProbeSphere(centre, radius)) {
-            state.obstacleCentre[i] = {std::nanf(""), std::nanf(""), std::nanf("")};
-            state.obstacleRadius[i] = std::nanf("");
+            state.obstacleCentre[i] = Vector3::zero();
+            state.obstacleRadius[i] = 0;
             continue;
         }
         state.obstacleCentre[i] = centre;
