@@ -22,6 +22,11 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace Runtime {
+class EnterEventArea;
+class Collecting3DAnimation;
+}  // namespace Runtime
+
 namespace Runtime::Bot {
 
 // Saved progress as the bot reads it: what a restart must bring back.
@@ -145,6 +150,10 @@ private:
     std::string lastCoins;
     bool claimTapped = false;
     std::vector<LevelRecord> records;
+
+    // What the eyes found this frame; kept so that looking allocates nothing.
+    mutable std::vector<EnterEventArea*> areasSeen;
+    mutable std::vector<Collecting3DAnimation*> lootSeen;
 };
 
 }  // namespace Runtime::Bot
