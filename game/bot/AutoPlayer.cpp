@@ -376,9 +376,9 @@ void AutoPlayer::EndLevel() {
     // The balancing figures of the level, on one line for scripts.
     std::snprintf(line, sizeof line,
                   "level %d figures: seconds=%.1f play=%.0f loot=%.0f reward=%.0f bar=%.0f members=%d "
-                  "rivals=%d rivals_hp=%.0f rivals_attack=%.0f want=\"%s\" want_price=%.0f coins=%.0f",
-                  r.level, r.seconds, r.PlayEarnings(), r.loot, r.reward, r.barIncome, r.members, r.rivals, r.rivalsHp,
-                  r.rivalsAttack, r.nextWant.name.c_str(), r.nextWant.price, r.coinsAtEnd);
+                  "members_max=%d rivals=%d rivals_hp=%.0f rivals_attack=%.0f want=\"%s\" want_price=%.0f coins=%.0f",
+                  r.level, r.seconds, r.PlayEarnings(), r.loot, r.reward, r.barIncome, r.members, r.membersMax,
+                  r.rivals, r.rivalsHp, r.rivalsAttack, r.nextWant.name.c_str(), r.nextWant.price, r.coinsAtEnd);
     std::cout << line << std::endl;
 }
 
@@ -472,7 +472,7 @@ void AutoPlayer::Shop(engine::GameObject* window) {
     if (auto* arsenal = window->GetComponent<HQArsenalView>()) {
         // The wanted weapon pack as long as it is affordable, then everything to the gang.
         if (!arsenalBought) {
-            const Want want = NextWant();
+            const Want want = WeaponWant();
             const auto keys = Data::AutoCSV::AutoCsvReaderManager::Instance().ArmsCSVAutoModelDic().Keys();
             std::vector<HQArmItem*> rows = window->GetComponentsInChildren<HQArmItem>();
             for (size_t i = 0; want.weaponId != 0 && i < rows.size() && i < keys.size(); ++i)
@@ -504,15 +504,20 @@ Want AutoPlayer::NextWant() const {
     const int members = MembersNow();
     const int capacity = static_cast<int>(std::floor(upgrades.GetItemBonusValue(
         UpgradeDataManager::MEMBER_CAPACITY_ID, upgrades.GetUpgradeData(UpgradeDataManager::MEMBER_CAPACITY_ID).Level)));
-    const bool crowdFull = members >= capacity;
-    // A full crowd grows first, every other purchase.
-    if (crowdFull && lastUpgradeBought != UpgradeDataManager::MEMBER_CAPACITY_ID)
-        return upgrade(UpgradeDataManager::MEMBER_CAPACITY_ID);
-    std::vector<Want> options = {upgrade(UpgradeDataManager::GANGSTER_ATK_ID),
+    // Room for a bigger crowd, harder hitters, tougher members: the cheapest first, so that
+    // they rise together; Crew Size wins a tie while the crowd is full.
+    std::vector<Want> options = {upgrade(UpgradeDataManager::MEMBER_CAPACITY_ID),
+                                 upgrade(UpgradeDataManager::GANGSTER_ATK_ID),
                                  upgrade(UpgradeDataManager::GANGSTER_HP_ID)};
-    if (crowdFull) options.push_back(upgrade(UpgradeDataManager::MEMBER_CAPACITY_ID));
-    // A bigger case only once the loot of a street no longer fits.
+    if (members < capacity) std::rotate(options.begin(), options.begin() + 1, options.end());
+    // A bigger case once the loot of a street no longer fits.
     if (caseRanFull) options.push_back(upgrade(UpgradeDataManager::BAG_CAPACITY_ID));
+    return *std::min_element(options.begin(), options.end(),
+                             [](const Want& a, const Want& b) { return a.price < b.price; });
+}
+
+Want AutoPlayer::WeaponWant() const {
+    auto& tables = Data::AutoCSV::AutoCsvReaderManager::Instance();
     // Weapons while members go without: the pack with the most attack for its price.
     auto& arms = Data::Manager::ArmsDataManager::Instance();
     int weapons = 0;
@@ -522,20 +527,19 @@ Want AutoPlayer::NextWant() const {
         const double value = row.attack / std::max(1e-9, ToDouble(row.unit_cost));
         if (!best || value >= best->attack / std::max(1e-9, ToDouble(best->unit_cost))) best = &row;
     }
-    if (best && weapons < members) {
+    if (best && weapons < MembersNow()) {
         Want w;
         w.name = best->name;
         w.weaponId = best->id;
         w.price = ToDouble(best->unit_cost) * best->unit_min;
-        options.push_back(w);
+        // Bought with what is left over: never at the cost of the upgrade saved for.
+        if (CoinsNow() - w.price >= NextWant().price) return w;
     }
-    return *std::min_element(options.begin(), options.end(),
-                             [](const Want& a, const Want& b) { return a.price < b.price; });
+    return {};
 }
 
 void AutoPlayer::Bought(const Want& want) {
     using Data::Manager::UpgradeDataManager;
-    if (want.upgradeId != 0) lastUpgradeBought = want.upgradeId;
     if (want.upgradeId == UpgradeDataManager::BAG_CAPACITY_ID) caseRanFull = false;
     // Room for more members: back to the bar to recruit them.
     if (want.upgradeId == UpgradeDataManager::MEMBER_CAPACITY_ID &&
@@ -558,11 +562,13 @@ bool AutoPlayer::Worthwhile(Errand e) const {
                    ToDouble(std::get<2>(upgrades.GetHQBarInfo())) <= coins;
         }
         case Errand::Arsenal: {
-            const Want want = NextWant();
-            if (want.weaponId != 0 && want.price <= coins) return true;
+            if (WeaponWant().weaponId != 0) return true;
+            // Weapons in stock while members go without: handed out.
+            auto& arms = Data::Manager::ArmsDataManager::Instance();
+            int stock = 0, carried = 0;
             for (const auto& [id, row] : Data::AutoCSV::AutoCsvReaderManager::Instance().ArmsCSVAutoModelDic())
-                if (Data::Manager::ArmsDataManager::Instance().GetArmsData(id).Count > 0) return true;
-            return false;
+                stock += arms.GetArmsData(id).Count, carried += arms.GetHomieArmsData(id).Count;
+            return stock > 0 && carried < MembersNow();
         }
         case Errand::Upgrades: {
             const Want want = NextWant();

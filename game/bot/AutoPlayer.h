@@ -124,9 +124,12 @@ private:
     bool ArrowOnPortal() const;
 
     void Shop(engine::GameObject* window);
-    // The bot's wish list, most wanted first, as a player reasons about it: a full crowd wants
-    // Crew Size, then the cheapest of what makes it stronger.
+    // The upgrade the bot saves for, as a player reasons about it: the cheapest of Crew Size,
+    // Attack, Health and, once the case ran full, Cash Case. Recruits and the bar's level are
+    // bought on the way whenever affordable.
     Want NextWant() const;
+    // A weapon pack while members go without, when the coins left over pay for it; else none.
+    Want WeaponWant() const;
     void MeasureRivals();
     void Bought(const Want& want);
     bool Worthwhile(Errand e) const;
@@ -170,7 +173,6 @@ private:
     std::string lastCoins;
     bool claimTapped = false;
     bool caseRanFull = false;      // the case filled during play since the last Cash Case level
-    int lastUpgradeBought = 0;     // the general upgrade bought last
     bool rivalsMeasured = false;
     double lastCash = 0;
     float lastIncomeAt = 0;
