@@ -175,8 +175,9 @@ SimpleCharacterController::ObstacleHits SimpleCharacterController::CheckObstacle
     const CapsuleGeometry g = GetCapsuleGeometry();
     const Vector3 near = v * dt * _CollisionCheckRangeNear;
     const Vector3 far = v * dt * _CollisionCheckRangeFar;
-    const bool nearHit = engine::Physics::CheckCapsule(g.p0 + near, g.p1 + near, g.radius, _ObstacleLayers);
-    const bool farHit = engine::Physics::CheckCapsule(g.p0 + far, g.p1 + far, g.radius, _ObstacleLayers);
+    const float radius = g.radius + std::max(_ObstacleSkin, 0.0f);
+    const bool nearHit = engine::Physics::CheckCapsule(g.p0 + near, g.p1 + near, radius, _ObstacleLayers);
+    const bool farHit = engine::Physics::CheckCapsule(g.p0 + far, g.p1 + far, radius, _ObstacleLayers);
     hits.front = nearHit && farHit;
     if (!hits.front) return hits;
     // Side probes: the far probe turned about p0 by plus and minus half the spread.
@@ -185,8 +186,8 @@ SimpleCharacterController::ObstacleHits SimpleCharacterController::CheckObstacle
     const Vector3 axis = g.p1 - g.p0;
     const Vector3 a = g.p0 + Quaternion::AngleAxis(half, up) * far;
     const Vector3 b = g.p0 + Quaternion::AngleAxis(-half, up) * far;
-    hits.sideA = engine::Physics::CheckCapsule(a, a + axis, g.radius, _ObstacleLayers);
-    hits.sideB = engine::Physics::CheckCapsule(b, b + axis, g.radius, _ObstacleLayers);
+    hits.sideA = engine::Physics::CheckCapsule(a, a + axis, radius, _ObstacleLayers);
+    hits.sideB = engine::Physics::CheckCapsule(b, b + axis, radius, _ObstacleLayers);
     return hits;
 }
 

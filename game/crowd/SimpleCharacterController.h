@@ -43,6 +43,7 @@ public:
         v("_CollisionCheckRangeNear", _CollisionCheckRangeNear);
         v("_ForwardCollisionCheckAngle", _ForwardCollisionCheckAngle);
         v("_MaxCollisionFrame", _MaxCollisionFrame);
+        v("_ObstacleSkin", _ObstacleSkin);
         v("OnMoveStart", OnMoveStart);
         v("OnMoveStop", OnMoveStop);
     }
@@ -63,6 +64,9 @@ public:
     float _CollisionCheckRangeNear = 0.05f;
     float _ForwardCollisionCheckAngle = 120;
     int _MaxCollisionFrame = 30;
+    // Added to the capsule's radius for the obstacle probes: a body drawn wider than its
+    // capsule stops this far before a wall instead of reaching into it.
+    float _ObstacleSkin = 0;
 
     engine::EventList OnMoveStart;
     engine::EventList OnMoveStop;

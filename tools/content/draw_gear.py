@@ -4,8 +4,8 @@ on a transparent ground, 128 x 128, supersampled. Standard library only; the PNG
 so only a change of look needs it."""
 import math
 import os
-import struct
-import zlib
+
+import raster
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "Resources", "Atlas", "UI", "Gear.png")
@@ -36,35 +36,8 @@ def sample(x, y):
     return WHITE
 
 
-def png(pixels):
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def main():
-    rows = []
-    for py in range(SIZE):
-        row = []
-        for px in range(SIZE):
-            acc = [0, 0, 0, 0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    c = sample(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
-                    if c:
-                        acc[0] += c[0]
-                        acc[1] += c[1]
-                        acc[2] += c[2]
-                        acc[3] += 1
-            n = acc[3]
-            row += [acc[0] // n, acc[1] // n, acc[2] // n, n * 255 // (SS * SS)] if n else [0, 0, 0, 0]
-        rows.append(row)
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "wb") as f:
-        f.write(png(rows))
+    raster.draw(sample, SIZE, SS, OUT)
 
 
 if __name__ == "__main__":

@@ -245,7 +245,9 @@ def player():
              "_ObstacleLayers": mask(OBSTACLE), "_GroundLayers": mask(GROUND), "_MoveSpeed": 0.15,
              "_RotationSpeed": 720, "_SlopeStepOffset": 0.0001, "_CollisionCheckRangeFar": 2,
              "_CollisionCheckRangeNear": 0.05, "_ForwardCollisionCheckAngle": 120, "_MaxCollisionFrame": 30,
-             "_AnimBoss": {"ref": "Body/Rig"}, "_BuildingLayer": mask(BUILDING), "_EnemyLayer": mask(ENEMY),
+             # His drawn body (scale 1.25; arms swinging as he runs, the left arm out as he commands)
+             # reaches 0.053 from his axis, twice the capsule's radius: walls stop him at 0.054 and more.
+             "_ObstacleSkin": 0.032, "_AnimBoss": {"ref": "Body/Rig"}, "_BuildingLayer": mask(BUILDING), "_EnemyLayer": mask(ENEMY),
              "_DropMoneyLayer": mask(MONEY), "_AttackRange": 0.45, "_HomieAttackRange": 0.07, "_SurroundMax": 6,
              "_CollectingEffectController": {"ref": "Collector"}, "_TransArrow": {"ref": "Arrow"},
              "_CashBox": {"ref": "Body/Rig/CashBox"},

@@ -319,20 +319,22 @@ def street_level(n, row):
                                                           {"name": "DropMoneyParent"}]}
 
 
+AGENT_RADIUS = 0.065
+
+
 def nav_bake():
     path = os.path.join(ROOT, "Config", "NavBake.json")
     with open(path) as f:
         bake = json.load(f)
     kept = [e for e in bake["levels"] if not e["prefab"].startswith("Prefabs/Windows/Levels/")]
     for n, row in LEVELS.items():
-        entry = {"prefab": "Prefabs/Windows/Levels/Level_%d" % n, "graph": "Level_%d_graph" % n,
-                 "nodeSize": 0.025, "obstacles": ["Obstacle"]}
-        if row.get("theme", "street") != "street":
-            # Wide enough for the leader's capsule (radius 0.025), so that paths round the
-            # corners of fences and containers do not graze them. The plain street has only
-            # the side houses with wide gaps, and keeps the graph its play-through was tuned on.
-            entry["agentRadius"] = 0.03
-        kept.append(entry)
+        # Nodes keep the leader's whole width off the obstacles: his walls probe (capsule 0.025
+        # plus the 0.032 skin of his drawn body) and a little more, so that paths between the
+        # nodes round the corners of houses, fences and containers never graze them. (The bake's
+        # capsule is at least two radii tall, so it stands a little above his head.)
+        kept.append({"prefab": "Prefabs/Windows/Levels/Level_%d" % n, "graph": "Level_%d_graph" % n,
+                     "nodeSize": 0.025, "obstacles": ["Obstacle"], "agentRadius": AGENT_RADIUS,
+                     "agentHeight": 2 * AGENT_RADIUS})
     with open(path, "w") as f:
         f.write('{\n  "levels": [\n')
         f.write(",\n".join("    " + json.dumps(e) for e in kept))

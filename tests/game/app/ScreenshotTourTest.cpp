@@ -132,6 +132,23 @@ TEST_F(ScreenshotTour, FeelOfPlay) {
     Shoot("feel_disabled_reason");
 }
 
+// The boss run into the bar's side that faces the camera and into the arsenal's front beside
+// its pad: the walls stop his whole body, and no roof or sign hangs over him.
+TEST_F(ScreenshotTour, BossAgainstTheBuildings) {
+    RunFor(3.3f);
+    PlaceLeader({-0.47f, 0, -0.25f});
+    Hold(engine::KeyCode::W, true);
+    RunFor(1.5f);
+    Shoot("feel_wall_side");
+    ReleaseKeys();
+    PlaceLeader({0.15f, 0, 0.19f});
+    Step(3);
+    Hold(engine::KeyCode::D, true);
+    RunFor(2);
+    Shoot("feel_wall_front");
+    ReleaseKeys();
+}
+
 }  // namespace
 
 namespace {

@@ -177,6 +177,25 @@ TEST_F(ControllerTest, PutBackOnTheLastFreePositionAfterMaxBlockedSteps) {
     EXPECT_EQ(character->transform()->position(), safe);
 }
 
+// With a skin the character stops that far before a wall rather than touching it.
+TEST_F(ControllerTest, AnObstacleSkinStopsTheCharacterShortOfTheWall) {
+    MakeGround();
+    MakeCamera(0);
+    MakeBox("Wall", {0, 1, 2.5f}, {10, 2, 1});  // face at z = 2
+    for (const float skin : {0.0f, 0.2f}) {
+        auto* controller = MakeCharacter({0, 0, 0}, ControlType::Transform, 0.5f);
+        controller->_ObstacleSkin = skin;
+        controller->SetEnabled(false);
+        controller->Start();
+        for (int i = 0; i < 400 && controller->collisionFrameCount() == 0; ++i)
+            controller->UpdateMovement({0, 0, 1}, 0.02f);
+        // The capsule's front (radius 0.5) ends within a step (0.01) of the wall less the skin.
+        EXPECT_NEAR(character->transform()->position().z + 0.5f, 2 - skin, 0.011f) << skin;
+        engine::Object::Destroy(character);
+        app.Step();
+    }
+}
+
 TEST_F(ControllerTest, SlidesAwayFromTheBlockedSide) {
     MakeGround();
     MakeCamera(0);
