@@ -74,6 +74,9 @@ void GameManager::OnTimerUpdate(Timer* timer) {
 }
 
 void GameManager::StampOfflineTime() {
+    // The bar's accrual rides on the stamp's save.
+    if (LevelController* level = SceneObjectManager::Instance()->CurLevel())
+        if (ExtraMoneyPopper* bar = level->HomeEMP()) bar->SaveAccrual();
     OfflineEarnings::Stamp();
     lastStamp = Modules::Utilities::TimeUtils::GetCurrentUTCSeconds();
 }

@@ -254,7 +254,8 @@ engine::GameObject* AutoPlayer::OpenWindow() const {
 }
 
 engine::Transform* AutoPlayer::AreaOf(int action) const {
-    for (EnterEventArea* area : engine::Object::FindObjectsOfType<EnterEventArea>())
+    engine::Object::FindObjectsOfType(areasSeen);
+    for (EnterEventArea* area : areasSeen)
         if (static_cast<int>(area->_OpenWindow) == action && area->gameObject()->activeInHierarchy())
             return area->transform();
     return nullptr;
@@ -263,7 +264,8 @@ engine::Transform* AutoPlayer::AreaOf(int action) const {
 engine::Transform* AutoPlayer::NearestLoot(const Vector3& from) const {
     engine::Transform* best = nullptr;
     float bestDistance = 1e9f;
-    for (Collecting3DAnimation* piece : engine::Object::FindObjectsOfType<Collecting3DAnimation>()) {
+    engine::Object::FindObjectsOfType(lootSeen);
+    for (Collecting3DAnimation* piece : lootSeen) {
         // Loot lies still on the ground, shown; the bar's pile is a placed piece, fetched apart.
         if (piece->IsInstance || piece->IsFlying() || !piece->MeshShown()) continue;
         // Still in the air on its way down: not yet where it can be walked over.
@@ -275,13 +277,15 @@ engine::Transform* AutoPlayer::NearestLoot(const Vector3& from) const {
 }
 
 engine::Transform* AutoPlayer::BarPile() const {
-    for (Collecting3DAnimation* piece : engine::Object::FindObjectsOfType<Collecting3DAnimation>())
+    engine::Object::FindObjectsOfType(lootSeen);
+    for (Collecting3DAnimation* piece : lootSeen)
         if (piece->IsInstance && piece->MeshShown() && !piece->IsFlying()) return piece->transform();
     return nullptr;
 }
 
 engine::Transform* AutoPlayer::BarPileSpot() const {
-    for (Collecting3DAnimation* piece : engine::Object::FindObjectsOfType<Collecting3DAnimation>(true))
+    engine::Object::FindObjectsOfType(lootSeen, true);
+    for (Collecting3DAnimation* piece : lootSeen)
         if (piece->IsInstance) return piece->transform();
     return nullptr;
 }

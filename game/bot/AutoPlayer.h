@@ -22,6 +22,11 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace Runtime {
+class EnterEventArea;
+class Collecting3DAnimation;
+}  // namespace Runtime
+
 namespace Runtime::Bot {
 
 // Saved progress as the bot reads it: what a restart must bring back.
@@ -177,6 +182,10 @@ private:
     double lastCash = 0;
     float lastIncomeAt = 0;
     std::vector<LevelRecord> records;
+
+    // What the eyes found this frame; kept so that looking allocates nothing.
+    mutable std::vector<EnterEventArea*> areasSeen;
+    mutable std::vector<Collecting3DAnimation*> lootSeen;
 };
 
 }  // namespace Runtime::Bot

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/data/CurrencyDataManager.h"
 #include "game/economy/Collecting3DEffectController.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/platform/RandomUtils.h"
 #include "game/ui/Feedback.h"
 
@@ -145,7 +146,10 @@ void Collecting3DAnimation::Deliver(bool withAmount) {
     try {
         if (withAmount && IsInstance) {
             Feedback::Play(Effects::COIN);
+            Modules::Database::SaveBatch batch;
             Data::Manager::CurrencyDataManager::Instance().CoinsChange(delta, false);
+            if (onCredited) onCredited();
+            batch.Commit();
             return;
         }
         if (!_itemReceiver || !receiverLife) return;

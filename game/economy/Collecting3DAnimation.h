@@ -2,6 +2,7 @@
 // One world-space cash piece. It bursts upwards and flies straight into its receiver
 // (UPANDMOVETO), or flies along an arc (PARABOLA); dropped loot rests on the ground, visible and
 // with its collider on, until the player picks it up. Motion is stepped once per physics step.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -54,6 +55,8 @@ public:
     // A piece placed in the scene (the bar's pile) rather than spawned: it keeps its parent and
     // returns to its placed position after crediting its amount straight to the coins.
     bool IsInstance = false;
+    // For a placed piece: run in the same save batch as the coin credit (the owner's own record).
+    std::function<void()> onCredited;
     float _ParabolaDuration = 1;
     float _ParabolaHeightPercent = 0.5f;
     engine::Vector3 ParabolaStartPos;

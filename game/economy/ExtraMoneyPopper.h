@@ -2,7 +2,9 @@
 // The headquarters bar's cash pile. While the pile is hidden the bar's idle income accrues on
 // the game timer's ticks; every CASH_INT seconds of accrual the pile shows, carrying the income
 // of the seconds that actually passed, until the player walks over it (the pile is a placed
-// piece: picking it up credits the coins and hides it again).
+// piece: picking it up credits the coins and hides it again). Both survive a restart: the
+// accrual is saved with the offline stamp (SaveAccrual, every few seconds), the pile when it
+// shows and its end in the same write as the coins it credits.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -34,6 +36,8 @@ public:
     void ResetBar();
 
     float BarRevUpdateTime() const { return barRevUpdateTime; }
+    // Hands the accrual to the saved data; it reaches the disk with the collection's next save.
+    void SaveAccrual() const;
     // The income for a span of accrual: revenue per minute x seconds / 60, the seconds taken to
     // the millisecond so that tick noise of the float clock never reaches the coins.
     static Modules::Patterns::BigNumber Income(const Modules::Patterns::BigNumber& revenuePerMinute, float seconds);

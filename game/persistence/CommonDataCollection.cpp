@@ -95,6 +95,20 @@ int64_t CommonDataCollection::OfflineAwaySeconds() {
 void CommonDataCollection::SetOfflineAwaySeconds(int64_t value) {
     Write(CommonDataKey::OfflineAwaySeconds, value, true);
 }
+int64_t CommonDataCollection::BarAccruedMilliseconds() {
+    return Read<int64_t>(CommonDataKey::BarAccruedMilliseconds, int64_t(0));
+}
+void CommonDataCollection::SetBarAccruedMilliseconds(int64_t value) {
+    Write(CommonDataKey::BarAccruedMilliseconds, value, false);
+}
+std::optional<Modules::Patterns::BigNumber> CommonDataCollection::BarPile() {
+    const auto text = Read<std::optional<std::string>>(CommonDataKey::BarPile, std::optional<std::string>(std::nullopt));
+    if (!text) return std::nullopt;
+    return FromStoredText(*text);
+}
+void CommonDataCollection::SetBarPile(const std::optional<Modules::Patterns::BigNumber>& value) {
+    Write(CommonDataKey::BarPile, value ? std::optional<std::string>(ExactText(*value)) : std::nullopt, true);
+}
 
 int64_t CommonDataCollection::DailyBoosterTimestamp() {
     return Read<int64_t>(CommonDataKey::DailyBoosterTimestamp, int64_t(0));

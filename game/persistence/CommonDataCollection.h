@@ -35,6 +35,12 @@ public:
     static void SetOfflineTimestamp(int64_t value);
     static int64_t OfflineAwaySeconds();
     static void SetOfflineAwaySeconds(int64_t value);
+    // The bar's accrual toward its next pile, in milliseconds (deferred), and the pile that waits
+    // to be picked up (none: no pile; saved at once).
+    static int64_t BarAccruedMilliseconds();
+    static void SetBarAccruedMilliseconds(int64_t value);
+    static std::optional<Modules::Patterns::BigNumber> BarPile();
+    static void SetBarPile(const std::optional<Modules::Patterns::BigNumber>& value);
     static int64_t DailyBoosterTimestamp();
     static void SetDailyBoosterTimestamp(int64_t value);
     static int32_t GuideStep();

@@ -46,9 +46,12 @@ public:
     static constexpr std::string_view NetworkCountry = "NetworkCountry";
     // The absence an earnings-while-away offer pays for, until it is collected.
     static constexpr std::string_view OfflineAwaySeconds = "OfflineAwaySeconds";
+    // The bar's accrual toward its next pile and the pile waiting to be picked up.
+    static constexpr std::string_view BarAccruedMilliseconds = "BarAccruedMilliseconds";
+    static constexpr std::string_view BarPile = "BarPile";
 
     // Every key, in declaration order.
-    static constexpr std::array<std::string_view, 38> All{
+    static constexpr std::array<std::string_view, 40> All{
         InstallVersion,
         SessionToken,
         IsNewUser,
@@ -87,6 +90,8 @@ public:
         UserRId,
         NetworkCountry,
         OfflineAwaySeconds,
+        BarAccruedMilliseconds,
+        BarPile,
     };
 };
 

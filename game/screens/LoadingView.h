@@ -31,8 +31,15 @@ public:
     float CurrentValue() const { return currentValue; }
     bool ProgressEnd() const { return progressEnd; }
 
-    // A new player's saved data, written once (guarded by IsNewUser).
+    // A new player's saved data, written once: only for a store that never held progress,
+    // decided by a mark written with it (FIRST_RUN_MARK), not by a missing entry. A store from
+    // before the mark holds progress when IsNewUser reads false or a collection was kept aside
+    // at load; it only gets the mark.
     static void PrepareNewUser();
+    static constexpr const char* FIRST_RUN_MARK = "FirstRunDone";
+    // The collections kept aside (unreadable) at their load; the player is told of them.
+    static bool ProgressKeptAside();
+    static constexpr const char* KEPT_ASIDE_TEXT = "Part of your progress could not be read and was kept aside.";
 
 private:
     float currentValue = 0;

@@ -15,7 +15,9 @@
 #include "game/data/PlayerDataCollection.h"
 #include "game/data/PlayerDataManager.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "game/persistence/PersistenceManager.h"
 #include "game/persistence/SaveBatch.h"
+#include "game/screens/LoadingView.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/UILayer.h"
 #include "game/ui/UIManager.h"
@@ -48,6 +50,8 @@ void ProgressReset::ClearSavedProgress() {
     if (!sound) CommonDataCollection::SetSoundOn(false);
     if (!vibration) CommonDataCollection::SetVibrationOn(false);
     CommonDataCollection::Data().Save();
+    // The next start is a first run again.
+    Modules::Database::PersistenceManager::Instance().DeletePrefs(LoadingView::FIRST_RUN_MARK);
     batch.Commit();
 }
 

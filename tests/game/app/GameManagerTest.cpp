@@ -5,16 +5,20 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
 #include "game/app/GameManager.h"
+#include "game/data/UpgradeDataManager.h"
+#include "game/economy/Collecting3DAnimation.h"
 #include "game/economy/ExtraMoneyPopper.h"
 #include "game/platform/AdsSdk.h"
 #include "game/platform/AttributionSdk.h"
 #include "game/platform/LocalAdsSdk.h"
 #include "game/platform/LocalAttributionSdk.h"
 #include "game/platform/TimeUtils.h"
+#include "game/screens/OfflineEarnings.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -91,6 +95,61 @@ TEST_F(GameManagerTest, TheDeviceIdIsMadeOnceAndKept) {
     EXPECT_EQ(Modules::Utilities::AttributionSdk::Instance().DeviceId(), id);
     EXPECT_NE(Modules::Utilities::AttributionSdk::Instance().AdvertisingId(), id);
     Modules::Utilities::AttributionSdk::Install(nullptr);
+}
+
+// The bar across kills: the accrual as of the last offline stamp and a waiting pile (amount
+// and all) are there after a restart; the pile's pick-up is saved with its coins.
+class BarAcrossKillsTest : public testsupport::GameWorld {
+protected:
+    BarAcrossKillsTest() : GameWorld({.clock = NOW}) {}
+    static Runtime::ExtraMoneyPopper* Bar() { return Level()->HomeEMP(); }
+    static Runtime::Collecting3DAnimation* Pile() {
+        return Bar()->_Bar->GetComponent<Runtime::Collecting3DAnimation>();
+    }
+};
+
+TEST_F(BarAcrossKillsTest, TheAccrualAndAWaitingPileSurviveAKill) {
+    Data::Manager::UpgradeDataManager::Instance().UpgradeHQBar();
+    RunPastLoading();
+    RunFor(6);
+    // The wall clock moves on: the next frame stamps, and the accrual goes with the stamp.
+    SetClock(NOW + Runtime::OfflineEarnings::STAMP_SECONDS);
+    Step();
+    const float saved = Bar()->BarRevUpdateTime();
+    ASSERT_GT(saved, 4.0f);
+    RunFor(3);  // unsaved: a kill loses these
+    Kill();
+    EXPECT_NEAR(CommonDataCollection::BarAccruedMilliseconds(), saved * 1000, 1);
+    Start();
+    RunPastLoading();
+    EXPECT_GE(Bar()->BarRevUpdateTime(), saved);
+    EXPECT_LT(Bar()->BarRevUpdateTime(), saved + 2.5f);
+
+    // On to the pile; it waits through a kill with its amount.
+    RunFor(Runtime::ExtraMoneyPopper::CASH_INT);
+    ASSERT_TRUE(Pile()->MeshShown());
+    const auto amount = Pile()->delta;
+    ASSERT_GT(amount, Modules::Patterns::BigNumber(0));
+    Kill();
+    Start();
+    RunPastLoading();
+    ASSERT_TRUE(Pile()->MeshShown());
+    EXPECT_TRUE(Pile()->BoxCollider()->enabled());
+    EXPECT_TRUE(Pile()->delta == amount) << Pile()->delta.ToString();
+    EXPECT_EQ(Bar()->BarRevUpdateTime(), 0);
+
+    // Picked up: the coins have it and the pile is gone, after a kill too.
+    const auto coins = CommonDataCollection::Coins();
+    PlaceLeader(Pile()->transform()->position());
+    RunFor(2);
+    ASSERT_FALSE(Pile()->MeshShown());
+    EXPECT_TRUE(CommonDataCollection::Coins() == coins + amount) << CommonDataCollection::Coins().ToString();
+    Kill();
+    EXPECT_FALSE(CommonDataCollection::BarPile().has_value());
+    EXPECT_TRUE(CommonDataCollection::Coins() == coins + amount) << CommonDataCollection::Coins().ToString();
+    Start();
+    RunPastLoading();
+    EXPECT_FALSE(Pile()->MeshShown());
 }
 
 }  // namespace

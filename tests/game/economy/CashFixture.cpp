@@ -28,6 +28,8 @@ void ResetProgress() {
     HomieArmsDataCollection::Instance().ClearAll();
     HQUpgradeDataCollection::Instance().Remove();
     CommonDataCollection::SetCoins(BigNumber::Zero);
+    CommonDataCollection::SetBarAccruedMilliseconds(0);
+    CommonDataCollection::SetBarPile(std::nullopt);  // saves both
     Data::Manager::PlayerDataManager::Instance().Case().Reset();
 }
 
