@@ -124,7 +124,7 @@ TEST_F(ShippedTables, ReadTheSameUnderADecimalCommaLocale) {
     }
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(multi, 0.1f);
-    EXPECT_EQ(coins, "240");  // written "0.24#1": a decimal mantissa of one group
+    EXPECT_EQ(coins, "240");
 }
 
 }  // namespace
