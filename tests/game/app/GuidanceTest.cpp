@@ -169,12 +169,20 @@ TEST_F(GuidanceTest, TheCrewsOddsComeFromTheFightFormula) {
     const auto& formula = Data::Manager::PlayerDataManager::Instance();
     const Runtime::FightSide crew = Runtime::FightOdds::Crew(Flock(), thug->EnemyID());
     const auto& upgrades = UpgradeDataManager::Instance();
-    EXPECT_DOUBLE_EQ(crew.hitPoints, 2.0 * upgrades.GetGangsterHP());
-    EXPECT_DOUBLE_EQ(crew.damagePerSecond, 2.0 * upgrades.GetGangsterAtk() / 0.5);
+    const int members = ActiveMembers();
+    ASSERT_GT(members, 0);
+    EXPECT_DOUBLE_EQ(crew.hitPoints, members * upgrades.GetGangsterHP());
+    EXPECT_DOUBLE_EQ(crew.damagePerSecond, members * upgrades.GetGangsterAtk() / 0.5);
     const Runtime::FightSide rivals = Runtime::FightOdds::Rivals(first);
-    EXPECT_DOUBLE_EQ(rivals.hitPoints, static_cast<int>(thug->ResidualHp()));
-    EXPECT_DOUBLE_EQ(rivals.damagePerSecond, -formula.GetFightResult(-1, thug->EnemyID(), 0, 0).first / 0.5);
-    // Two fresh members beat the first thug.
+    double points = 0, perSecond = 0;  // the first area's rivals, all with fists (a blow per 0.5 s)
+    for (const auto& t : first->_TransEnemys) {
+        auto* rival = t->gameObject()->GetComponent<Runtime::EnemyController>();
+        points += static_cast<int>(rival->ResidualHp());
+        perSecond += -formula.GetFightResult(-1, rival->EnemyID(), 0, 0).first / 0.5;
+    }
+    EXPECT_DOUBLE_EQ(rivals.hitPoints, points);
+    EXPECT_DOUBLE_EQ(rivals.damagePerSecond, perSecond);
+    // The fresh crew beats the first rivals.
     EXPECT_FALSE(Runtime::FightOdds::Outmatched(crew, rivals));
 
     struct Case {

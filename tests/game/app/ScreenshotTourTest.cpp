@@ -95,8 +95,8 @@ TEST_F(ScreenshotTour, LoadingHudFightAndShops) {
     Shoot("8_level_complete");
 }
 
-// How play feels: cash popping and flying to the boss, the fight's numbers and bars, the marker and the
-// objective, the hint for a crew that is gone, and a button saying why it cannot be used
+// How play feels: cash popping and flying to the boss, the fight's numbers and bars, the marker
+// and the objective, the hint for a crew that is gone, and a button saying why it cannot be used
 // (docs/screenshots/feel/ holds the ones in the README).
 TEST_F(ScreenshotTour, FeelOfPlay) {
     RunFor(3.3f);
