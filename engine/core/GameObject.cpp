@@ -95,6 +95,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         transform_ = t;
     }
     components_.push_back(std::move(component));
+    detail::ComponentIndex::Add(c);
     Transform::NoteHierarchyChange();  // caches of an object's components refresh too
     auto* b = dynamic_cast<Behaviour*>(c);
     if (b && activeInHierarchy_) Engine::OnBehaviourLive(b);  // Awake, OnEnable, queued Start
@@ -171,6 +172,8 @@ void ForEachLoadedObject(const std::function<bool(GameObject*)>& visit, bool inc
     });
 }
 }  // namespace detail
+
+Component::~Component() { detail::ComponentIndex::Remove(this); }
 
 const std::string& Component::GetName() const { return gameObject_->GetName(); }
 void Component::SetName(const std::string& name) { gameObject_->SetName(name); }

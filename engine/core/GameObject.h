@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Transform.h"
 
@@ -162,33 +163,23 @@ namespace detail {
 void ForEachLoadedObject(const std::function<bool(GameObject*)>& visit, bool includeInactive);
 }  // namespace detail
 
+// Objects by type come from the index of live components, in the order a walk of the loaded
+// scenes would meet them.
 template <class T>
 T* Object::FindObjectOfType(bool includeInactive) {
-    T* found = nullptr;
-    detail::ForEachLoadedObject(
-        [&](GameObject* go) {
-            for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) {
-                    found = t;
-                    return false;
-                }
-            return true;
-        },
-        includeInactive);
-    return found;
+    return detail::ComponentIndex::First<T>(includeInactive);
 }
 
 template <class T>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    detail::ForEachLoadedObject(
-        [&](GameObject* go) {
-            for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
-            return true;
-        },
-        includeInactive);
+    detail::ComponentIndex::Collect(out, includeInactive);
     return out;
+}
+
+template <class T>
+void Object::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+    detail::ComponentIndex::Collect(out, includeInactive);
 }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ public:
     static T* FindObjectOfType(bool includeInactive = false);
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    // The same into the caller's buffer (cleared first), which a per-frame caller keeps.
+    template <class T>
+    static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
 
     const std::shared_ptr<detail::Handle>& handle() const { return handle_; }
 

@@ -23,6 +23,7 @@ SceneState& S() { return Context().Get<SceneState>(); }
 
 Scene::~Scene() {
     // Objects left at tear-down go without lifecycle calls.
+    Transform::NoteHierarchyChange();
     while (!roots_.empty()) roots_.pop_back();
 }
 
@@ -33,6 +34,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::AddRoot(std::unique_ptr<GameObject> go) {
+    Transform::NoteHierarchyChange();
     go->scene_ = this;
     go->parent_ = nullptr;
     roots_.push_back(std::move(go));
@@ -41,6 +43,7 @@ void Scene::AddRoot(std::unique_ptr<GameObject> go) {
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* go) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == go; });
     if (it == roots_.end()) return nullptr;
+    Transform::NoteHierarchyChange();
     auto owned = std::move(*it);
     roots_.erase(it);
     go->scene_ = nullptr;
