@@ -324,24 +324,21 @@ async function main() {
       `before: level=${cleared?.[1]} coins=${coins}; after: level=${levelAfter} coins=${coinsAfter}`);
 
     // 4. Touches move the boss: the load's first touch comes down in the lower half, slides 80
-    // points up and stays. Software WebGL draws the phone's resolution at a few frames a
+    // points up and holds. Software WebGL draws the phone's resolution at a few frames a
     // second, so the walk is measured on the game's clock: at least half the boss's full speed.
     summary.phoneFirstFrameMs = Math.round(await page.open(base));
     console.log(`first frame on the phone's full resolution: ${summary.phoneFirstFrameMs} ms`);
     await page.waitFor('window.streetcrew.bossPosition()', 60000, 'the boss on the street');
     await sleep(1000);
     const x = phone.width / 2, y = phone.height * 0.7;
-    await page.touch('touchStart', x, y);
-    for (let i = 1; i <= 8; i++) {
-      await page.touch('touchMove', x, y - i * 10);
-      await sleep(50);
-    }
-    await sleep(500);  // the joystick has the drag
     const from = await page.eval('window.streetcrew.bossPosition()');
     const clockFrom = await page.eval('window.streetcrew.clock()');
     let clockTo = clockFrom;
-    for (const heldSince = Date.now(); clockTo[1] - clockFrom[1] < 3 && Date.now() - heldSince < 120000;) {
-      await sleep(250);
+    await page.touch('touchStart', x, y);
+    // The thumb slides up 80 points over the first 0.8 s and holds there, trembling by a point.
+    for (let i = 1, heldSince = Date.now(); clockTo[1] - clockFrom[1] < 3 && Date.now() - heldSince < 120000; i++) {
+      await page.touch('touchMove', x + (i % 2), y - Math.min(i, 8) * 10);
+      await sleep(100);
       clockTo = await page.eval('window.streetcrew.clock()');
     }
     const to = await page.eval('window.streetcrew.bossPosition()');
