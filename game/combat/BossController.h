@@ -16,6 +16,10 @@
 #include "game/crowd/IHomieWeaponEquipper.h"
 #include "game/crowd/SimpleCharacterController.h"
 
+namespace engine {
+class Collider;
+}  // namespace engine
+
 namespace Runtime {
 
 class BoidManager;
@@ -117,6 +121,7 @@ protected:
     size_t nextFree = 0;
     // Colliders already reported for lacking their component, so the log names each once.
     std::set<int> reported;
+    std::vector<engine::Collider*> nearby;  // kept between frames: looking allocates nothing
 };
 
 }  // namespace Runtime

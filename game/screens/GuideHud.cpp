@@ -92,14 +92,22 @@ void GuideHud::UpdateMarker() {
 void GuideHud::LateUpdate() {
     LevelController* level = SceneObjectManager::Instance()->CurLevel();
     if (engine::Text* objective = _Objective.get()) {
-        const std::string text = ObjectiveText(level);
-        if (objective->text != text) objective->SetText(text);
+        const int left = level != nullptr ? level->LiveEnemyCount() : -1;
+        if (!objectiveMade || objectiveLevel.get() != level || objectiveLeft != left) {
+            objectiveText = ObjectiveText(level);
+            objectiveLevel = level;
+            objectiveLeft = left;
+            objectiveMade = true;
+        }
+        if (objective->text != objectiveText) objective->SetText(objectiveText);
     }
     BossController* leader = HomeView::Leader();
     const bool lost = leader != nullptr && leader->CrewLost();
-    const std::string hint = CrewHintText(lost, lost && HQBarView::FreeRecruit());
-    if (engine::Text* text = _CrewHintText.get(); text && text->text != hint) text->SetText(hint);
-    if (engine::CanvasGroup* group = _CrewHint.get()) group->alpha = hint.empty() ? 0.0f : 1.0f;
+    const bool freeRecruit = lost && HQBarView::FreeRecruit();
+    // The hint is one of three fixed texts: compared in place, copied only when it changes.
+    const char* hint = !lost ? "" : freeRecruit ? CREW_LOST_FREE_HINT : CREW_LOST_HINT;
+    if (engine::Text* text = _CrewHintText.get(); text && text->text != hint) text->SetText(CrewHintText(lost, freeRecruit));
+    if (engine::CanvasGroup* group = _CrewHint.get()) group->alpha = *hint == '\0' ? 0.0f : 1.0f;
     UpdateMarker();
 }
 
