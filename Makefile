@@ -31,14 +31,16 @@ bench: deps
 	cmake --build --preset release
 	for b in build/release/bench_*; do $$b; done
 
-# The built-in player clears levels 1 to 5 from a fresh data folder and writes the balancing
-# report (plots and a table per level) to build/report.html. To see it as a person does:
+# The built-in player clears levels 1 to 20 from a fresh data folder and writes the balancing
+# report to build/report.html: per level across the run, the level time, the earnings from play
+# and from the bar, the coins against the next wanted price, the crowd and the rivals' strength;
+# then a table and a plot per level. To see it as a person does:
 # ./scripts/install-deps report, then chromium --headless --screenshot=report.png build/report.html
 report: deps
 	cmake --preset release -DSTREETCREW_BUILD_TESTS=OFF
 	cmake --build --preset release --target streetcrew
 	rm -rf build/report-data
-	./build/release/streetcrew --headless --autoplay --levels 5 --seed 1 --data-dir build/report-data --report build/report.html
+	./build/release/streetcrew --headless --autoplay --levels 20 --seed 1 --data-dir build/report-data --report build/report.html
 
 # Re-bakes the path-finding graphs of the levels listed in assets/Resources/Config/NavBake.json.
 graphs: deps

@@ -5,6 +5,8 @@
 // When the peer benchmark is installed (a copy of shared/bench/peers-bignum with its packages,
 // /tmp/peers-bignum by default, or the folder BIGNUM_PEERS names), its double-mantissa library
 // runs first, in this same run, and a table sets each of our figures beside its figure.
+// --rounds=N runs the peer and ours alternately N times: on a shared machine the speed of both
+// moves by up to 2x within a minute, so the median of the rounds' ratios is the figure to quote.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -256,6 +260,29 @@ public:
     std::map<std::string, Figure> figures;
 };
 
+// Our workload and the peer's figure it is compared with, by table row.
+struct Row {
+    const char* label;
+    const char* ours;
+    const char* peer;
+};
+constexpr std::array<Row, 7> kRows{{{"W1 add-chain", "W1", "W1"},
+                                    {"W2 mixed-magnitude add", "W2", "W2"},
+                                    {"W3 multiply-divide", "W3", "W3"},
+                                    {"W4 format (peer: plain text)", "W4", "W4"},
+                                    {"W4 format (peer: W4b, 4 digits)", "W4", "W4b"},
+                                    {"W5 parse", "W5", "W5"},
+                                    {"W6 compare", "W6", "W6"}}};
+
+// ours / peer for a row, or none when either figure is missing.
+std::optional<double> Ratio(const Row& row, const std::map<std::string, Figure>& ours,
+                            const std::map<std::string, Figure>& peer) {
+    const auto o = ours.find(row.ours);
+    const auto q = peer.find(row.peer);
+    if (o == ours.end() || q == peer.end() || q->second.median <= 0) return std::nullopt;
+    return o->second.median / q->second.median;
+}
+
 void PrintComparison(const std::map<std::string, Figure>& ours, const std::map<std::string, Figure>& peer) {
     auto rate = [](double r) {
         char text[32];
@@ -264,21 +291,35 @@ void PrintComparison(const std::map<std::string, Figure>& ours, const std::map<s
     };
     std::printf("\nOurs against the double-mantissa peer (break_infinity.js), same run, ops/s median (min..max):\n");
     std::printf("| workload | ours | peer | ours / peer |\n| --- | ---: | ---: | ---: |\n");
-    auto row = [&](const std::string& label, const std::string& w, const std::string& p) {
-        const auto o = ours.find(w);
-        const auto q = peer.find(p);
-        if (o == ours.end() || q == peer.end() || q->second.median <= 0) return;
-        std::printf("| %s | %s (%s..%s) | %s (%s..%s) | %.2fx |\n", label.c_str(), rate(o->second.median).c_str(),
-                    rate(o->second.min).c_str(), rate(o->second.max).c_str(), rate(q->second.median).c_str(),
-                    rate(q->second.min).c_str(), rate(q->second.max).c_str(), o->second.median / q->second.median);
-    };
-    row("W1 add-chain", "W1", "W1");
-    row("W2 mixed-magnitude add", "W2", "W2");
-    row("W3 multiply-divide", "W3", "W3");
-    row("W4 format (peer: plain text)", "W4", "W4");
-    row("W4 format (peer: W4b, 4 digits)", "W4", "W4b");
-    row("W5 parse", "W5", "W5");
-    row("W6 compare", "W6", "W6");
+    for (const Row& row : kRows) {
+        const auto ratio = Ratio(row, ours, peer);
+        if (!ratio) continue;
+        const Figure& o = ours.at(row.ours);
+        const Figure& q = peer.at(row.peer);
+        std::printf("| %s | %s (%s..%s) | %s (%s..%s) | %.2fx |\n", row.label, rate(o.median).c_str(),
+                    rate(o.min).c_str(), rate(o.max).c_str(), rate(q.median).c_str(), rate(q.min).c_str(),
+                    rate(q.max).c_str(), *ratio);
+    }
+    std::fflush(stdout);
+}
+
+// Our figures and the peer's of one round.
+using Round = std::pair<std::map<std::string, Figure>, std::map<std::string, Figure>>;
+
+// The median (and range) over rounds of each row's ratio.
+void PrintRoundsSummary(const std::vector<Round>& rounds) {
+    std::printf("\nOurs / peer over %zu alternating rounds: median of the rounds' ratios (min..max):\n", rounds.size());
+    std::printf("| workload | ours / peer |\n| --- | ---: |\n");
+    for (const Row& row : kRows) {
+        std::vector<double> ratios;
+        for (const auto& [ours, peer] : rounds)
+            if (const auto r = Ratio(row, ours, peer)) ratios.push_back(*r);
+        if (ratios.empty()) continue;
+        std::sort(ratios.begin(), ratios.end());
+        const std::size_t n = ratios.size();
+        const double median = n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+        std::printf("| %s | %.2fx (%.2f..%.2f) |\n", row.label, median, ratios.front(), ratios.back());
+    }
     std::fflush(stdout);
 }
 
@@ -305,16 +346,39 @@ void PrintChecks() {
     std::fflush(stdout);
 }
 
+// Takes --rounds=N (1 to 100) out of the arguments the benchmark library reads.
+int TakeRounds(int& argc, char** argv) {
+    int rounds = 1;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--rounds=")) {
+            rounds = std::clamp(std::atoi(argv[i] + 9), 1, 100);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return rounds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int rounds = TakeRounds(argc, argv);
     PrintChecks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const auto peer = RunPeer();
-    FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::vector<Round> compared;
+    for (int round = 0; round < rounds; ++round) {
+        const auto peer = RunPeer();
+        FigureReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        if (!peer) break;  // no peer: our figures once
+        PrintComparison(reporter.figures, *peer);
+        compared.emplace_back(reporter.figures, *peer);
+    }
     benchmark::Shutdown();
-    if (peer) PrintComparison(reporter.figures, *peer);
+    if (compared.size() > 1) PrintRoundsSummary(compared);
     return 0;
 }

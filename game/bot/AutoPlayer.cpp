@@ -30,6 +30,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/BossController.h"
+#include "game/combat/EnemyController.h"
 #include "game/combat/EnterEventArea.h"
 #include "game/combat/LevelController.h"
 #include "game/core/SceneObjectManager.h"
@@ -38,6 +39,7 @@
 #include "game/data/ArmsDataManager.h"
 #include "game/data/AutoCsvReaderManager.h"
 #include "game/data/PlayerDataManager.h"
+#include "game/data/RivalGrowth.h"
 #include "game/data/UpgradeDataManager.h"
 #include "game/economy/Collecting3DAnimation.h"
 #include "game/persistence/CommonDataCollection.h"
@@ -318,9 +320,18 @@ void AutoPlayer::StartLevel() {
     r.level = Data::DBCollection::CommonDataCollection::GameLv();
     r.coinsAtStart = r.coinsAtEnd = CoinsNow();
     records.push_back(r);
+    records.back().reward =
+        ToDouble(Data::AutoCSV::AutoCsvReaderManager::Instance().GetLevelConfig(r.level).coins_base);
     levelStart = engine::Time::time();
     levelOnScreen = r.level;
     lastSample = -1;
+    lastIncomeAt = 0;
+    lastCash = ToDouble(Data::Manager::PlayerDataManager::Instance().CashCaseAmount);
+    rivalsMeasured = false;
+    // The headquarters is where every street starts: what the last street's case holds is sold
+    // and the coins are spent before setting off.
+    errands = {Errand::Bar, Errand::Arsenal, Errand::Upgrades};
+    if (lastCash > 0) errands.insert(errands.begin(), Errand::Sell);
     lastCoins = Data::DBCollection::CommonDataCollection::Coins().ToDecimal().ToString();
     Sample();
     std::cout << "level " << r.level << " starts: " << Progress::Read().Line() << std::endl;
@@ -336,12 +347,18 @@ void AutoPlayer::Sample() {
     if (coins < r.coinsAtEnd) r.spent += r.coinsAtEnd - coins, ++r.upgradesBought;
     r.coinsAtEnd = coins;
     r.members = MembersNow();
+    r.membersMax = std::max(r.membersMax, r.members);
+    const double cash = ToDouble(Data::Manager::PlayerDataManager::Instance().CashCaseAmount);
+    if (cash > lastCash) r.loot += cash - lastCash;
+    lastCash = cash;
+    r.barIncome += ToDouble(Data::Manager::UpgradeDataManager::Instance().GetHQBarRevPerMin()) * (t - lastIncomeAt) / 60.0;
+    lastIncomeAt = t;
     if (lastSample >= 0 && t - lastSample < kSampleEvery) return;
     lastSample = t;
     Runtime::Bot::Sample s;
     s.time = t;
     s.coins = coins;
-    s.cash = ToDouble(Data::Manager::PlayerDataManager::Instance().CashCaseAmount);
+    s.cash = cash;
     s.members = r.members;
     s.upgradeLevels = UpgradeLevelsNow();
     r.samples.push_back(s);
@@ -353,11 +370,19 @@ void AutoPlayer::EndLevel() {
     Sample();
     r.seconds = engine::Time::time() - levelStart;
     r.cleared = true;
-    char line[256];
+    r.nextWant = NextWant();
+    char line[512];
     std::snprintf(
         line, sizeof line,
         "level %d cleared: %.1f s game time, coins %.0f (+%.0f earned, -%.0f spent), members %d, purchases %d", r.level,
         r.seconds, r.coinsAtEnd, r.earned, r.spent, r.members, r.upgradesBought);
+    std::cout << line << std::endl;
+    // The balancing figures of the level, on one line for scripts.
+    std::snprintf(line, sizeof line,
+                  "level %d figures: seconds=%.1f play=%.0f loot=%.0f reward=%.0f bar=%.0f members=%d "
+                  "members_max=%d rivals=%d rivals_hp=%.0f rivals_attack=%.0f want=\"%s\" want_price=%.0f coins=%.0f",
+                  r.level, r.seconds, r.PlayEarnings(), r.loot, r.reward, r.barIncome, r.members, r.membersMax,
+                  r.rivals, r.rivalsHp, r.rivalsAttack, r.nextWant.name.c_str(), r.nextWant.price, r.coinsAtEnd);
     std::cout << line << std::endl;
 }
 
@@ -437,33 +462,26 @@ void AutoPlayer::Shop(engine::GameObject* window) {
         return;
     }
     if (auto* shop = window->GetComponent<UpgradeView>()) {
-        static const std::vector<std::string> order = {"Crew Size", "Cash Case", "Attack", "Health"};
-        auto rank = [](UpgradeItem* row) {
-            const std::string name = ReadText(row->_Name.get());
-            for (size_t i = 0; i < order.size(); ++i)
-                if (name.find(order[i]) != std::string::npos) return static_cast<int>(i);
-            return static_cast<int>(order.size());
-        };
-        std::vector<UpgradeItem*> rows = window->GetComponentsInChildren<UpgradeItem>();
-        std::stable_sort(rows.begin(), rows.end(), [&](UpgradeItem* a, UpgradeItem* b) { return rank(a) < rank(b); });
-        // One level of each a visit, so that the coins spread over the upgrades that matter.
-        for (UpgradeItem* row : rows) {
-            const std::string name = ReadText(row->_Name.get());
-            if (row->BtnState() != 1 || rank(row) >= static_cast<int>(order.size())) continue;
-            if (std::find(boughtThisVisit.begin(), boughtThisVisit.end(), name) != boughtThisVisit.end()) continue;
-            if (Tap(row->Button())) boughtThisVisit.push_back(name);
-            return;
-        }
+        // The wanted upgrade as long as it is affordable; the wish is looked at again after each.
+        const Want want = NextWant();
+        if (want.upgradeId != 0)
+            for (UpgradeItem* row : window->GetComponentsInChildren<UpgradeItem>()) {
+                if (ReadText(row->_Name.get()).find(want.name) == std::string::npos || row->BtnState() != 1) continue;
+                if (Tap(row->Button())) Bought(want);
+                return;
+            }
         if (Tap(shop->_BtnClose.get())) errands.erase(errands.begin());
         return;
     }
     if (auto* arsenal = window->GetComponent<HQArsenalView>()) {
-        // The strongest weapon pack within reach, once a visit, then everything to the gang.
+        // The wanted weapon pack as long as it is affordable, then everything to the gang.
         if (!arsenalBought) {
+            const Want want = WeaponWant();
+            const auto keys = Data::AutoCSV::AutoCsvReaderManager::Instance().ArmsCSVAutoModelDic().Keys();
             std::vector<HQArmItem*> rows = window->GetComponentsInChildren<HQArmItem>();
-            for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-                if ((*it)->BtnState() == 1) {
-                    if (Tap((*it)->Button())) arsenalBought = true;
+            for (size_t i = 0; want.weaponId != 0 && i < rows.size() && i < keys.size(); ++i)
+                if (keys[i] == want.weaponId && rows[i]->BtnState() == 1) {
+                    if (Tap(rows[i]->Button())) Bought(want);
                     return;
                 }
             arsenalBought = true;
@@ -473,6 +491,109 @@ void AutoPlayer::Shop(engine::GameObject* window) {
             return;
         }
         if (Tap(arsenal->_BtnClose.get())) errands.erase(errands.begin());
+    }
+}
+
+Want AutoPlayer::NextWant() const {
+    using Data::Manager::UpgradeDataManager;
+    auto& upgrades = UpgradeDataManager::Instance();
+    auto& tables = Data::AutoCSV::AutoCsvReaderManager::Instance();
+    auto upgrade = [&](int32_t id) {
+        Want w;
+        w.upgradeId = id;
+        if (const auto* row = tables.GeneralUpgradeCSVAutoModelDic().Find(id)) w.name = row->name;
+        w.price = ToDouble(upgrades.GetItemCost(id, upgrades.GetUpgradeData(id).Level));
+        return w;
+    };
+    const int members = MembersNow();
+    const int capacity = static_cast<int>(std::floor(upgrades.GetItemBonusValue(
+        UpgradeDataManager::MEMBER_CAPACITY_ID, upgrades.GetUpgradeData(UpgradeDataManager::MEMBER_CAPACITY_ID).Level)));
+    // Room for a bigger crowd, harder hitters, tougher members: the cheapest first, so that
+    // they rise together; Crew Size wins a tie while the crowd is full.
+    std::vector<Want> options = {upgrade(UpgradeDataManager::MEMBER_CAPACITY_ID),
+                                 upgrade(UpgradeDataManager::GANGSTER_ATK_ID),
+                                 upgrade(UpgradeDataManager::GANGSTER_HP_ID)};
+    if (members < capacity) std::rotate(options.begin(), options.begin() + 1, options.end());
+    // A bigger case once the loot of a street no longer fits.
+    if (caseRanFull) options.push_back(upgrade(UpgradeDataManager::BAG_CAPACITY_ID));
+    return *std::min_element(options.begin(), options.end(),
+                             [](const Want& a, const Want& b) { return a.price < b.price; });
+}
+
+Want AutoPlayer::WeaponWant() const {
+    auto& tables = Data::AutoCSV::AutoCsvReaderManager::Instance();
+    // Weapons while members go without: the pack with the most attack for its price.
+    auto& arms = Data::Manager::ArmsDataManager::Instance();
+    int weapons = 0;
+    const Data::AutoCSV::ArmsCSVAutoModel* best = nullptr;
+    for (const auto& [id, row] : tables.ArmsCSVAutoModelDic()) {
+        weapons += arms.GetArmsData(id).Count + arms.GetHomieArmsData(id).Count;
+        const double value = row.attack / std::max(1e-9, ToDouble(row.unit_cost));
+        if (!best || value >= best->attack / std::max(1e-9, ToDouble(best->unit_cost))) best = &row;
+    }
+    if (best && weapons < MembersNow()) {
+        Want w;
+        w.name = best->name;
+        w.weaponId = best->id;
+        w.price = ToDouble(best->unit_cost) * best->unit_min;
+        // Bought with what is left over: never at the cost of the upgrade saved for.
+        if (CoinsNow() - w.price >= NextWant().price) return w;
+    }
+    return {};
+}
+
+void AutoPlayer::Bought(const Want& want) {
+    using Data::Manager::UpgradeDataManager;
+    if (want.upgradeId == UpgradeDataManager::BAG_CAPACITY_ID) caseRanFull = false;
+    // Room for more members: back to the bar to recruit them.
+    if (want.upgradeId == UpgradeDataManager::MEMBER_CAPACITY_ID &&
+        std::find(errands.begin(), errands.end(), Errand::Bar) == errands.end())
+        errands.push_back(Errand::Bar);
+}
+
+bool AutoPlayer::Worthwhile(Errand e) const {
+    using Data::Manager::UpgradeDataManager;
+    auto& upgrades = UpgradeDataManager::Instance();
+    const double coins = CoinsNow();
+    switch (e) {
+        case Errand::Bar: {
+            const auto [members, memberPrice] = upgrades.GetHQMemberInfo();
+            const int capacity = static_cast<int>(std::floor(upgrades.GetItemBonusValue(
+                UpgradeDataManager::MEMBER_CAPACITY_ID,
+                upgrades.GetUpgradeData(UpgradeDataManager::MEMBER_CAPACITY_ID).Level)));
+            if (members < capacity && ToDouble(memberPrice) <= coins) return true;
+            return barRaisedInLevel != static_cast<int>(records.size()) &&
+                   ToDouble(std::get<2>(upgrades.GetHQBarInfo())) <= coins;
+        }
+        case Errand::Arsenal: {
+            if (WeaponWant().weaponId != 0) return true;
+            // Weapons in stock while members go without: handed out.
+            auto& arms = Data::Manager::ArmsDataManager::Instance();
+            int stock = 0, carried = 0;
+            for (const auto& [id, row] : Data::AutoCSV::AutoCsvReaderManager::Instance().ArmsCSVAutoModelDic())
+                stock += arms.GetArmsData(id).Count, carried += arms.GetHomieArmsData(id).Count;
+            return stock > 0 && carried < MembersNow();
+        }
+        case Errand::Upgrades: {
+            const Want want = NextWant();
+            return want.upgradeId != 0 && want.price <= coins;
+        }
+        default:
+            return true;
+    }
+}
+
+void AutoPlayer::MeasureRivals() {
+    rivalsMeasured = true;
+    if (records.empty()) return;
+    LevelRecord& r = records.back();
+    const float growth = Data::Manager::RivalGrowth::Factor();
+    auto& characters = Data::AutoCSV::AutoCsvReaderManager::Instance().CharactersCSVAutoModelDic();
+    for (EnemyController* enemy : engine::Object::FindObjectsOfType<EnemyController>()) {
+        if (!enemy->gameObject()->activeInHierarchy()) continue;
+        ++r.rivals;
+        r.rivalsHp += enemy->Hp();
+        if (const auto* row = characters.Find(enemy->EnemyID())) r.rivalsAttack += static_cast<float>(row->attack) * growth;
     }
 }
 
@@ -500,6 +621,7 @@ void AutoPlayer::Think() {
     }
     Sample();
     const float now = engine::Time::time();
+    if (!rivalsMeasured && now - levelStart > 0.5f) MeasureRivals();
     if (now - levelStart > kLevelTimeLimit) {
         Fail("level " + std::to_string(levelOnScreen) + " takes more than " +
              std::to_string(static_cast<int>(kLevelTimeLimit)) + " s of game time");
@@ -567,11 +689,11 @@ void AutoPlayer::Think() {
         engine::Transform* target = boss ? boss->ArrowTarget() : nullptr;
         std::fprintf(
             stderr,
-            "bot t=%.1f at (%.2f, %.2f) fill %.2f clear %d errands %zu (%d) crew %d arrow %s (%.2f, %.2f) stick %d\n",
+            "bot t=%.1f at (%.2f, %.2f) fill %.2f clear %d errands %zu (%d) crew %d arrow %s (%.2f, %.2f) stick %d goal (%.2f, %.2f)\n",
             now - levelStart, here.x, here.z, fill, clear ? 1 : 0, errands.size(),
             errands.empty() ? 0 : static_cast<int>(errands.front()), CrewOnScreen(),
             target ? target->gameObject()->GetName().c_str() : "-", target ? target->position().x : 0.f,
-            target ? target->position().z : 0.f, stickDown ? 1 : 0);
+            target ? target->position().z : 0.f, stickDown ? 1 : 0, routeGoal.x, routeGoal.z);
     }
     if (now < sidestepUntil) {
         Steer(sidestep);
@@ -584,8 +706,11 @@ void AutoPlayer::Think() {
         WalkTo(loot->position(), 0.01f);
         return;
     }
-    // Taking the case home: the sale runs on entering the sale area; the case empties.
-    if (errands.empty() && (fill >= kSellAtFill || (clear && fill > 0.001f)))
+    // Taking the case home: the sale runs on entering the sale area; the case empties. Once the
+    // street is clear the case goes through the portal instead and is sold at the next street's
+    // headquarters, where the way starts anyway.
+    if (fill >= kSellAtFill) caseRanFull = true;
+    if (errands.empty() && !clear && fill >= kSellAtFill)
         errands = {Errand::Sell, Errand::Bar, Errand::Arsenal, Errand::Upgrades};
     // A crew too small to fight goes home to recruit, paid by the case and the bar's income.
     if (CrewOnScreen() < kSmallestCrew && (errands.empty() || errands.front() != Errand::Regroup)) {
@@ -613,6 +738,8 @@ void AutoPlayer::Think() {
             return;
         }
     }
+    // A shop with nothing to buy is not worth the walk.
+    while (!errands.empty() && !Worthwhile(errands.front())) errands.erase(errands.begin());
     if (!errands.empty()) {
         const Errand e = errands.front();
         const int action = e == Errand::Sell                          ? static_cast<int>(HomeUIWindow::SALE)

@@ -52,6 +52,14 @@ struct Sample {
     int upgradeLevels = 0;  // sum of all upgrade levels and the bar level
 };
 
+// What the bot means to buy next, and its price.
+struct Want {
+    std::string name;  // the shop row's name ("Crew Size", "Knife", ...); empty for nothing
+    int upgradeId = 0;  // a general upgrade, or 0
+    int weaponId = 0;   // a weapon pack, or 0
+    double price = 0;
+};
+
 struct LevelRecord {
     int level = 0;
     float seconds = 0;
@@ -59,10 +67,21 @@ struct LevelRecord {
     double coinsAtEnd = 0;
     double earned = 0;  // coins gained: sales, the bar's pile, the level reward
     double spent = 0;   // coins paid in the shops
+    double loot = 0;    // cash picked up into the case during the level
+    double reward = 0;  // the level's reward, paid at the claim
+    double barIncome = 0;  // what the bar earns over the level's time at its rate of the moment
     int members = 0;
+    int membersMax = 0;
     int upgradesBought = 0;  // purchases of any kind made during the level
+    // Rivals of the street as the level starts: their summed hit points and attack.
+    double rivalsHp = 0;
+    double rivalsAttack = 0;
+    int rivals = 0;
+    Want nextWant;           // what the bot wants next once the level is over
     bool cleared = false;    // false for the level the run stopped in
     std::vector<Sample> samples;
+    // Earned by playing the street: the loot and the reward.
+    double PlayEarnings() const { return loot + reward; }
 };
 
 class AutoPlayer {
@@ -110,6 +129,15 @@ private:
     bool ArrowOnPortal() const;
 
     void Shop(engine::GameObject* window);
+    // The upgrade the bot saves for, as a player reasons about it: the cheapest of Crew Size,
+    // Attack, Health and, once the case ran full, Cash Case. Recruits and the bar's level are
+    // bought on the way whenever affordable.
+    Want NextWant() const;
+    // A weapon pack while members go without, when the coins left over pay for it; else none.
+    Want WeaponWant() const;
+    void MeasureRivals();
+    void Bought(const Want& want);
+    bool Worthwhile(Errand e) const;
     void WalkTo(const engine::Vector3& target, float arriveWithin);
 
     int levelsWanted;
@@ -149,6 +177,10 @@ private:
     float windowSeen = -1;
     std::string lastCoins;
     bool claimTapped = false;
+    bool caseRanFull = false;      // the case filled during play since the last Cash Case level
+    bool rivalsMeasured = false;
+    double lastCash = 0;
+    float lastIncomeAt = 0;
     std::vector<LevelRecord> records;
 
     // What the eyes found this frame; kept so that looking allocates nothing.

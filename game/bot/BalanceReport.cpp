@@ -62,7 +62,7 @@ std::string Plot(const LevelRecord& r) {
     auto YR = [&](double v) { return kTop + h - v / rightMax * h; };
 
     std::ostringstream o;
-    o << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
+    o << "<svg class=\"level\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
       << "\" viewBox=\"0 0 " << kWidth << " " << kHeight << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     o << "<rect x=\"0\" y=\"0\" width=\"" << kWidth << "\" height=\"" << kHeight << "\" fill=\"#fff\"/>\n";
     o << "<text x=\"" << kLeft << "\" y=\"20\" font-size=\"15\" font-weight=\"bold\">Level " << r.level
@@ -119,6 +119,99 @@ std::string Plot(const LevelRecord& r) {
     return o.str();
 }
 
+// One value per level, for the plots across the run.
+struct Across {
+    const char* name;
+    const char* colour;
+    double (*value)(const LevelRecord&);
+    const char* dash;
+};
+
+// A plot over the levels of the run: one line per series, dots at each level, and dotted
+// horizontal guides (the bands the content is tuned to).
+std::string AcrossPlot(const std::string& title, const std::string& axis, const std::vector<LevelRecord>& levels,
+                       const std::vector<Across>& series, const std::vector<std::pair<double, std::string>>& guides) {
+    double top = 1;
+    for (const LevelRecord& r : levels)
+        for (const Across& k : series) top = std::max(top, k.value(r));
+    for (const auto& g : guides) top = std::max(top, g.first);
+    const double step = NiceStep(top * 1.05, 5);
+    top = std::ceil(top * 1.05 / step) * step;
+    const int first = levels.empty() ? 1 : levels.front().level, last = levels.empty() ? 1 : levels.back().level;
+    const double span = std::max(1, last - first);
+    const double w = kWidth - kLeft - kRight, h = kHeight - kTop - kBottom;
+    auto X = [&](int level) { return kLeft + (level - first) / span * w; };
+    auto Y = [&](double v) { return kTop + h - v / top * h; };
+    std::ostringstream o;
+    o << "<svg class=\"summary\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
+      << "\" viewBox=\"0 0 " << kWidth << " " << kHeight << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    o << "<rect x=\"0\" y=\"0\" width=\"" << kWidth << "\" height=\"" << kHeight << "\" fill=\"#fff\"/>\n";
+    o << "<text x=\"" << kLeft << "\" y=\"20\" font-size=\"15\" font-weight=\"bold\">" << title << "</text>\n";
+    for (double v = 0; v <= top + 1e-9; v += step) {
+        o << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + w << "\" y1=\"" << Num(Y(v), 1) << "\" y2=\"" << Num(Y(v), 1)
+          << "\" stroke=\"#e5e5e5\"/>\n";
+        o << "<text x=\"" << kLeft - 6 << "\" y=\"" << Num(Y(v) + 4, 1) << "\" text-anchor=\"end\" fill=\"#333\">" << Num(v)
+          << "</text>\n";
+    }
+    for (int l = first; l <= last; ++l)
+        o << "<text x=\"" << Num(X(l), 1) << "\" y=\"" << kTop + h + 16 << "\" text-anchor=\"middle\" fill=\"#333\">" << l
+          << "</text>\n";
+    o << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << w << "\" height=\"" << h
+      << "\" fill=\"none\" stroke=\"#888\"/>\n";
+    o << "<text x=\"" << kLeft + w / 2 << "\" y=\"" << kHeight - 8 << "\" text-anchor=\"middle\" fill=\"#333\">level</text>\n";
+    o << "<text transform=\"translate(14," << kTop + h / 2 << ") rotate(-90)\" text-anchor=\"middle\" fill=\"#333\">" << axis
+      << "</text>\n";
+    for (const auto& [v, label] : guides) {
+        o << "<line x1=\"" << kLeft << "\" x2=\"" << kLeft + w << "\" y1=\"" << Num(Y(v), 1) << "\" y2=\"" << Num(Y(v), 1)
+          << "\" stroke=\"#999\" stroke-dasharray=\"2 4\"/>\n";
+        o << "<text x=\"" << kLeft + w + 4 << "\" y=\"" << Num(Y(v) + 4, 1) << "\" fill=\"#666\">" << label << "</text>\n";
+    }
+    double lx = kLeft + 8 * title.size() + 24;
+    for (const Across& k : series) {
+        o << "<polyline fill=\"none\" stroke=\"" << k.colour << "\" stroke-width=\"2\"";
+        if (*k.dash) o << " stroke-dasharray=\"" << k.dash << "\"";
+        o << " points=\"";
+        for (const LevelRecord& r : levels) o << Num(X(r.level), 1) << "," << Num(Y(k.value(r)), 1) << " ";
+        o << "\"/>\n";
+        for (const LevelRecord& r : levels)
+            o << "<circle cx=\"" << Num(X(r.level), 1) << "\" cy=\"" << Num(Y(k.value(r)), 1) << "\" r=\"3\" fill=\"" << k.colour
+              << "\"/>\n";
+        o << "<line x1=\"" << lx << "\" x2=\"" << lx + 22 << "\" y1=\"16\" y2=\"16\" stroke=\"" << k.colour
+          << "\" stroke-width=\"2\"/>\n<text x=\"" << lx + 27 << "\" y=\"20\" fill=\"#333\">" << k.name << "</text>\n";
+        lx += 27 + 7 * std::string(k.name).size() + 14;
+    }
+    o << "</svg>\n";
+    return o.str();
+}
+
+std::string AcrossPlots(const std::vector<LevelRecord>& levels) {
+    std::string out;
+    out += AcrossPlot("Level time", "game seconds", levels,
+                      {{"time", "#1f77b4", [](const LevelRecord& r) { return static_cast<double>(r.seconds); }, ""}},
+                      {{60, "60 s"}, {180, "180 s"}});
+    out += AcrossPlot(
+        "Earnings", "coins", levels,
+        {{"from play", "#2ca02c", [](const LevelRecord& r) { return r.PlayEarnings(); }, ""},
+         {"from the bar", "#ff7f0e", [](const LevelRecord& r) { return r.barIncome; }, ""},
+         {"a quarter of play", "#999", [](const LevelRecord& r) { return r.PlayEarnings() / 4; }, "4 3"}},
+        {});
+    out += AcrossPlot(
+        "Coins and the next wanted price", "coins", levels,
+        {{"coins at the end", "#1f77b4", [](const LevelRecord& r) { return r.coinsAtEnd; }, ""},
+         {"next wanted price", "#d62728", [](const LevelRecord& r) { return r.nextWant.price; }, ""},
+         {"level earnings", "#999", [](const LevelRecord& r) { return r.PlayEarnings() + r.barIncome; }, "4 3"}},
+        {});
+    out += AcrossPlot("Crowd", "members", levels,
+                      {{"most members", "#d62728", [](const LevelRecord& r) { return static_cast<double>(r.membersMax); }, ""},
+                       {"at the end", "#9467bd", [](const LevelRecord& r) { return static_cast<double>(r.members); }, "4 3"}},
+                      {{30, "30"}, {60, "60"}});
+    out += AcrossPlot("Rivals", "summed over the street", levels,
+                      {{"hit points", "#8c564b", [](const LevelRecord& r) { return r.rivalsHp; }, ""},
+                       {"attack x 10", "#e377c2", [](const LevelRecord& r) { return r.rivalsAttack * 10; }, "4 3"}},
+                      {});
+    return out;
+}
+
 }  // namespace
 
 std::string BalanceReportHtml(const std::vector<LevelRecord>& levels) {
@@ -132,17 +225,24 @@ std::string BalanceReportHtml(const std::vector<LevelRecord>& levels) {
     o << "<h1>Street Crew balancing report</h1>\n<p>The built-in player's run, level by level, on the game "
          "clock.</p>\n";
     o << "<table><tr><th>level</th><th>time (s)</th><th>coins at start</th><th>earned</th><th>spent</th>"
-         "<th>coins at end</th><th>members</th><th>purchases</th></tr>\n";
+         "<th>coins at end</th><th>from play</th><th>from the bar</th><th>bar / play</th><th>next wanted</th>"
+         "<th>its price</th><th>price / earnings</th><th>members (most)</th><th>purchases</th><th>rivals</th>"
+         "<th>rivals' hit points</th><th>rivals' attack</th></tr>\n";
     double total = 0, earned = 0, spent = 0;
     for (const LevelRecord& r : levels) {
         o << "<tr><td>" << r.level << "</td><td>" << Num(r.seconds, 1) << (r.cleared ? "" : " (not cleared)")
           << "</td><td>" << Num(r.coinsAtStart) << "</td><td>" << Num(r.earned) << "</td><td>" << Num(r.spent)
-          << "</td><td>" << Num(r.coinsAtEnd) << "</td><td>" << r.members << "</td><td>" << r.upgradesBought
-          << "</td></tr>\n";
+          << "</td><td>" << Num(r.coinsAtEnd) << "</td><td>" << Num(r.PlayEarnings()) << "</td><td>"
+          << Num(r.barIncome) << "</td><td>" << Num(r.PlayEarnings() > 0 ? r.barIncome / r.PlayEarnings() : 0, 2)
+          << "</td><td>" << r.nextWant.name << "</td><td>" << Num(r.nextWant.price) << "</td><td>"
+          << Num(r.PlayEarnings() + r.barIncome > 0 ? r.nextWant.price / (r.PlayEarnings() + r.barIncome) : 0, 2)
+          << "</td><td>" << r.members << " (" << r.membersMax << ")</td><td>" << r.upgradesBought << "</td><td>"
+          << r.rivals << "</td><td>" << Num(r.rivalsHp) << "</td><td>" << Num(r.rivalsAttack, 1) << "</td></tr>\n";
         total += r.seconds, earned += r.earned, spent += r.spent;
     }
     o << "<tr><th>all</th><th>" << Num(total, 1) << "</th><th></th><th>" << Num(earned) << "</th><th>" << Num(spent)
-      << "</th><th></th><th></th><th></th></tr>\n</table>\n";
+      << "</th><th colspan=\"12\"></th></tr>\n</table>\n";
+    o << "<h2>Across the levels</h2>\n" << AcrossPlots(levels) << "<h2>Each level</h2>\n";
     for (const LevelRecord& r : levels) o << Plot(r);
     o << "</body></html>\n";
     return o.str();

@@ -585,6 +585,24 @@ struct BigDecimal::Impl {
     // quotient cut toward zero after 100 decimals.
     // steal, when given, is &a and may donate its storage to the quotient.
     static BigDecimal Divide(const BigDecimal& a, const BigDecimal& b, BigDecimal* steal = nullptr) {
+        // A chain's everyday step: a long dividend that lends its storage, a non-zero one-limb
+        // divisor and as many decimals as the cut keeps, so that no scaling is needed: the
+        // dividend's limbs are divided in place. The general path below does the same.
+        uint64_t limb;
+        bool negativeDivisor;
+        if (steal == &a && a.big_ && static_cast<int64_t>(b.count_) - a.count_ + kDivisionDigits == 0 &&
+            OneLimb(b, limb, negativeDivisor) && limb != 0) {
+            BigDecimal r;
+            mpz_ptr q = &r.rep_.z;
+            IntegerPool::MoveHeader(q, &steal->rep_.z);
+            steal->big_ = false;
+            steal->SetWords(0, 0);
+            r.MarkBig();
+            int64_t k = kDivisionDigits;
+            if (DivideByLimb(q, q, limb, negativeDivisor)) k -= StripZeros(q, kDivisionDigits);
+            Settle(r, static_cast<int32_t>(k));
+            return r;
+        }
         if (b.Sign() == 0) ThrowDivideByZero();
         if (a.Sign() == 0) return BigDecimal();
         const int64_t s = static_cast<int64_t>(b.count_) - a.count_;  // value = (na/nb) * 10^s
@@ -1421,6 +1439,11 @@ BigDecimal::DoubleParts BigDecimal::SplitDoubleIntoParts(double value) {
         parts.exponent = e - 1075;
     }
     return parts;
+}
+
+bool BigDecimal::AtLeastPow10(uint64_t k) const {
+    const int n = std::abs(rep_.z._mp_size);
+    return CompareLimbs(rep_.z._mp_d, Pow10Cache::Get().Cached(k)->_mp_d, n) >= 0;
 }
 
 int BigDecimal::BigNormalExponent() const {

@@ -375,10 +375,17 @@ private:
             const int64_t b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
             if (bits < b0 || bits > b3) return -1;
             if (bits != b0 && bits != b1 && bits != b2 && bits != b3) return (bits > b1 ? 1 : 0) + (bits > b2 ? 1 : 0);
+            // At the length of the bound 10^(count + j) (two bounds never share one): the limbs
+            // tell on which side of it the integer lies.
+            const int j = bits == b0 ? 0 : (bits == b1 ? 1 : (bits == b2 ? 2 : 3));
+            if (AtLeastPow10(c + static_cast<uint64_t>(j))) return j == 3 ? -1 : j;
+            return j - 1;
         }
         return BigNormalExponent();
     }
     int BigNormalExponent() const;
+    // |integer| >= 10^k for the GMP form at the bit length of 10^k, k < kPow10BitTable.
+    bool AtLeastPow10(uint64_t k) const;
     // The first maxChars characters of ToString() into out, for an inline value whose locale
     // separator is one character: what BigNumber shows, without building the whole text. out
     // holds at least maxChars + 8 bytes. Returns the bytes written, or SIZE_MAX when the

@@ -3,7 +3,7 @@
 //   normal form  construction, Normalise, Refresh, the slow comparisons
 //   arithmetic   Parse, setters, products, quotients, remainders, powers
 //   identity     equality, hashing, the decimal form, notation
-//   text         digit pairs and suffixes, ShortText, ToString
+//   text         digit pairs and suffixes, ShortString, ToString
 #include "game/numbers/BigNumber.h"
 
 #include <algorithm>
@@ -94,6 +94,7 @@ BigNumber::BigNumber(std::string_view raw) : BigNumber(Parse(raw)) {}
 void BigNumber::Normalise() {
     if (number_.Sign() == 0) {
         room_ = 0;
+        last_ = 0;
         order_ = 0;
         return;
     }
@@ -110,14 +111,19 @@ void BigNumber::Refresh() {
     const int sign = number_.Sign();
     if (sign == 0) {
         room_ = 0;
+        last_ = 0;
         order_ = 0;
         return;
     }
     const int64_t e = number_.Exponent10();
     const int64_t x = 3 * static_cast<int64_t>(digits_) + e + kOrderBias;
     order_ = sign < 0 ? ~x : x;
-    const bool normal = number_.IsInline() && digits_ >= 0 && e >= 0 && e < 3;
-    room_ = normal ? RoomOf(number_.count_, static_cast<int>(e)) : 0;
+    if (number_.IsInline() && digits_ >= 0 && e >= 0 && e < 3) {
+        KeepRoom(static_cast<int>(e));
+    } else {
+        room_ = 0;
+        last_ = 0;
+    }
 }
 
 int BigNumber::CompareSameOrderSlow(const BigNumber& other) const {
@@ -353,70 +359,69 @@ inline void WriteDigitsOf(uint64_t q, char* end, int count) {
 
 }  // namespace
 
-std::size_t BigNumber::ShortText(int n, char* out) const {
-    const BigDecimal& m = number_;
-    if (m.big_ || !m.FitsOneWord() || m.count_ > 19) return SIZE_MAX;
-    const char* sep = BigDecimal::DecimalSeparatorChars();
-    if (sep[1] != '\0') return SIZE_MAX;  // a separator of more than one byte
-    const auto v = static_cast<int64_t>(m.rep_.w[0]);
+std::string BigNumber::ShortString(int n, char separator) const {
+    const auto v = static_cast<int64_t>(number_.rep_.w[0]);
     const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    const int c = m.count_;
-    const int length = magnitude == 0 ? 1 : Int128::FloorLog10(magnitude) + 1;
+    const int c = number_.count_;
+    const int length = Int128::DigitCount(magnitude);
     // The plain text is [-] whole [separator decimals], the digits left-padded with zeros to at
     // least c + 1; of it the first n characters are kept.
     const int pad = length > c ? 0 : c + 1 - length;
     const int whole = length + pad - c;
-    int budget = n;
-    char* p = out;
-    if (v < 0 && budget > 0) {
-        *p++ = '-';
-        --budget;
-    }
+    // Every copy below has a fixed size (the buffers have room), so none is a call; a character
+    // written past the kept ones is overwritten or cut.
+    char text[32];
+    char* p = text;
+    *p = '-';
+    const int sign = v < 0 && n > 0 ? 1 : 0;
+    p += sign;
+    int budget = n - sign;
     const int takeWhole = whole < budget ? whole : budget;
     budget -= takeWhole;
-    const bool separator = c > 0 && budget > 0;
-    const int takeDecimals = separator ? (c < budget - 1 ? c : budget - 1) : 0;
+    const bool separated = c > 0 && budget > 0;
+    const int takeDecimals = separated ? (c < budget - 1 ? c : budget - 1) : 0;
     // The first keep characters of the padded digits: zeros, then the top digits of the integer.
-    // Every copy below has a fixed size (the buffers have room), so none is a call.
     const int keep = takeWhole + takeDecimals;
     const int zeros = keep < pad ? keep : pad;
     const int top = keep - zeros;
-    char digits[kShortTextBuffer + 1];
-    std::memset(digits, '0', sizeof(digits));
+    // digits starts 4 bytes into the buffer, so that up to four digits are written as two pairs
+    // ending at keep even when fewer are kept: the ones before are zeros, as the padding.
+    char buffer[36];
+    std::memset(buffer, '0', sizeof(buffer));
+    char* const digits = buffer + 4;
     if (top > 0) {
-        const uint64_t q = magnitude / Int128::Low(Int128::kPow10[static_cast<std::size_t>(length - top)]);
-        WriteDigitsOf(q, digits + keep, top);
+        const uint64_t q = Int128::DivideWordByPow10(magnitude, length - top);
+        if (top <= 4) {
+            const auto high = static_cast<std::size_t>((q * 5243) >> 19);  // q / 100 for q < 10^4
+            const auto low = static_cast<std::size_t>(q - 100 * high);
+            std::memcpy(digits + keep - 4, &kDigitPairs[2 * high], 2);
+            std::memcpy(digits + keep - 2, &kDigitPairs[2 * low], 2);
+        } else {
+            WriteDigitsOf(q, digits + keep, top);
+        }
     }
-    std::memcpy(p, digits, sizeof(digits));
+    std::memcpy(p, digits, 16);
     p += takeWhole;
-    if (separator) {
-        *p++ = sep[0];
-        std::memcpy(p, digits + takeWhole, sizeof(digits) - static_cast<std::size_t>(kShortTextChars));
-        p += takeDecimals;
-    }
+    *p = separator;
+    p += separated ? 1 : 0;
+    std::memcpy(p, digits + takeWhole, 16);
+    p += takeDecimals;
     const auto d = static_cast<std::size_t>(digits_);
     std::memcpy(p, kPaddedSuffixes.text[d].data(), 2);
     p += kPaddedSuffixes.size[d];
-    return static_cast<std::size_t>(p - out);
+    // Built in the caller's place: a fixed-size construction, then the length cut.
+    std::string out(text, text + kShortTextBuffer);
+    out.erase(static_cast<std::size_t>(p - text));
+    return out;
 }
 
-std::string BigNumber::ToString(int n) const {
+std::string BigNumber::LongString(int n) const {
     if (n < 0) throw engine::ArgumentOutOfRangeException("n");
     if (digits_ < 0 && !IsZero()) {
         // Only reachable by writing the fields directly; show the value it stands for.
         BigNumber normalised = *this;
         normalised.Normalise();
         return normalised.ToString(n);
-    }
-    if (n <= kShortTextChars && digits_ >= 0 && digits_ < static_cast<int32_t>(NOTATIONS.size())) {
-        char text[2 * kShortTextBuffer];
-        const std::size_t length = ShortText(n, text);
-        if (length != SIZE_MAX) {
-            // A fixed-size copy into the string's own buffer, then the length cut.
-            std::string out(text, kShortTextBuffer);
-            out.resize(length);
-            return out;
-        }
     }
     if (n <= 48 && digits_ >= 0 && digits_ < static_cast<int32_t>(NOTATIONS.size())) {
         // The common shapes: only the characters kept are written, with the suffix, in one go.

@@ -161,7 +161,13 @@ public:
     BigDecimal ToDecimal() const;
     // The mantissa's text cut (never rounded) to 5 characters, then the suffix: 123.4K.
     std::string ToString() const { return ToString(5); }
-    std::string ToString(int n) const;
+    std::string ToString(int n) const {
+        if (n >= 0 && n <= kShortTextChars && HasShortText()) {
+            const char* sep = BigDecimal::DecimalSeparatorChars();
+            if (sep[1] == '\0') return ShortString(n, sep[0]);
+        }
+        return LongString(n);
+    }
 
     // The suffix for a group count (the table, or the repeated-letter form beyond it); empty
     // for negative counts.
@@ -173,8 +179,12 @@ private:
     BigDecimal number_;
     int32_t digits_ = 0;
     // Decimal digits the inline integer can still take on the left (38 less its length, so
-    // 37 at most) when the value is normalised, else 0: what a sum of numbers far apart reads.
+    // 37 at most) when the value is normalised and its last digit's exponent fits last_, else 0:
+    // what a sum of numbers far apart reads.
     uint8_t room_ = 0;
+    // The exponent of the last digit's unit, 3 * digits - decimal count, when room_ is not 0
+    // (a sum reads it only then).
+    int16_t last_ = 0;
     // Exponent10() + kOrderBias, its complement (~) for a negative value, 0 for a zero: it
     // orders values of different sign or order of magnitude by itself. |Exponent10()| stays below 2^34: the group count
     // is 32 bits, a mantissa's decimal count 31 bits and its integer at most MaxIntegerBits.
@@ -184,6 +194,13 @@ private:
     static constexpr uint8_t RoomOf(int32_t count, int e) noexcept {
         const int length = count + e + 1;
         return static_cast<uint8_t>(length < 38 ? 38 - length : 0);
+    }
+    // room_ and last_ of a normalised value with exponent e (of its mantissa).
+    void KeepRoom(int e) noexcept {
+        const int64_t last = 3 * static_cast<int64_t>(digits_) - number_.count_;
+        const bool fits = last >= INT16_MIN && last <= INT16_MAX;
+        room_ = number_.IsInline() && fits ? RoomOf(number_.count_, e) : 0;
+        last_ = static_cast<int16_t>(fits ? last : 0);
     }
     // The mantissa straight from an operation's result (no move of it) and the group count, not
     // yet normalised. The tag keeps it out of the overloads for (mantissa, group count).
@@ -203,7 +220,7 @@ private:
     void KeepNormal(int e) noexcept {
         const int64_t x = 3 * static_cast<int64_t>(digits_) + e + kOrderBias;
         order_ = number_.Sign() < 0 ? ~x : x;
-        room_ = number_.IsInline() ? RoomOf(number_.count_, e) : 0;
+        KeepRoom(e);
     }
     // The kept parts for any representation (also one written plainly).
     void Refresh();
@@ -223,19 +240,25 @@ private:
     }
     int CompareSameOrderSlow(const BigNumber& other) const;
 
-    // A number far smaller than the other one (either operand) adds to it by one product
-    // (SumToLarger); any other sum aligns the two, out of line so that a loop of sums keeps its
-    // own values in registers.
+    // A number far smaller than the other one adds to it by one product (SumToLarger), inline
+    // for a second operand far below the first; the other order and any other sum (aligned) are
+    // out of line, so that a loop of sums keeps its own values in registers.
     static BigNumber AddOrSubtract(const BigNumber& a, const BigNumber& b, bool subtract) {
         Words s;
-        if (SumToLarger(a, b, false, subtract, s) || SumToLarger(b, a, subtract, false, s)) [[likely]]
+        if (SumToLarger(a, b, false, subtract, s)) [[likely]]
             return BigNumber(s);
+        return AddOrSubtractOther(a, b, subtract);
+    }
+    __attribute__((noinline)) static BigNumber AddOrSubtractOther(const BigNumber& a, const BigNumber& b,
+                                                                  bool subtract) {
+        Words s;
+        if (SumToLarger(b, a, subtract, false, s)) return BigNumber(s);
         return AddOrSubtractAligned(a, b, subtract);
     }
     // The smaller group count aligns to the larger: its mantissa gains 3 decimals a group. Two
     // inline mantissas whose aligned sum stays inline and in range never leave this function.
-    __attribute__((noinline)) static BigNumber AddOrSubtractAligned(const BigNumber& a, const BigNumber& b,
-                                                                    bool subtract) {
+    __attribute__((always_inline)) static BigNumber AddOrSubtractAligned(const BigNumber& a, const BigNumber& b,
+                                                                         bool subtract) {
         const int64_t shift = 3 * (static_cast<int64_t>(a.digits_) - b.digits_);
         const int64_t extraA = shift < 0 ? -shift : 0, extraB = shift > 0 ? shift : 0;
         BigNumber r;  // the one object returned, so that it is built in the caller's place
@@ -257,23 +280,22 @@ private:
         uint64_t low, high;
         int32_t count;
         uint8_t room;
+        int16_t last;
         int32_t digits;
         int64_t order;
     };
     explicit BigNumber(const Words& s) noexcept
-        : number_(s.low, s.high, s.count), digits_(s.digits), room_(s.room), order_(s.order) {}
+        : number_(s.low, s.high, s.count), digits_(s.digits), room_(s.room), last_(s.last), order_(s.order) {}
     // h (+/-) l for normalised inline values when l lies below one unit of h's last digit once
     // aligned (so l has no more groups than h) and the two have the same sign (after the
     // negations): h's integer times 10^k plus l's, with no carry into a new digit, so h's order
     // of magnitude stays and the result is normalised. The rooms decide it: 0 for any other
     // kind of value. False for any other shape, which the aligned sum then takes.
     static bool SumToLarger(const BigNumber& h, const BigNumber& l, bool negateH, bool negateL, Words& out) noexcept {
-        // The last digit unit of h is 10^uh, that of l 10^ul; h's integer is scaled by 10^k.
-        const int64_t uh = 3 * static_cast<int64_t>(h.digits_) - h.number_.count_;
-        const int64_t ul = 3 * static_cast<int64_t>(l.digits_) - l.number_.count_;
-        const int64_t k = uh - ul;
+        // The last digit unit of h is 10^last_, that of l too; h's integer is scaled by 10^k.
+        const int k = h.last_ - l.last_;
         // h's integer gains k digits and stays within 38; l's, of 38 - room digits, lies below
-        // 10^k (so k >= 1).
+        // 10^k (so k >= 1). A room of 0 fails one of the two whatever k is.
         if (k > h.room_ || k + l.room_ < 38) return false;
         const int64_t oh = negateH ? ~h.order_ : h.order_, ol = negateL ? ~l.order_ : l.order_;
         if ((oh ^ ol) < 0) return false;
@@ -285,17 +307,22 @@ private:
         uint64_t rl, rh;
         Int128::MultiplyAdd(xl, Int128::Low(p), yl, yh, rl, rh);
         rh += xl * Int128::High(p) + xh * Int128::Low(p);
-        out =
-            Words{rl, rh, h.number_.count_ + static_cast<int32_t>(k), static_cast<uint8_t>(h.room_ - k), h.digits_, oh};
+        out = Words{rl, rh, h.number_.count_ + k, static_cast<uint8_t>(h.room_ - k), l.last_, h.digits_, oh};
         return true;
     }
-    // ToString(n) of an inline one-word mantissa of at most 19 decimals under a one-byte
-    // separator, for n up to kShortTextChars, into out (2 * kShortTextBuffer bytes): the text
-    // fits a string's own buffer, sign, separator and two suffix letters included. Returns its
-    // length, or SIZE_MAX for any other shape.
+    // ToString(n) for n up to kShortTextChars of a value with a short text: an inline one-word
+    // mantissa of at most 19 decimals and a group count with a table suffix. The text, sign,
+    // separator and two suffix letters included, fits a string's own buffer (kShortTextBuffer),
+    // so the string is built in place by fixed-size copies.
     static constexpr int kShortTextChars = 11;
     static constexpr std::size_t kShortTextBuffer = 15;
-    std::size_t ShortText(int n, char* out) const;
+    bool HasShortText() const noexcept {
+        return number_.IsInline() && number_.FitsOneWord() && number_.count_ <= 19 && digits_ >= 0 &&
+               digits_ < static_cast<int32_t>(NOTATIONS.size());
+    }
+    std::string ShortString(int n, char separator) const;
+    // ToString(n) of every other value.
+    std::string LongString(int n) const;
     // Same results as Multiply and Divide; a temporary left operand lends its storage.
     static BigNumber MultiplyReusing(BigNumber&& a, const BigNumber& b);
     static BigNumber DivideReusing(BigNumber&& a, const BigNumber& b);

@@ -2,6 +2,13 @@
 // 128-bit integer helpers for the inline form of BigDecimal: powers of ten and five, orders of
 // magnitude, checked products, trailing-zero trims and digit writing. Everything here is inline
 // and allocation-free; the big-number kernels run on these before they fall back to GMP.
+// Sections, in order:
+//   powers      the value without an inline magnitude, powers of ten and five, words
+//   magnitudes  bit lengths, orders of magnitude, checked products
+//   words       kernels on word pairs: signs, scaling, sums, products
+//   bounds      bit lengths of powers of ten, the normal mantissa range, scaling
+//   divisions   trailing-zero trims, digit counts, divisions by powers of ten, gcd
+//   text        writing digits
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,6 +20,8 @@ namespace Modules::Patterns::Int128 {
 
 __extension__ typedef __int128 i128;
 __extension__ typedef unsigned __int128 u128;
+
+// ---- powers -------------------------------------------------------------------------------------
 
 // The one value whose magnitude does not fit: -2^127 is held in the GMP form.
 inline constexpr i128 kMin = static_cast<i128>(static_cast<u128>(1) << 127);
@@ -38,6 +47,8 @@ constexpr u128 Join(uint64_t low, uint64_t high) { return (static_cast<u128>(hig
 
 constexpr u128 Magnitude(i128 v) { return v < 0 ? static_cast<u128>(0) - static_cast<u128>(v) : static_cast<u128>(v); }
 constexpr i128 WithSign(u128 m, bool negative) { return negative ? -static_cast<i128>(m) : static_cast<i128>(m); }
+
+// ---- magnitudes ---------------------------------------------------------------------------------
 
 constexpr int BitLength(u128 u) {
     const uint64_t hi = High(u);
@@ -89,6 +100,8 @@ inline constexpr std::array<uint8_t, 39> kPow10Bits = [] {
     for (std::size_t k = 0; k < b.size(); ++k) b[k] = static_cast<uint8_t>(BitLength(kPow10[k]));
     return b;
 }();
+
+// ---- words --------------------------------------------------------------------------------------
 
 // The magnitude of a two's complement integer given as words, in place; true when it was
 // negative. GCC keeps word pairs in registers where it spills __int128 temporaries.
@@ -171,6 +184,8 @@ __attribute__((always_inline)) inline int FloorLog10Words(uint64_t lo, uint64_t 
     return (t < 39 && Join(lo, hi) >= kPow10[static_cast<std::size_t>(t)]) ? t : t - 1;
 }
 
+// ---- bounds -------------------------------------------------------------------------------------
+
 // Bit length of 10^k: floor(k * log2(10)) + 1, with log2(10) in 64.64 fixed point. Exact for
 // k < kPow10BitsExactBelow (checked against the integers themselves by the unit tests).
 inline constexpr uint64_t kPow10BitsExactBelow = 5000;
@@ -214,6 +229,8 @@ inline bool ScalePow10(u128& x, uint64_t k) {
     return MulU127(x, kPow10[k], x);
 }
 
+// ---- divisions ----------------------------------------------------------------------------------
+
 // Removes up to maxStrip trailing decimal zeros from m; returns how many went (all of them for
 // zero). A tenth is a shift and an exact division by 5, which is a product with the inverse of
 // 5 modulo 2^64 or 2^128: no division instruction.
@@ -246,6 +263,30 @@ inline int64_t TrimTens(u128& m, int64_t maxStrip) {
     return n;
 }
 
+// Decimal digits of a word, 1 for zero: the bit length guesses, one comparison settles it.
+constexpr int DigitCount(uint64_t m) {
+    const uint64_t x = m | 1;
+    const int t = ((64 - std::countl_zero(x)) * 1233) >> 12;
+    return t + (x >= Low(kPow10[static_cast<std::size_t>(t)]) ? 1 : 0);
+}
+
+// floor(2^128 / 10^k) + 1 for k = 1 .. 19 (index 0 unused): the high word of a word times it is
+// the word divided by 10^k, exactly, since the error stays below 2^-64 < 10^-k.
+inline constexpr std::array<u128, 20> kPow10Reciprocals = [] {
+    std::array<u128, 20> r{};
+    for (std::size_t k = 1; k < r.size(); ++k) r[k] = ~static_cast<u128>(0) / kPow10[k] + 1;
+    return r;
+}();
+
+// m / 10^k truncated for k <= 19, by two products instead of a division instruction.
+inline uint64_t DivideWordByPow10(uint64_t m, int k) {
+    if (k == 0) return m;
+    const u128 r = kPow10Reciprocals[static_cast<std::size_t>(k)];
+    const u128 low = static_cast<u128>(m) * Low(r);
+    const u128 high = static_cast<u128>(m) * High(r) + High(low);
+    return High(high);
+}
+
 // m / 10^k, truncated, for k <= 38.
 inline u128 DivPow10(u128 m, int64_t k) {
     if (k == 0) return m;
@@ -276,6 +317,8 @@ inline u128 Gcd(u128 a, u128 b) {
     } while (b != 0);
     return a << shift;
 }
+
+// ---- text ---------------------------------------------------------------------------------------
 
 // The decimal digits of m written backwards from end; returns the first one.
 inline char* WriteDigits(u128 m, char* end) {

@@ -314,7 +314,9 @@ def street_level(n, row):
          "_TransPortal": {"ref": "Portal"},
          "_HomeEMP": {"ref": "Headquarters/BarBuilding/CashPile", "component": "ExtraMoneyPopper"}}],
         "children": [ground] + stripes + walls + blocks + [headquarters(), portal,
-                                                          {"name": "Areas", "children": areas}]}
+                                                          {"name": "Areas", "children": areas},
+                                                          # Loot dropped on this street goes with it.
+                                                          {"name": "DropMoneyParent"}]}
 
 
 AGENT_RADIUS = 0.065
@@ -339,13 +341,18 @@ def nav_bake():
         f.write("\n  ]\n}\n")
 
 
-def main():
+def levels():
     for n, row in LEVELS.items():
         write("Prefabs/Windows/Levels/Level_%d" % n, street_level(n, row))
     nav_bake()
+
+
+def main():
+    levels()
     import make_windows
     make_windows.main()
 
 
 if __name__ == "__main__":
-    main()
+    # --levels writes the streets alone (after a balancing change), leaving the windows as they are.
+    levels() if "--levels" in sys.argv[1:] else main()

@@ -279,6 +279,35 @@ TEST(BigNumber, TemporariesGiveTheSameResults) {
     EXPECT_EQ(Rep(BigNumber::MinusOne), "(-1, 0) x1000^0");
 }
 
+// A temporary long mantissa divided by a one-limb one with 100 decimals more is divided in place;
+// every sign, a divisor of a whole limb and an exact quotient give what the plain division gives.
+TEST(BigNumber, TemporaryLongMantissaOverOneLimbIsThePlainQuotient) {
+    const std::string digits = "7182818284590452353602874713526624977572470936999595749669676277240766303535";
+    struct Case {
+        const char* divisor;
+        std::string dividend;  // whole part in [1, 1000), decimals of the divisor's and 100 more
+    } cases[] = {
+        {"1.05", "314." + digits + digits.substr(0, 26)},
+        {"-1.05", "314." + digits + digits.substr(0, 26)},
+        {"1.05", "-2." + digits + digits.substr(0, 26)},
+        {"7", "999." + digits + digits.substr(0, 24)},
+        {"0.3", "1." + digits + digits.substr(0, 25)},
+        {"18446744073709551615", "18." + digits + digits.substr(0, 42)},  // 2^64 - 1 in the mantissa
+        {"1.05", "105." + std::string(102, '0')},                         // exact: the zeros go
+        {"1.05", "2.1" + std::string(101, '0')},
+    };
+    for (const auto& c : cases) {
+        const BigNumber divisor = N(c.divisor);
+        const BigNumber dividend(BigDecimal::Parse(c.dividend), 0);
+        ASSERT_EQ(dividend.number().GetDecimalCount(), divisor.number().GetDecimalCount() + 100) << c.dividend;
+        const BigNumber plain = dividend / divisor;
+        const BigNumber inPlace = BigNumber(dividend) / divisor;
+        EXPECT_EQ(Rep(inPlace), Rep(plain)) << c.dividend << " / " << c.divisor;
+    }
+    EXPECT_EQ(Rep(BigNumber(BigNumber(BigDecimal::Parse("105." + std::string(102, '0')), 0)) / N("1.05")),
+              "(100, 0) x1000^0");
+}
+
 TEST(BigNumber, WorksOnOtherThreadsAndReleasesTheirBuffers) {
     BigNumber result;
     std::thread worker([&] {
