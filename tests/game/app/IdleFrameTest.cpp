@@ -5,7 +5,12 @@
 
 namespace {
 
-class IdleFrameTest : public testsupport::GameWorld {};
+class IdleFrameTest : public testsupport::GameWorld {
+protected:
+    // The wall clock stands still: the offline stamp saved every ten seconds of it is a save,
+    // not the work of a frame.
+    IdleFrameTest() : GameWorld({.clock = NOW}) {}
+};
 
 TEST_F(IdleFrameTest, StandingInTheHeadquartersAllocatesNothing) {
     RunPastLoading();
