@@ -15,7 +15,7 @@ protected:
 TEST_F(IdleFrameTest, StandingInTheHeadquartersAllocatesNothing) {
     RunPastLoading();
     ASSERT_NE(Level(), nullptr);
-    RunFor(5);  // the first second's timers, first-use caches and buffers fill
+    RunFor(10);  // the first timers, first-use caches and buffers fill; the crowd settles
     long allocations = 0;
     {
         const testsupport::AllocationCounter counter;
