@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "engine/assets/Reflection.h"
@@ -50,6 +51,7 @@ struct State {
     bool shapesDirty = true;
     std::map<std::pair<std::uint64_t, std::uint64_t>, TriggerPair> pairs;
     std::vector<int> scratch;
+    std::vector<Shape> sphereScratch;  // CheckSpheres' shapes, kept between calls
     std::uint64_t bodyChanges = 1;
     // UpdateTriggers' lists, kept between steps.
     struct TriggerScratch {
@@ -285,6 +287,26 @@ bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, 
     if (!FiniteQuery({position}, {radius})) return false;
     SyncTransforms();
     return S().world.Any(Shape::Sphere(ToVec3d(position), std::abs(radius)), Mask(layerMask), queryTriggers);
+}
+
+void Physics::CheckSpheres(std::span<const Vector3> centres, std::span<const float> radii, int layerMask,
+                           std::span<std::uint8_t> hits, bool queryTriggers) {
+    std::vector<Shape>& shapes = S().sphereScratch;
+    shapes.clear();
+    const std::size_t n = std::min({centres.size(), radii.size(), hits.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        // A query CheckSphere would refuse gets a shape no test accepts.
+        shapes.push_back(FiniteQuery({centres[i]}, {radii[i]})
+                             ? Shape::Sphere(ToVec3d(centres[i]), std::abs(radii[i]))
+                             : Shape::Sphere(ToVec3d(centres[i]), std::numeric_limits<double>::quiet_NaN()));
+    }
+    SyncTransforms();
+    S().world.AnyEach(shapes, Mask(layerMask), queryTriggers, hits.first(n));
+}
+
+std::uint64_t Physics::ChangesOn(int layerMask) {
+    SyncTransforms();
+    return S().world.ChangesOn(Mask(layerMask));
 }
 
 bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask, bool queryTriggers) {

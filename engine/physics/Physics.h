@@ -9,6 +9,7 @@
 // Results come in creation order of the colliders. Triggers take part unless queryTriggers
 // is false. A ray that starts inside a collider does not hit it.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Mathf.h"
@@ -38,6 +39,15 @@ public:
                                std::vector<Collider*>& out, int layerMask = AllLayers, bool queryTriggers = true);
     static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultRaycastLayers,
                             bool queryTriggers = true);
+    // CheckSphere for many spheres of one mask at once, hits[i] for (centres[i], radii[i]): one
+    // walk of the world for a crowd's probes instead of one per member. Answers as CheckSphere
+    // gives them one by one.
+    static void CheckSpheres(std::span<const Vector3> centres, std::span<const float> radii, int layerMask,
+                             std::span<std::uint8_t> hits, bool queryTriggers = true);
+    // Rises whenever a collider on one of the mask's layers is added, removed, moved, reshaped
+    // or changes layer (moved colliders are brought up to date first): answers to queries of
+    // these layers still hold while it stays the same.
+    static std::uint64_t ChangesOn(int layerMask);
     static bool CheckCapsule(const Vector3& start, const Vector3& end, float radius,
                              int layerMask = DefaultRaycastLayers, bool queryTriggers = true);
 

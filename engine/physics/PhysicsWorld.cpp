@@ -33,6 +33,7 @@ int PhysicsWorld::Add(const Shape& shape, int layer, bool isTrigger, std::uint64
 
 void PhysicsWorld::SyncGrid(int proxy) {
     Proxy& p = proxies_[proxy];
+    ++layerChanges_[static_cast<std::size_t>(p.layer)];
     SpatialGrid& grid = GridOf(proxy);
     const bool want = InGridWanted(p), in = grid.Contains(proxy);
     if (want && !in) {
@@ -51,6 +52,7 @@ void PhysicsWorld::Remove(int proxy) {
     // Colliders remove their proxy once (Physics::Deactivate); a second removal would free the
     // slot twice.
     if (!ENGINE_ASSERT(p.live, "a proxy is removed once")) return;
+    ++layerChanges_[static_cast<std::size_t>(p.layer)];
     if (GridOf(proxy).Contains(proxy)) {
         GridOf(proxy).Remove(proxy);
         Count(p.layer, -1);
@@ -75,7 +77,9 @@ void PhysicsWorld::SetLayer(int proxy, int layer) {
         GridOf(proxy).Remove(proxy);
         Count(p.layer, -1);
     }
+    ++layerChanges_[static_cast<std::size_t>(p.layer)];
     p.layer = layer & 31;
+    ++layerChanges_[static_cast<std::size_t>(p.layer)];
     if (inGrid) {
         GridOf(proxy).Insert(proxy, p.bounds);
         Count(p.layer, 1);
@@ -103,6 +107,12 @@ void PhysicsWorld::Overlap(const Shape& query, std::uint32_t mask, bool includeT
     std::sort(out.begin(), out.end(), [&](int a, int b) { return proxies_[a].order < proxies_[b].order; });
 }
 
+std::uint64_t PhysicsWorld::ChangesOn(std::uint32_t mask) const {
+    std::uint64_t sum = 0;
+    for (std::uint32_t m = mask; m != 0; m &= m - 1) sum += layerChanges_[static_cast<unsigned>(__builtin_ctz(m))];
+    return sum;
+}
+
 bool PhysicsWorld::Any(const Shape& query, std::uint32_t mask, bool includeTriggers) const {
     // The grid walk has no early exit; a hit only skips the exact tests that would follow.
     bool found = false;
@@ -117,6 +127,46 @@ bool PhysicsWorld::Any(const Shape& query, std::uint32_t mask, bool includeTrigg
         });
     });
     return found;
+}
+
+void PhysicsWorld::AnyEach(std::span<const Shape> queries, std::uint32_t mask, bool includeTriggers,
+                           std::span<std::uint8_t> hits) const {
+    Aabb all;
+    bool any = false;
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        hits[i] = 0;
+        if (!queries[i].IsUsableQuery()) continue;
+        const Aabb qb = queries[i].Bounds().Expanded(kContactTolerance);
+        all = any ? Aabb::Union(all, qb) : qb;
+        any = true;
+    }
+    if (!any) return;
+    std::vector<int>& near = nearScratch_;
+    near.clear();
+    ForEachLayer(mask, [&](const SpatialGrid& grid) {
+        grid.Query(all, [&](int id) {
+            const Proxy& p = proxies_[id];
+            if (Accepts(p, mask, includeTriggers) && all.Overlaps(p.bounds)) near.push_back(id);
+        });
+    });
+    // Many colliders near the crowd (a wide level): the grid sorts them out better per query.
+    constexpr std::size_t kNearLimit = 32;
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        const Shape& query = queries[i];
+        if (!query.IsUsableQuery()) continue;
+        if (near.size() > kNearLimit) {
+            hits[i] = Any(query, mask, includeTriggers) ? 1 : 0;
+            continue;
+        }
+        const Aabb qb = query.Bounds().Expanded(kContactTolerance);
+        for (const int id : near) {
+            const Proxy& p = proxies_[id];
+            if (qb.Overlaps(p.bounds) && Overlaps(query, p.shape)) {
+                hits[i] = 1;
+                break;
+            }
+        }
+    }
 }
 
 bool PhysicsWorld::Raycast(const Vec3d& origin, const Vec3d& dir, double maxDistance, std::uint32_t mask,

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/physics/Collision.h"
@@ -55,6 +56,15 @@ public:
     // Proxies on `layerMask` overlapping `query`, in creation order.
     void Overlap(const Shape& query, std::uint32_t layerMask, bool includeTriggers, std::vector<int>& out) const;
     bool Any(const Shape& query, std::uint32_t layerMask, bool includeTriggers) const;
+    // Any() for many queries of one mask at once (a crowd's probes), hits[i] for queries[i]: the
+    // proxies near any of them are gathered by one walk of the grids, then each query is tested
+    // against those. Answers as Any() gives them one by one.
+    // Rises whenever a proxy on one of the mask's layers is added, removed, reshaped, moved,
+    // switched on or off or moved to another layer: answers found for these layers still hold
+    // while it stays the same.
+    std::uint64_t ChangesOn(std::uint32_t layerMask) const;
+    void AnyEach(std::span<const Shape> queries, std::uint32_t layerMask, bool includeTriggers,
+                 std::span<std::uint8_t> hits) const;
     // Nearest hit along origin + t * dir (dir of unit length); ties go to the older proxy.
     bool Raycast(const Vec3d& origin, const Vec3d& dir, double maxDistance, std::uint32_t layerMask,
                  bool includeTriggers, WorldRayHit& hit) const;
@@ -107,6 +117,8 @@ private:
             fn(grids_[static_cast<unsigned>(__builtin_ctz(m))]);
     }
     int live_ = 0;
+    mutable std::vector<int> nearScratch_;
+    std::array<std::uint64_t, 32> layerChanges_{};
 };
 
 }  // namespace engine::physics

@@ -228,7 +228,7 @@ void HomieController::Die() {
     Feedback::Play(Effects::MEMBER_DOWN, Vibration::WEAK);
     // A fallen member stays where it fell: no walking on along its path, no new orders.
     boidState = BoidState::MovingWithCustom;
-    Velocity = NextVelocity = Vector3::zero();
+    Velocity() = NextVelocity() = Vector3::zero();
     isMoving = false;
 }
 

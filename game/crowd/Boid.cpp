@@ -58,16 +58,34 @@ void Boid::OnObjectReset() {
     if (seeker)
         seekerToken = seeker->AddPathListener([this](const engine::nav::Path& path) { OnPathSearchComplete(path); });
     // A reused member starts afresh, not with the motion of its earlier life.
-    Velocity = NextVelocity = Vector3::zero();
-    NextPosition = transform()->position();
+    Velocity() = NextVelocity() = Vector3::zero();
+    NextPosition() = transform()->position();
     SafeArea = false;
     isMoving = false;
     currentPath = {};
     currentWaypoint = 0;
-    OtherCollisionRisks.clear();
     Jostled = false;
     boidState = BoidState::MovingWithCursor;
     targetSearchState = BoidState::MovingToCursor;
+}
+
+void Boid::AttachToFlock(FlockState* state, std::size_t index) {
+    if (state == nullptr || index >= state->size()) return;
+    DetachFromFlock();
+    state->velocity[index] = own.velocity;
+    state->nextVelocity[index] = own.nextVelocity;
+    state->nextPosition[index] = own.nextPosition;
+    flock = state;
+    slot = index;
+}
+
+void Boid::DetachFromFlock() {
+    if (flock == nullptr) return;
+    own.velocity = flock->velocity[slot];
+    own.nextVelocity = flock->nextVelocity[slot];
+    own.nextPosition = flock->nextPosition[slot];
+    flock = nullptr;
+    slot = 0;
 }
 
 void Boid::OnObjectRecycle() {
@@ -134,8 +152,8 @@ void Boid::Update() {
 }
 
 void Boid::Arrive(BoidState finalState) {
-    Velocity = NextVelocity = Vector3::zero();
-    NextPosition = transform()->position();
+    Velocity() = NextVelocity() = Vector3::zero();
+    NextPosition() = transform()->position();
     boidState = finalState;
     isMoving = false;
     OnMoveStop.Invoke();
@@ -168,7 +186,7 @@ void Boid::UpdateForces(BoidState finalState) {
         Arrive(finalState);
         return;
     }
-    NextVelocity = Vector3{w.x - position.x, 0, w.z - position.z}.normalized() * currAIProperties->CursorAtrractionAmt;
+    NextVelocity() = Vector3{w.x - position.x, 0, w.z - position.z}.normalized() * currAIProperties->CursorAtrractionAmt;
     Vector3 risk;
     CheckOtherCollision(risk);
     AddCentering();
@@ -176,10 +194,11 @@ void Boid::UpdateForces(BoidState finalState) {
 
 bool Boid::CheckOtherCollision(Vector3& risk) {
     risk = Vector3::zero();
-    if (OtherCollisionRisks.empty()) return false;
+    const std::span<const Vector3> risks = OtherCollisionRisks();
+    if (risks.empty()) return false;
     Vector3 sum = Vector3::zero();
-    for (const Vector3& p : OtherCollisionRisks) sum += p;
-    risk = sum / static_cast<float>(OtherCollisionRisks.size()) - transform()->position();
+    for (const Vector3& p : risks) sum += p;
+    risk = sum / static_cast<float>(risks.size()) - transform()->position();
     risk.y = 0;
     if (risk.sqrMagnitude() < 1e-12f) {
         // Neighbours exactly on top of the member (members spawned on one node) have no mean
@@ -187,7 +206,7 @@ bool Boid::CheckOtherCollision(Vector3& risk) {
         const float angle = static_cast<float>(GetInstanceID()) * 2.39996323f;  // golden angle
         risk = {std::cos(angle), 0, std::sin(angle)};
     }
-    NextVelocity += risk.normalized() * currAIProperties->OtherAvoidanceAmt;
+    NextVelocity() += risk.normalized() * currAIProperties->OtherAvoidanceAmt;
     return true;
 }
 
@@ -195,27 +214,51 @@ void Boid::AddCentering() {
     Vector3 c = lastAvgPosition - transform()->position();
     if (c.magnitude() < currAIProperties->FlockCenteringLimit) return;
     c.y = 0;
-    NextVelocity += c.normalized() * currAIProperties->FlockCenteringAmt;
+    NextVelocity() += c.normalized() * currAIProperties->FlockCenteringAmt;
+}
+
+float Boid::ObstacleProbeRadius(const Vector3& velocity, float dt) const {
+    const float step = (velocity * dt).magnitude();
+    const float nearRadius = step * std::fabs(currAIProperties->FWRCollisionNear);
+    const float farRadius = step * std::fabs(currAIProperties->FWRCollisionFar);
+    // Both probes share their centre, so the larger one hits whenever the smaller one does:
+    // both hit exactly when the smaller one hits.
+    return std::min(nearRadius, farRadius);
 }
 
 bool Boid::CheckObstacles(const Vector3& velocity, float dt) const {
     if (!sphere) return false;
     const Vector3 center = sphere->transform()->TransformPoint(sphere->center());
-    const float step = (velocity * dt).magnitude();
-    const float nearRadius = step * std::fabs(currAIProperties->FWRCollisionNear);
-    const float farRadius = step * std::fabs(currAIProperties->FWRCollisionFar);
-    const int mask = static_cast<int>(currAIProperties->ObstacleLayers);
-    // Both probes share their centre, so the larger one hits whenever the smaller one does:
-    // both hit exactly when the smaller one hits.
-    return engine::Physics::CheckSphere(center, std::min(nearRadius, farRadius), mask);
+    const float radius = ObstacleProbeRadius(velocity, dt);
+    bool hit = false;
+    if (KnownObstacle(center, radius, hit)) return hit;
+    return engine::Physics::CheckSphere(center, radius, static_cast<int>(currAIProperties->ObstacleLayers));
+}
+
+bool Boid::KnownGround(const Vector3& centre, std::uint8_t& hits) const {
+    if (!flock || flock->probeFrame != engine::Time::frameCount() || flock->probeProperties != currAIProperties.get() ||
+        flock->groundCentre[slot] != centre ||
+        engine::Physics::ChangesOn(static_cast<int>(currAIProperties->GroundLayers)) != flock->groundStamp)
+        return false;
+    hits = flock->groundHits[slot];
+    return true;
+}
+
+bool Boid::KnownObstacle(const Vector3& centre, float radius, bool& hit) const {
+    if (!flock || flock->probeFrame != engine::Time::frameCount() || flock->probeProperties != currAIProperties.get() ||
+        flock->obstacleCentre[slot] != centre || flock->obstacleRadius[slot] != radius ||
+        engine::Physics::ChangesOn(static_cast<int>(currAIProperties->ObstacleLayers)) != flock->obstacleStamp)
+        return false;
+    hit = flock->obstacleHit[slot] != 0;
+    return true;
 }
 
 // ---- following ----------------------------------------------------------------------------------
 
 void Boid::UpdateFollowMovement() {
     const AIProperties& p = *currAIProperties;
-    NextVelocity = cursor ? cursor->Velocity() : Vector3::zero();
-    if (CheckObstacles(Velocity, engine::Time::deltaTime())) {
+    NextVelocity() = cursor ? cursor->Velocity() : Vector3::zero();
+    if (CheckObstacles(Velocity(), engine::Time::deltaTime())) {
         StopAndSearch(Vector3::zero());
         return;
     }
@@ -225,14 +268,14 @@ void Boid::UpdateFollowMovement() {
     const float h = HorizontalDistance(transform()->position(), lastCursorPosition);
     SafeArea = h >= p.CursorFollowInnerRadius && !crowded;
     if (h >= p.CursorFollowInnerRadius) {
-        if (NextVelocity.magnitude() > p.MinVelocity) {
+        if (NextVelocity().magnitude() > p.MinVelocity) {
             if (!isMoving) {
                 isMoving = true;
                 OnMoveStart.Invoke();
             }
         } else {
             // At or below the minimum a follower counts as stopped, whether or not it was moving.
-            NextVelocity = Vector3::zero();
+            NextVelocity() = Vector3::zero();
             if (isMoving) {
                 isMoving = false;
                 OnMoveStop.Invoke();
@@ -274,7 +317,7 @@ Vector3 Boid::DrawSettleOffset(const AIProperties& p, const Vector3& around) {
 
 void Boid::StopAndSearch(const Vector3& offset) {
     isMoving = false;
-    Velocity = NextVelocity = Vector3::zero();
+    Velocity() = NextVelocity() = Vector3::zero();
     OnMoveStop.Invoke();
     boidState = BoidState::Seeking;
     RequestPath(transform()->position(), lastCursorPosition + offset);
@@ -303,12 +346,12 @@ void Boid::LateUpdate() {
         boidState != BoidState::MovingToCustom)
         return;
     const float dt = engine::Time::deltaTime();
-    Velocity = Vector3::ClampMagnitude(NextVelocity, currAIProperties->MaxVelocity);
+    Velocity() = Vector3::ClampMagnitude(NextVelocity(), currAIProperties->MaxVelocity);
     engine::Transform* t = transform();
     const Vector3 position = t->position();
-    NextPosition = position + Velocity * dt;
-    RotateTowardsImmediately(position + NextVelocity);
-    if (NextPosition != position) t->SetPosition(NextPosition);
+    NextPosition() = position + Velocity() * dt;
+    RotateTowardsImmediately(position + NextVelocity());
+    if (NextPosition() != position) t->SetPosition(NextPosition());
 }
 
 void Boid::RotateTowardsImmediately(const Vector3& point) {
@@ -334,23 +377,34 @@ void Boid::RotateTowardsImmediately(const Vector3& point) {
     facingLocal = rot->localRotation();
 }
 
+bool Boid::ProbeSphere(Vector3& centre, float& groundRadius) const {
+    if (!sphere) return false;
+    const engine::Transform* st = sphere->transform();
+    centre = st->TransformPoint(sphere->center());
+    const float r = sphere->radius();
+    groundRadius = std::fabs(st->TransformVector({r, r, r}).x);
+    return true;
+}
+
 void Boid::StickToGround() {
-    if (!sphere) return;
+    Vector3 center;
+    float radius = 0;
+    if (!ProbeSphere(center, radius)) return;
     const AIProperties& p = *currAIProperties;
     const int mask = static_cast<int>(p.GroundLayers);
-    engine::Transform* st = sphere->transform();
-    const Vector3 center = st->TransformPoint(sphere->center());
-    const float r = sphere->radius();
-    const float radius = std::fabs(st->TransformVector({r, r, r}).x);
     engine::Transform* t = transform();
-    const bool a = engine::Physics::CheckSphere(center, radius, mask);
+    std::uint8_t known = 0;
+    const bool answered = KnownGround(center, known);
+    const bool a = answered ? (known & 1) != 0 : engine::Physics::CheckSphere(center, radius, mask);
     if (a) {
         Vector3 pos = t->position();
         pos.y += p.SlopeStepOffset * 0.5f;
         t->SetPosition(pos);
         return;
     }
-    if (engine::Physics::CheckSphere(center - Vector3{0, p.SlopeStepOffset, 0}, radius, mask)) return;
+    const bool b = answered ? (known & 2) != 0
+                            : engine::Physics::CheckSphere(center - Vector3{0, p.SlopeStepOffset, 0}, radius, mask);
+    if (b) return;
     engine::RaycastHit hit;
     Vector3 pos = t->position();
     if (engine::Physics::Raycast(pos, -t->up(), hit, engine::Mathf::Infinity, mask)) {

@@ -5,6 +5,7 @@
 // far from the cursor, too close to it, or blocked.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -16,6 +17,7 @@
 #include "game/core/PoolableObject.h"
 #include "game/crowd/AIProperties.h"
 #include "game/crowd/BoidState.h"
+#include "game/crowd/FlockState.h"
 
 namespace engine {
 class SphereCollider;
@@ -37,11 +39,21 @@ public:
         v("OnMoveStop", OnMoveStop);
     }
 
-    engine::Vector3 Velocity{0, 0, 0};
-    engine::Vector3 NextVelocity{0, 0, 0};
-    engine::Vector3 NextPosition{0, 0, 0};
+    // Views on the member's slot of its flock's arrays (FlockState) while it is in a flock's
+    // snapshot, on values of its own otherwise: the velocity applied in the last after-update
+    // step (clamped), this frame's steering result, and the position computed from them.
+    engine::Vector3& Velocity() { return flock ? flock->velocity[slot] : own.velocity; }
+    const engine::Vector3& Velocity() const { return flock ? flock->velocity[slot] : own.velocity; }
+    engine::Vector3& NextVelocity() { return flock ? flock->nextVelocity[slot] : own.nextVelocity; }
+    const engine::Vector3& NextVelocity() const { return flock ? flock->nextVelocity[slot] : own.nextVelocity; }
+    engine::Vector3& NextPosition() { return flock ? flock->nextPosition[slot] : own.nextPosition; }
+    const engine::Vector3& NextPosition() const { return flock ? flock->nextPosition[slot] : own.nextPosition; }
+    // The positions of the neighbours nearer than the avoidance limit, refilled every frame by
+    // the flock manager (empty outside a flock's snapshot).
+    std::span<const engine::Vector3> OtherCollisionRisks() const {
+        return flock ? flock->RisksOf(slot) : std::span<const engine::Vector3>{};
+    }
     bool SafeArea = false;
-    std::vector<engine::Vector3> OtherCollisionRisks;
     // Whether the flock's body correction pushed this member aside in the last frame: its spot
     // is taken, so it may stop short of its path's end (AIProperties::CrowdedStopDistance).
     bool Jostled = false;
@@ -68,6 +80,18 @@ public:
     void LateUpdate() override;
 
     void StickToGround();
+    // The sphere the probes test (the body's sphere in world space, with the ground probe's
+    // world radius); false without a sphere.
+    bool ProbeSphere(engine::Vector3& centre, float& groundRadius) const;
+    // The forward obstacle probe's radius for the applied velocity and frame time.
+    float ObstacleProbeRadius(const engine::Vector3& velocity, float dt) const;
+
+    // The flock manager's: the member becomes a view on slot `index` of the arrays (its values
+    // move there), or takes its values back as its own.
+    void AttachToFlock(FlockState* state, std::size_t index);
+    void DetachFromFlock();
+    // The member's slot in its flock's arrays; -1 outside a flock's snapshot.
+    int FlockSlot() const { return flock ? static_cast<int>(slot) : -1; }
 
     BoidState State() const { return boidState; }
     BoidState TargetSearchState() const { return targetSearchState; }
@@ -88,6 +112,10 @@ protected:
     void AddCentering();
     // Both forward probes hit an obstacle.
     bool CheckObstacles(const engine::Vector3& velocity, float dt) const;
+    // This frame's answers the flock asked for this member's probes at this centre (and
+    // obstacle radius); false when there are none.
+    bool KnownGround(const engine::Vector3& centre, std::uint8_t& hits) const;
+    bool KnownObstacle(const engine::Vector3& centre, float radius, bool& hit) const;
     void StopAndSearch(const engine::Vector3& offset);
     // The random settle point around the cursor for a member that came too close.
     static engine::Vector3 DrawSettleOffset(const AIProperties& p, const engine::Vector3& around);
@@ -111,6 +139,16 @@ protected:
     engine::Quaternion facing{0, 0, 0, 1};
     engine::Quaternion facingLocal{0, 0, 0, 1};
     const engine::Transform* facingTransform = nullptr;
+
+private:
+    struct Motion {
+        engine::Vector3 velocity{0, 0, 0};
+        engine::Vector3 nextVelocity{0, 0, 0};
+        engine::Vector3 nextPosition{0, 0, 0};
+    };
+    Motion own;
+    FlockState* flock = nullptr;
+    std::size_t slot = 0;
 };
 
 }  // namespace Runtime

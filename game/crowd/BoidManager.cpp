@@ -153,10 +153,26 @@ void BoidManager::Start() {
 }
 
 void BoidManager::RebuildSnapshot() {
+    // Every member of the old snapshot takes its values back, then the new snapshot's members
+    // move theirs into the arrays in the new order: births, deaths and reused members all end
+    // up in one slot each, the gaps closed.
+    for (const auto& ref : boidsList)
+        if (Boid* boid = ref.get()) boid->DetachFromFlock();
     boidsList.clear();
     boidsList.reserve(boids.size());
     for (auto& [id, boid] : boids) boidsList.push_back(boid);
+    state.Resize(boidsList.size());
+    for (std::size_t i = 0; i < boidsList.size(); ++i) {
+        state.riskBegin[i] = state.riskCount[i] = 0;
+        if (Boid* boid = boidsList[i].get()) boid->AttachToFlock(&state, i);
+    }
     isDataDirty = false;
+}
+
+BoidManager::~BoidManager() {
+    // Members outlive the arrays they view only by taking their values back.
+    for (const auto& ref : boidsList)
+        if (Boid* boid = ref.get()) boid->DetachFromFlock();
 }
 
 void BoidManager::ComputeAverages(const std::vector<engine::Ref<Boid>>& members) {
@@ -165,7 +181,7 @@ void BoidManager::ComputeAverages(const std::vector<engine::Ref<Boid>>& members)
     for (const auto& ref : members) {
         Boid* boid = ref.get();
         if (boid == nullptr) continue;
-        velocity += boid->Velocity;
+        velocity += boid->Velocity();
         position += boid->transform()->position();
         ++count;
     }
@@ -175,47 +191,45 @@ void BoidManager::ComputeAverages(const std::vector<engine::Ref<Boid>>& members)
 }
 
 void BoidManager::BuildGrid() {
-    gridPoints.resize(boidsList.size());
-    gridTransforms.resize(boidsList.size());
-    for (size_t i = 0; i < boidsList.size(); ++i) {
+    const std::size_t n = boidsList.size();
+    for (std::size_t i = 0; i < n; ++i) {
         Boid* boid = boidsList[i].get();
-        gridTransforms[i] = boid ? boid->transform() : nullptr;
+        state.transform[i] = boid ? boid->transform() : nullptr;
         // A destroyed member sits far away, where it is nobody's neighbour.
-        gridPoints[i] = boid ? gridTransforms[i]->position() : Vector3::positiveInfinity();
+        state.position[i] = boid ? state.transform[i]->position() : Vector3::positiveInfinity();
     }
     const float limit = _AIProperties ? _AIProperties->OtherAvoidanceLimit : AIProperties().OtherAvoidanceLimit;
-    grid.Build(gridPoints, limit > 0 ? limit : 1e-6f);
+    grid.Build(state.position, limit > 0 ? limit : 1e-6f);
 }
 
 void BoidManager::UpdateNeighbours(Boid* boid) {
     for (size_t i = 0; i < boidsList.size(); ++i)
         if (boidsList[i].get() == boid) {
             // Outside the frame's loop members may have moved since: bucket them where they are.
+            if (state.size() != boidsList.size()) return;
             BuildGrid();
             UpdateNeighbours(i);
             return;
         }
-    boid->OtherCollisionRisks.clear();
 }
 
 void BoidManager::UpdateNeighbours(size_t index) {
     Boid* boid = boidsList[index].get();
-    auto& risks = boid->OtherCollisionRisks;
-    // A crowd that once stood packed (members spawned on one node) lets go of the memory
-    // once it has spread out.
-    const bool oversized = risks.capacity() > 64 && risks.size() * 4 < risks.capacity();
-    risks.clear();
-    if (oversized) risks.shrink_to_fit();
+    auto& risks = state.risks;
+    const auto begin = static_cast<std::uint32_t>(risks.size());
+    state.riskBegin[index] = begin;
+    state.riskCount[index] = 0;
     const float limit = boid->Properties()->OtherAvoidanceLimit;
-    if (limit <= 0 || gridPoints.size() != boidsList.size()) return;
-    // gridPoints holds where every member stands now: members keep their cells within the
+    if (limit <= 0 || state.position.size() != boidsList.size()) return;
+    // state.position holds where every member stands now: members keep their cells within the
     // frame's loop, and the heights it changes are written back as it goes (Update).
-    const Vector3 center = gridPoints[index];
+    const Vector3 center = state.position[index];
+    std::size_t found = 0;
     if (limit <= grid.cellSize()) {
         // The candidates come in snapshot order; each is written and kept only when near, so
         // the list ends up as a scan of the snapshot would fill it.
         const std::span<const int> candidates = grid.Candidates(center);
-        if (riskScratch.size() < candidates.size()) riskScratch.resize(candidates.size());
+        risks.resize(begin + candidates.size());
         if (limit != squaredFor) {
             squaredFor = limit;
             squaredLimit = BoidNeighbourGrid::SquaredLimit(limit);
@@ -223,9 +237,8 @@ void BoidManager::UpdateNeighbours(size_t index) {
         const float within = squaredLimit;
         const int self = static_cast<int>(index);
         const float cx = center.x, cy = center.y, cz = center.z;
-        const Vector3* points = gridPoints.data();
-        Vector3* out = riskScratch.data();
-        size_t found = 0;
+        const Vector3* points = state.position.data();
+        Vector3* out = risks.data() + begin;
         for (const int j : candidates) {
             const Vector3& p = points[static_cast<size_t>(j)];
             const float x = p.x, y = p.y, z = p.z;
@@ -235,15 +248,19 @@ void BoidManager::UpdateNeighbours(size_t index) {
             out[found].z = z;
             found += static_cast<size_t>((dx * dx + dy * dy + dz * dz <= within) & (j != self));
         }
-        risks.assign(riskScratch.begin(), riskScratch.begin() + static_cast<std::ptrdiff_t>(found));
-        return;
+    } else {
+        // A member tuned apart from the flock, with a wider limit than the grid's cells.
+        for (size_t j = 0; j < state.position.size(); ++j) {
+            if (j == index) continue;
+            const Vector3& other = state.position[j];
+            if (Vector3::Distance(center, other) < limit) {
+                risks.push_back(other);
+                ++found;
+            }
+        }
     }
-    // A member tuned apart from the flock, with a wider limit than the grid's cells.
-    for (size_t j = 0; j < gridPoints.size(); ++j) {
-        if (j == index) continue;
-        const Vector3& other = gridPoints[j];
-        if (Vector3::Distance(center, other) < limit) risks.push_back(other);
-    }
+    risks.resize(begin + found);
+    state.riskCount[index] = static_cast<std::uint32_t>(found);
 }
 
 // ---- frames -------------------------------------------------------------------------------------
@@ -252,6 +269,14 @@ void BoidManager::Update() {
     if (isDataDirty) RebuildSnapshot();
     if (boidsList.empty()) return;
     BuildGrid();
+    // A crowd that once stood packed (members spawned on one node) lets go of the memory once
+    // it has spread out.
+    if (state.risks.capacity() > 4096 && state.risks.size() * 4 < state.risks.capacity()) {
+        state.risks.clear();
+        state.risks.shrink_to_fit();
+    }
+    state.risks.clear();
+    AskGroundProbes();
     const Vector3 cursor = transform()->position();
     for (size_t i = 0; i < boidsList.size(); ++i) {
         Boid* boid = boidsList[i].get();
@@ -259,8 +284,65 @@ void BoidManager::Update() {
         UpdateNeighbours(i);
         boid->UpdateMovement(cursor, avgVelocity, avgPosition);
         // Sticking to the ground raised or lowered it: later members see it where it is now.
-        gridPoints[i] = gridTransforms[i]->position();
+        state.position[i] = state.transform[i]->position();
     }
+    AskObstacleProbes();
+}
+
+void BoidManager::AskGroundProbes() {
+    state.probeFrame = -1;
+    const AIProperties* p = _AIProperties.get();
+    if (p == nullptr) return;
+    const std::size_t n = boidsList.size();
+    probeRadii.resize(n);
+    probeLowered.resize(n);
+    probeHits.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Boid* boid = boidsList[i].get();
+        Vector3 centre;
+        float radius = 0;
+        // A member tuned apart from the flock, or without a sphere, probes on its own.
+        // Its slot then holds a probe of no size at the origin, answered like any other.
+        if (boid == nullptr || boid->Properties().get() != p || !boid->ProbeSphere(centre, radius)) {
+            state.groundCentre[i] = Vector3::zero();
+            probeRadii[i] = 0;
+        } else {
+            state.groundCentre[i] = centre;
+            probeRadii[i] = radius;
+        }
+        probeLowered[i] = state.groundCentre[i] - Vector3{0, p->SlopeStepOffset, 0};
+    }
+    const int mask = static_cast<int>(p->GroundLayers);
+    engine::Physics::CheckSpheres(state.groundCentre, probeRadii, mask, state.groundHits);
+    engine::Physics::CheckSpheres(probeLowered, probeRadii, mask, probeHits);
+    for (std::size_t i = 0; i < n; ++i) state.groundHits[i] |= static_cast<std::uint8_t>(probeHits[i] << 1);
+    state.groundStamp = engine::Physics::ChangesOn(mask);
+    state.probeFrame = engine::Time::frameCount();
+    state.probeProperties = p;
+}
+
+void BoidManager::AskObstacleProbes() {
+    const AIProperties* p = _AIProperties.get();
+    if (p == nullptr || state.probeFrame != engine::Time::frameCount()) return;
+    const std::size_t n = boidsList.size();
+    const float dt = engine::Time::deltaTime();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Boid* boid = boidsList[i].get();
+        Vector3 centre;
+        float radius = 0;
+        // Only followers probe ahead (Boid::UpdateFollowMovement).
+        if (boid == nullptr || boid->State() != BoidState::MovingWithCursor || boid->Properties().get() != p ||
+            !boid->ProbeSphere(centre, radius)) {
+            state.obstacleCentre[i] = Vector3::zero();
+            state.obstacleRadius[i] = 0;
+            continue;
+        }
+        state.obstacleCentre[i] = centre;
+        state.obstacleRadius[i] = boid->ObstacleProbeRadius(state.velocity[i], dt);
+    }
+    const int mask = static_cast<int>(p->ObstacleLayers);
+    engine::Physics::CheckSpheres(state.obstacleCentre, state.obstacleRadius, mask, state.obstacleHit);
+    state.obstacleStamp = engine::Physics::ChangesOn(mask);
 }
 
 void BoidManager::OnEnable() {

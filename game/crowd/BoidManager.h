@@ -16,6 +16,7 @@
 #include "game/crowd/BodySeparation.h"
 #include "game/crowd/Boid.h"
 #include "game/crowd/BoidNeighbourGrid.h"
+#include "game/crowd/FlockState.h"
 
 namespace Runtime {
 
@@ -54,6 +55,10 @@ public:
     // touch): what the body correction holds a settled crowd to.
     float WorstBodyOverlap() const;
 
+    // The members' hot state in snapshot order (member i of AllBoids views slot i).
+    const FlockState& State() const { return state; }
+
+    ~BoidManager() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -70,6 +75,10 @@ protected:
     void RebuildSnapshot();
     void ComputeAverages(const std::vector<engine::Ref<Boid>>& members);
     void BuildGrid();
+    // This frame's probes of the whole flock, asked of the physics world at once: the ground
+    // probes before the members stick to the ground, the forward probes of the followers after.
+    void AskGroundProbes();
+    void AskObstacleProbes();
     // Pushes members' bodies apart and out of the leader (AIProperties::SeparationPasses).
     void SeparateBodies();
     // The birth point of the member that is the n-th of the flock.
@@ -87,10 +96,12 @@ protected:
     bool isDataDirty = true;
     int afterUpdatesHook = 0;
 
+    // The members' hot state, in snapshot order; their Boids are views on it.
+    FlockState state;
     BoidNeighbourGrid grid;
-    std::vector<engine::Vector3> gridPoints;
-    std::vector<engine::Transform*> gridTransforms;
-    std::vector<engine::Vector3> riskScratch;
+    std::vector<float> probeRadii;
+    std::vector<engine::Vector3> probeLowered;
+    std::vector<std::uint8_t> probeHits;
     // The squared form of the last avoidance limit seen (see BoidNeighbourGrid::SquaredLimit).
     float squaredFor = 0, squaredLimit = -1;
 

@@ -1,7 +1,9 @@
 #include "game/screens/SettingView.h"
 
 #include "engine/assets/Reflection.h"
+#include "engine/render/QualitySettings.h"
 #include "game/persistence/CommonDataCollection.h"
+#include "game/platform/GraphicsQuality.h"
 #include "game/screens/ProgressReset.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/StateSwitchBtn.h"
@@ -34,6 +36,7 @@ void SettingView::Awake() {
     bind(_BtnMusic, &SettingView::OnMusicClick);
     bind(_BtnSound, &SettingView::OnSoundClick);
     bind(_BtnVibration, &SettingView::OnVibrationClick);
+    bind(_BtnQuality, &SettingView::OnQualityClick);
     bind(_BtnReset, &SettingView::OnResetClick);
     bind(_BtnConfirmReset, &SettingView::OnConfirmResetClick);
     bind(_BtnCancelReset, &SettingView::OnCancelResetClick);
@@ -48,6 +51,7 @@ void SettingView::UpdateContent() {
     Show(_MusicSwitch.get(), CommonDataCollection::MusicOn());
     Show(_SoundSwitch.get(), CommonDataCollection::SoundOn());
     Show(_VibrationSwitch.get(), CommonDataCollection::VibrationOn());
+    if (engine::Text* quality = _QualityLabel.get()) quality->SetText(engine::QualitySettings::currentName());
 }
 
 void SettingView::SetMusic(bool on) {
@@ -80,6 +84,12 @@ void SettingView::OnSoundClick() {
 
 void SettingView::OnVibrationClick() {
     SetVibration(!CommonDataCollection::VibrationOn());
+    UpdateContent();
+}
+
+void SettingView::OnQualityClick() {
+    const int levels = static_cast<int>(engine::QualitySettings::names().size());
+    GraphicsQuality::Pick((engine::QualitySettings::GetQualityLevel() + 1) % levels);
     UpdateContent();
 }
 

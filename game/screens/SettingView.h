@@ -1,10 +1,12 @@
 #pragma once
 // The settings window, opened from the home screen's gear: three switches for the music, the
-// sound effects and vibration, each taking effect at once and saved at once, and "Reset
-// progress" behind a confirmation that starts the game over as a first run.
+// sound effects and vibration, a button naming the picture quality that takes the next level on
+// each press, each taking effect at once and saved at once, and "Reset progress" behind a
+// confirmation that starts the game over as a first run.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "game/ui/GuiWindow.h"
 
 namespace Runtime {
@@ -26,6 +28,8 @@ public:
         v("_MusicSwitch", _MusicSwitch);
         v("_SoundSwitch", _SoundSwitch);
         v("_VibrationSwitch", _VibrationSwitch);
+        v("_BtnQuality", _BtnQuality);
+        v("_QualityLabel", _QualityLabel);
         v("_BtnReset", _BtnReset);
         v("_ConfirmPanel", _ConfirmPanel);
         v("_BtnConfirmReset", _BtnConfirmReset);
@@ -38,6 +42,9 @@ public:
     engine::Ref<StateSwitchBtn> _MusicSwitch;
     engine::Ref<StateSwitchBtn> _SoundSwitch;
     engine::Ref<StateSwitchBtn> _VibrationSwitch;
+    engine::Ref<engine::Button> _BtnQuality;
+    // Names the level in use ("Low", "Medium", "High").
+    engine::Ref<engine::Text> _QualityLabel;
     engine::Ref<engine::Button> _BtnReset;
     // Asks before the reset; hidden whenever the window opens.
     engine::Ref<engine::GameObject> _ConfirmPanel;
@@ -54,6 +61,8 @@ public:
     void OnMusicClick();
     void OnSoundClick();
     void OnVibrationClick();
+    // The next picture quality (after the highest, the lowest), kept for the next start.
+    void OnQualityClick();
     void OnResetClick();
     void OnConfirmResetClick();
     void OnCancelResetClick();

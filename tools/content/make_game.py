@@ -41,9 +41,9 @@ HQ_GROUND = [0.5, 0.46, 0.4, 1]
 # A level with a "theme" is dressed from it (colours, street props, the town around it); the
 # others keep the plain houses. Level 1 is laid out with the first play-through.
 LEVELS = {
-    # Three thugs, as the balancing notes ask: the two starting members clear it unharmed.
+    # Four thugs: the two starting members clear it, one fight at a time.
     1: {"end": 4.2, "theme": "street", "areas": [
-        [(101, -0.12, 1.4, False, 0)],
+        [(101, -0.12, 1.4, False, 0), (101, 0.15, 1.5, False, 0)],
         [(101, -0.2, 2.65, False, 0), (101, 0.25, 2.8, True, 1)]]},
     # Market row: stalls along both kerbs, two fights.
     2: {"end": 5.0, "theme": "market", "areas": [
@@ -52,18 +52,18 @@ LEVELS = {
     # Rail yard: fences across the street leave one gap each, three fights.
     3: {"end": 5.8, "theme": "yard", "areas": [
         [(102, 0.0, 1.35, False, 0)],
-        [(102, -0.25, 2.85, False, 0), (102, 0.3, 2.95, True, 1)],
+        [(102, -0.25, 2.85, False, 0), (102, 0.3, 2.95, True, 1), (102, 0.03, 3.1, False, 0)],
         [(103, 0.0, 4.45, False, 0)]]},
     # Docks: stacked containers split the street into two lanes for a stretch, three fights.
     4: {"end": 6.5, "theme": "docks", "areas": [
-        [(102, 0.0, 1.4, False, 0)],
+        [(102, 0.0, 1.4, False, 0), (102, -0.3, 1.5, False, 0)],
         [(102, -0.3, 3.0, False, 0), (103, 0.25, 3.1, False, 0)],
-        [(103, 0.0, 4.95, True, 0)]]},
+        [(103, 0.0, 4.95, True, 0), (103, -0.35, 5.0, False, 0)]]},
     # The rivals' block: barricades and a plaza, four fights, their boss before the portal.
     5: {"end": 7.5, "theme": "block", "areas": [
         [(102, -0.15, 1.4, False, 0), (102, 0.18, 1.5, False, 0)],
-        [(103, 0.25, 2.95, False, 0)],
-        [(103, -0.25, 4.35, True, 1)],
+        [(103, 0.25, 2.95, False, 0), (103, -0.2, 3.0, False, 0)],
+        [(103, -0.25, 4.35, True, 1), (103, 0.25, 4.4, False, 0)],
         [(104, 0.0, 6.0, False, 0)]]},
 }
 KIND_NAMES = {101: "Thug", 102: "Brawler", 103: "Enforcer", 104: "Boss"}

@@ -39,6 +39,10 @@ def rt(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), size=(0, 0), pos=(0, 0)):
 STRETCH = dict(amin=(0, 0), amax=(1, 1))
 
 
+# Stretches a backdrop over the whole screen, past the safe area the windows keep to.
+SCREEN_FILL = {"type": "ScreenFill"}
+
+
 def node(name, t, comps=(), children=(), active=True):
     o = {"name": name, "transform": t, "components": list(comps), "children": list(children)}
     if not active:
@@ -167,7 +171,7 @@ def loading_view():
     return {"name": "LoadingView", "transform": rt(**STRETCH),
             "components": [{"type": "CanvasGroup"}, {"type": "LoadingView", "_PB": {"ref": "Bar", "component": "ProgressBar"}}],
             "children": [
-                node("Background", rt(**STRETCH), [image("white", [0.14, 0.11, 0.22, 1], raycast=True)]),
+                node("Background", rt(**STRETCH), [image("white", [0.14, 0.11, 0.22, 1], raycast=True), SCREEN_FILL]),
                 node("Street", rt(amin=(0, 0), amax=(1, 0), pivot=(0.5, 0), size=(0, 300)),
                      [image("white", [0.2, 0.17, 0.3, 1])]),
                 icon("Logo", "icon_cash_case", (0, 250), 190),
@@ -180,7 +184,7 @@ def loading_view():
 def common_loading_view():
     return {"name": "CommonLoadingView", "transform": rt(**STRETCH),
             "components": [{"type": "CanvasGroup"}, {"type": "CommonLoadingView"}],
-            "children": [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.55], raycast=True)]),
+            "children": [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.55], raycast=True), SCREEN_FILL]),
                          label("Label", "Loading...", 32, (0, 0), (400, 60), bold=True)]}
 
 
@@ -191,7 +195,7 @@ def home_view():
         # at half the rim (about 60 px in a 540-px-wide window).
         {"type": "Joystick", "joystickType": 1, "handleRange": 1, "hideWhenReleased": True, "deadZone": 0.04,
          "response": {"keys": [[0.04, 0.2, 1.74, 1.74], [0.5, 1, 1.74, 0], [1, 1, 0, 0]]},
-         "background": {"ref": "JoystickArea/Ring"}, "handle": {"ref": "JoystickArea/Ring/Knob"}}], [
+         "background": {"ref": "JoystickArea/Ring"}, "handle": {"ref": "JoystickArea/Ring/Knob"}}, SCREEN_FILL], [
         node("Ring", rt(size=(230, 230), pos=(0, -300)), [
             {"type": "Image", "sprite": {"asset": "Atlas/UI/JoystickRing"}, "raycastTarget": False, "color": [1, 1, 1, 0.85]}], [
             node("Knob", rt(size=(104, 104)), [
@@ -359,7 +363,7 @@ def level_complete_view():
         "_WeaponNum": {"ref": "Panel/Rewards/WeaponBox/Num"},
         "_BtnClaim": {"ref": "Panel/BtnClaim", "component": "Button"},
         "_RewardSprite": {"ref": "Panel/Rewards/WeaponBox/Weapon", "component": "ThreeDImage"}, "_RTSize": 256}],
-        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.6], raycast=True)]), p, total, coins])
+        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.6], raycast=True), SCREEN_FILL]), p, total, coins])
 
 
 def gm_view():
@@ -376,7 +380,7 @@ def gm_view():
                                    "_InputCoins": {"ref": "Panel/Input", "component": "InputField"},
                                    "_BtnCoins": {"ref": "Panel/BtnCoins", "component": "Button"},
                                    "_Error": {"ref": "Panel/Error"}}],
-                       [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.45], raycast=True)]), p])
+                       [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.45], raycast=True), SCREEN_FILL]), p])
 
 
 def switch_row(name, title, y):
@@ -397,10 +401,19 @@ def switch_row(name, title, y):
         sw])
 
 
+def choice_row(name, title, y):
+    """A row with a label and a button naming the current choice; each press takes the next one."""
+    pick = button("Pick", (120, 0), (172, 56), "btn_green", [label("Label", "", 24, (0, 0), (164, 44), bold=True)])
+    return node(name, rt(size=(436, 84), pos=(0, y)), [image("white", ROW_BG)], [
+        label("Label", title, 30, (-76, 0), (250, 40), DARK, bold=True, align=LEFT),
+        pick])
+
+
 def setting_view():
-    rows = [switch_row("Music", "Music", 130), switch_row("Sound", "Sound", 36), switch_row("Vibration", "Vibration", -58)]
-    reset = button("BtnReset", (0, -170), (260, 70), "btn_orange", [label("Label", "Reset progress", 28, (0, 0), (250, 50), bold=True)])
-    p = panel((480, 520), (0, 80), "SETTINGS", rows + [reset])
+    rows = [switch_row("Music", "Music", 168), switch_row("Sound", "Sound", 74), switch_row("Vibration", "Vibration", -20),
+            choice_row("Quality", "Picture", -114)]
+    reset = button("BtnReset", (0, -222), (260, 70), "btn_orange", [label("Label", "Reset progress", 28, (0, 0), (250, 50), bold=True)])
+    p = panel((480, 600), (0, 60), "SETTINGS", rows + [reset])
     confirm = node("Confirm", rt(**STRETCH), [image("white", [0, 0, 0, 0.55], raycast=True)], [
         node("Box", rt(size=(440, 330), pos=(0, 80)), [image("panel_window", sliced=True, raycast=True)], [
             label("Title", "Reset progress?", 34, (0, 110), (400, 50), DARK, bold=True),
@@ -416,9 +429,10 @@ def setting_view():
         "_BtnVibration": ref("Panel/Vibration/Switch", "Button"),
         "_MusicSwitch": ref("Panel/Music/Switch", "StateSwitchBtn"), "_SoundSwitch": ref("Panel/Sound/Switch", "StateSwitchBtn"),
         "_VibrationSwitch": ref("Panel/Vibration/Switch", "StateSwitchBtn"),
+        "_BtnQuality": ref("Panel/Quality/Pick", "Button"), "_QualityLabel": ref("Panel/Quality/Pick/Label", "Text"),
         "_BtnReset": ref("Panel/BtnReset", "Button"), "_ConfirmPanel": ref("Confirm"),
         "_BtnConfirmReset": ref("Confirm/Box/BtnConfirm", "Button"), "_BtnCancelReset": ref("Confirm/Box/BtnCancel", "Button")}],
-        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.45], raycast=True)]), p, confirm])
+        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.45], raycast=True), SCREEN_FILL]), p, confirm])
 
 
 def offline_view():
@@ -449,7 +463,7 @@ def offline_view():
         "_BtnCollect": {"ref": "Panel/BtnCollect", "component": "Button"},
         "_TotalCoinsNum": {"ref": "TotalCoins", "component": "CashItemReceiver"},
         "_CoinsParticle": {"ref": "CoinFlight", "component": "CollectingEffectController"}}],
-        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.6], raycast=True)]), p, total, coins])
+        [node("Dim", rt(**STRETCH), [image("white", [0, 0, 0, 0.6], raycast=True), SCREEN_FILL]), p, total, coins])
 
 
 # ---- the weapon rig -----------------------------------------------------------------------------

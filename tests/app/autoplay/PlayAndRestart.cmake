@@ -1,8 +1,10 @@
 # The built-in player clears levels 1 to LEVELS from a fresh data folder on the virtual clock,
 # seeded so that every run plays the same;
 # then the game starts again on the same folder, and the saved progress it reads (level, coins,
-# members, bar, upgrades, weapons) must be exactly what the first run ended with.
-#   cmake -DAPP=<streetcrew> -DWORK=<scratch folder> -DLEVELS=<n> -P PlayAndRestart.cmake
+# members, bar, upgrades, weapons) must be exactly what the first run ended with. With -DBANDS=ON
+# the first run's figures must also stay inside the balancing bands (ProgressionBands.cmake): one
+# play-through serves both, which keeps the sanitized suite as short as it can be.
+#   cmake -DAPP=<streetcrew> -DWORK=<scratch folder> -DLEVELS=<n> [-DBANDS=ON] -P PlayAndRestart.cmake
 foreach(var APP WORK LEVELS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "PlayAndRestart.cmake needs -D${var}=...")
@@ -41,6 +43,10 @@ foreach(level RANGE 1 ${LEVELS})
     message(FATAL_ERROR "no progress line for level ${level}")
   endif()
 endforeach()
+if(BANDS)
+  include("${CMAKE_CURRENT_LIST_DIR}/ProgressionBands.cmake")
+  check_progression_bands("${first}" ${LEVELS})
+endif()
 file(READ "${WORK}/report.html" report)
 string(REGEX MATCHALL "<svg class=\"level\"" plots "${report}")
 list(LENGTH plots plot_count)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,46 @@ TEST_F(PhysicsTest, GroundProbesAtTheGameScale) {
     // The leader's capsule probe, standing on the floor.
     EXPECT_TRUE(Physics::CheckCapsule({0, 0.02f, 0}, {0, 0.08f, 0}, 0.02f, 1 << kGround));
     EXPECT_FALSE(Physics::CheckCapsule({0, 0.0201f, 0}, {0, 0.08f, 0}, 0.02f, 1 << kGround));
+}
+
+// Many spheres at once answer as one by one: over a floor, against walls, boxes turned and
+// spheres, with triggers and masks, and with many colliders near (the grid per query). The change count of a layer rises only with changes on it.
+TEST_F(PhysicsTest, SphereBatchesAnswerAsSingleQueriesAndChangesAreCountedByLayer) {
+    Ground();
+    Box("Wall", {1, 0.5f, 0}, {0.2f, 1, 4}, kObstacle, {0, 30, 0});
+    Sphere("Post", {-1, 0.1f, 1}, 0.1f, kObstacle);
+    Box("Gate", {0, 0.5f, -2}, {1, 1, 0.2f}, kObstacle)->SetIsTrigger(true);
+    std::vector<Vector3> centres;
+    std::vector<float> radii;
+    for (int i = 0; i < 400; ++i) {
+        const float a = static_cast<float>(i) * 0.7f;
+        centres.push_back({std::cos(a) * 0.012f * i, 0.02f + 0.0001f * (i % 3), std::sin(a) * 0.012f * i});
+        radii.push_back(0.01f + 0.0005f * (i % 40));
+    }
+    auto expectSame = [&](int mask, bool triggers, const char* what) {
+        std::vector<std::uint8_t> hits(centres.size(), 7);
+        Physics::CheckSpheres(centres, radii, mask, hits, triggers);
+        int found = 0;
+        for (std::size_t i = 0; i < centres.size(); ++i) {
+            EXPECT_EQ(hits[i] != 0, Physics::CheckSphere(centres[i], radii[i], mask, triggers)) << what << " " << i;
+            found += hits[i];
+        }
+        EXPECT_GT(found, 0) << what;
+        EXPECT_LT(found, static_cast<int>(centres.size())) << what;
+    };
+    expectSame(1 << kObstacle, true, "obstacles with triggers");
+    expectSame(1 << kObstacle, false, "obstacles");
+    expectSame((1 << kGround) | (1 << kObstacle), true, "ground and obstacles");
+    for (int i = 0; i < 40; ++i) Sphere("Crowd", {-3 + 0.15f * i, 0.02f, 0.5f}, 0.05f, kHomie);
+    expectSame(1 << kHomie, true, "many near");
+
+    const std::uint64_t ground = Physics::ChangesOn(1 << kGround), homies = Physics::ChangesOn(1 << kHomie);
+    Collider* moved = Sphere("Walker", {0, 0.02f, 0}, 0.02f, kHomie);
+    moved->transform()->SetPosition({0.5f, 0.02f, 0});
+    EXPECT_EQ(Physics::ChangesOn(1 << kGround), ground);
+    EXPECT_GT(Physics::ChangesOn(1 << kHomie), homies);
+    moved->gameObject()->SetLayer(kGround);
+    EXPECT_GT(Physics::ChangesOn(1 << kGround), ground);
 }
 
 TEST_F(PhysicsTest, RaycastReportsHitAndRespectsMasks) {

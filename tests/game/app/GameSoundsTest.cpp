@@ -20,6 +20,7 @@
 #include "game/screens/HQArsenalView.h"
 #include "game/screens/HQBarView.h"
 #include "game/screens/LevelCompleteView.h"
+#include "game/data/UpgradeDataManager.h"
 #include "game/screens/UpgradeItem.h"
 #include "game/screens/UpgradeView.h"
 #include "game/ui/SoundManager.h"
@@ -103,7 +104,8 @@ TEST_F(GameSoundsTest, EveryListedEventPlaysItsSound) {
          }},
         {"the case filling", {Effects::CASE_FULL},
          [&] {
-             Player()->GetComponent<Runtime::DropMoneyReceiver>()->OnItemAdded(1, BigNumber(60.0));
+             Player()->GetComponent<Runtime::DropMoneyReceiver>()->OnItemAdded(
+                 1, Data::Manager::UpgradeDataManager::Instance().GetBagCapacity());
              RunFor(0.5f);
          }},
         {"a sale", {Effects::SELL}, [&] { Enter("SaleBuilding"); }},

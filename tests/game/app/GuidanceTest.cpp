@@ -68,16 +68,15 @@ protected:
 TEST_F(GuidanceTest, TheObjectiveCountsTheRivalsLeftThenSendsTheBossToTheExit) {
     RunPastLoading();
     const auto rivals = Rivals();
-    ASSERT_EQ(rivals.size(), 3u);
-    EXPECT_EQ(Objective(), "Rivals left: 3");
+    ASSERT_EQ(rivals.size(), 4u);
+    EXPECT_EQ(Objective(), "Rivals left: 4");
     EXPECT_EQ(Leader()->ArrowTarget(), rivals[0]->transform());
     EXPECT_TRUE(Guide()->_Marker->gameObject()->activeSelf());
     rivals[0]->SetResidualHp(0);
     Step(2);
     // The count drops as the rival falls, before its cash does.
-    EXPECT_EQ(Objective(), "Rivals left: 2");
-    rivals[1]->SetResidualHp(0);
-    rivals[2]->SetResidualHp(0);
+    EXPECT_EQ(Objective(), "Rivals left: 3");
+    for (size_t i = 1; i < rivals.size(); ++i) rivals[i]->SetResidualHp(0);
     Step(2);
     EXPECT_EQ(Objective(), "Go to the exit");
     RunFor(5.5f);
@@ -163,10 +162,11 @@ TEST_F(GuidanceTest, DisabledButtonsSayWhy) {
     Enter("BarBuilding");
     auto* bar = UI()->GetOpenedWindowComponent<Runtime::HQBarView>(WindowID::HQBarView);
     Runtime::UpgradeItem* recruit = bar->Row(1);
-    ASSERT_TRUE(Press(recruit->Button()));
-    ASSERT_TRUE(Press(recruit->Button()));
-    Step(1);
-    ASSERT_EQ(recruit->BtnState(), 0);  // 4 of 4
+    for (int members = 2; members < 11; ++members) {
+        ASSERT_TRUE(Press(recruit->Button()));
+        Step(1);
+    }
+    ASSERT_EQ(recruit->BtnState(), 0);  // 11 of 11
     EXPECT_EQ(TextOf(recruit->_Hint.get()), "CREW FULL");
     ASSERT_TRUE(Press(recruit->Button()));
     Step(2);

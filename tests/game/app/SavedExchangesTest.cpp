@@ -120,11 +120,11 @@ TEST_F(SavedExchangesTest, APurchaseCutShortByAKillTakesNoCoins) {
          [] { return ArmsDataManager::Instance().GetArmsData(10002).Count; }},
     };
     RunPastLoading();
-    CommonDataCollection::SetCoins(BigNumber(500.0));
+    CommonDataCollection::SetCoins(BigNumber(5000.0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KilledAtTheCoinWrite(c.buy);
-        EXPECT_EQ(CommonDataCollection::Coins().ToString(), "500");
+        EXPECT_EQ(CommonDataCollection::Coins().ToString(), "5K");
         EXPECT_EQ(c.bought(), 0);
     }
     EXPECT_EQ(ActiveMembers(), 2);
@@ -154,7 +154,7 @@ TEST_F(SavedExchangesTest, AClaimCutShortByAKillAdvancesNothing) {
     Restart();
     RunPastLoading();
     EXPECT_EQ(CommonDataCollection::GameLv(), 2);
-    EXPECT_EQ(CommonDataCollection::Coins().ToString(), "55");
+    EXPECT_EQ(CommonDataCollection::Coins().ToString(), "155");
     EXPECT_EQ(ArmsDataManager::Instance().GetArmsData(10001).Count, 2);
 }
 

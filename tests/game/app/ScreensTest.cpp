@@ -101,7 +101,7 @@ TEST_F(ScreensTest, HomeOpensUnderTheLoadingWindowWhichGoesAtTwoSeconds) {
     RunFor(0.15f);
     EXPECT_FALSE(UI()->IsWindowLoaded(WindowID::LoadingView));
     EXPECT_TRUE(UI()->IsWindowOpened(WindowID::HomeView));
-    EXPECT_EQ(CaseText(), "0/50");
+    EXPECT_EQ(CaseText(), "0/1.5K");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -125,30 +125,31 @@ TEST_F(ScreensTest, PickUpsAnimateNewestFirstAndFullPopsAtCapacity) {
     RunPastLoading();
     Runtime::HomeView* home = Home();
     ASSERT_NE(home, nullptr);
-    PickUp(10);
-    PickUp(20);
-    PickUp(15);
+    // The case holds 1.5K at level 0.
+    PickUp(300);
+    PickUp(600);
+    PickUp(450);
     Step(1);
-    EXPECT_EQ(CaseAmount(), BigNumber(15.0));
+    EXPECT_EQ(CaseAmount(), BigNumber(450.0));
     EXPECT_TRUE(home->IsPickUpPlaying());
     EXPECT_EQ(home->QueuedPickUps(), 2);
     RunFor(0.33f);
-    EXPECT_EQ(CaseAmount(), BigNumber(35.0));
+    EXPECT_EQ(CaseAmount(), BigNumber(1050.0));
     RunFor(0.33f);
-    EXPECT_EQ(CaseAmount(), BigNumber(45.0));
+    EXPECT_DOUBLE_EQ(static_cast<double>(CaseAmount().ToDecimal()), 1350.0);
     RunFor(0.33f);
     EXPECT_FALSE(home->IsPickUpPlaying());
-    EXPECT_EQ(CaseText(), "45/50");
+    EXPECT_EQ(CaseText(), "1.35K/1.5K");
     EXPECT_EQ(home->_FullHint->activeCount(), 0);
-    // The speed follows the fill at the start of the last animation (35 of 50).
+    // The speed follows the fill at the start of the last animation (1050 of 1500).
     EXPECT_NEAR(Leader()->MoveSpeed(), 0.15f - 0.05f * 0.7f, 1e-4f);
 
-    PickUp(20);
+    PickUp(600);
     Step(1);
     EXPECT_EQ(home->_FullHint->activeCount(), 1);
     RunFor(0.4f);
-    EXPECT_EQ(CaseAmount(), BigNumber(65.0));
-    EXPECT_EQ(CaseText(), "50/50");
+    EXPECT_DOUBLE_EQ(static_cast<double>(CaseAmount().ToDecimal()), 1950.0);
+    EXPECT_EQ(CaseText(), "1.5K/1.5K");
     EXPECT_FLOAT_EQ(home->_CashProgress->FillAmount(), 1.0f);
     EXPECT_NEAR(Leader()->MoveSpeed(), 0.15f - 0.05f * 0.9f, 1e-4f);
 }
@@ -162,14 +163,14 @@ TEST_F(ScreensTest, SellingAtTheSaleBuildingCreditsTheCaseToTheCoins) {
     RunFor(4);
     EXPECT_EQ(Coins(), "40");
     EXPECT_TRUE(CaseAmount().IsZero()) << CaseAmount().ToString();
-    EXPECT_EQ(CaseText(), "0/50");
+    EXPECT_EQ(CaseText(), "0/1.5K");
     EXPECT_EQ(TextOf(Home()->_CashNum.get()), "40");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(ScreensTest, BuyingTheCashCaseRaisesTheCapacityOnTheHud) {
     RunPastLoading();
-    SetCoins(20);
+    SetCoins(1500);
     PickUp(30);
     RunFor(0.5f);
     Enter("UpgradeBuilding");
@@ -180,13 +181,13 @@ TEST_F(ScreensTest, BuyingTheCashCaseRaisesTheCapacityOnTheHud) {
                                   [](Runtime::UpgradeItem* r) { return TextOf(r->_Name.get()) == "Cash Case"; });
     ASSERT_NE(bag, rows.end());
     EXPECT_EQ((*bag)->BtnState(), 1);
-    EXPECT_EQ(TextOf((*bag)->_CostNum.get()), "20");
+    EXPECT_EQ(TextOf((*bag)->_CostNum.get()), "1.5K");
     EXPECT_TRUE(Press((*bag)->Button()));
     Step(2);
     EXPECT_TRUE(CommonDataCollection::Coins().IsZero());
     EXPECT_EQ(UpgradeDataManager::Instance().GetUpgradeData(UpgradeDataManager::BAG_CAPACITY_ID).Level, 1);
-    EXPECT_EQ(CaseText(), "30/75");
-    EXPECT_EQ(TextOf((*bag)->_CostNum.get()), "40");
+    EXPECT_EQ(CaseText(), "30/3.9K");
+    EXPECT_EQ(TextOf((*bag)->_CostNum.get()), "4K");
     EXPECT_EQ((*bag)->BtnState(), 0);
     // Without the coins a press changes nothing.
     EXPECT_TRUE(Press((*bag)->Button()));
@@ -207,7 +208,7 @@ TEST_F(ScreensTest, RecruitingAddsAMemberAtOnceUpToTheCapacity) {
     Runtime::UpgradeItem* recruit = bar->Row(1);
     ASSERT_NE(recruit, nullptr);
     EXPECT_EQ(TextOf(recruit->_Name.get()), "Recruit Gangsters");
-    EXPECT_EQ(TextOf(bar->_MembersNum.get()), "2/4");
+    EXPECT_EQ(TextOf(bar->_MembersNum.get()), "2/11");
     EXPECT_EQ(TextOf(recruit->_CostNum.get()), "15");
     EXPECT_TRUE(Press(recruit->Button()));
     Step(1);
@@ -215,15 +216,18 @@ TEST_F(ScreensTest, RecruitingAddsAMemberAtOnceUpToTheCapacity) {
     EXPECT_EQ(ActiveMembers(), 3);
     EXPECT_EQ(Coins(), "985");
     EXPECT_EQ(TextOf(recruit->_CostNum.get()), "20");
-    EXPECT_TRUE(Press(recruit->Button()));
-    Step(1);
-    EXPECT_EQ(ActiveMembers(), 4);
-    EXPECT_EQ(TextOf(bar->_MembersNum.get()), "4/4");
+    // Up to the Crew Size of 11: 20 + 25 + ... + 55 more.
+    for (int members = 3; members < 11; ++members) {
+        EXPECT_TRUE(Press(recruit->Button()));
+        Step(1);
+    }
+    EXPECT_EQ(ActiveMembers(), 11);
+    EXPECT_EQ(TextOf(bar->_MembersNum.get()), "11/11");
     EXPECT_EQ(recruit->BtnState(), 0);
     EXPECT_TRUE(Press(recruit->Button()));
     Step(1);
-    EXPECT_EQ(ActiveMembers(), 4);
-    EXPECT_EQ(Coins(), "965");
+    EXPECT_EQ(ActiveMembers(), 11);
+    EXPECT_EQ(Coins(), "685");
     // The bar row raises the idle income.
     Runtime::UpgradeItem* barRow = bar->Row(0);
     EXPECT_EQ(TextOf(barRow->_Name.get()), "Bar Revenue");
@@ -231,12 +235,12 @@ TEST_F(ScreensTest, RecruitingAddsAMemberAtOnceUpToTheCapacity) {
     EXPECT_TRUE(Press(barRow->Button()));
     Step(1);
     EXPECT_EQ(TextOf(bar->_BuildingRevenue.get()), "+70/Min");
-    EXPECT_EQ(Coins(), "945");
+    EXPECT_EQ(Coins(), "665");
 }
 
 TEST_F(ScreensTest, TheSwapLeavesTheSmallerOfWeaponsAndMembersCarried) {
     RunPastLoading();
-    SetCoins(1000);
+    SetCoins(3000);
     auto& arms = Data::Manager::ArmsDataManager::Instance();
     Enter("ArsenalBuilding");
     auto* arsenal = UI()->GetOpenedWindowComponent<Runtime::HQArsenalView>(WindowID::HQArsenalView);
@@ -244,19 +248,19 @@ TEST_F(ScreensTest, TheSwapLeavesTheSmallerOfWeaponsAndMembersCarried) {
     const auto& rows = arsenal->ArmBinder()->Views;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(TextOf(rows[1]->_StorageNum.get()), "In Stock: 0");
-    // Buying a pack of knives (2 at 10 each) stocks them; the gang gets them from the swap.
+    // Buying a pack of knives (10 at 140 each) stocks them; the gang gets them from the swap.
     EXPECT_TRUE(Press(rows[1]->Button()));
     EXPECT_TRUE(Press(rows[1]->Button()));
     Step(1);
-    EXPECT_EQ(Coins(), "960");
-    EXPECT_EQ(arms.GetArmsData(10002).Count, 4);
-    EXPECT_EQ(TextOf(rows[1]->_StorageNum.get()), "In Stock: 4");
+    EXPECT_EQ(Coins(), "200");
+    EXPECT_EQ(arms.GetArmsData(10002).Count, 20);
+    EXPECT_EQ(TextOf(rows[1]->_StorageNum.get()), "In Stock: 20");
     EXPECT_TRUE(Press(arsenal->_BtnSwap.get()));
     Step(1);
     int carried = 0;
     for (const auto& a : Data::DBCollection::HomieArmsDataCollection::Instance().GetAll()) carried += a.Count;
-    EXPECT_EQ(carried, std::min(4, ActiveMembers()));
-    EXPECT_EQ(arms.GetArmsData(10002).Count, 4 - carried);
+    EXPECT_EQ(carried, std::min(20, ActiveMembers()));
+    EXPECT_EQ(arms.GetArmsData(10002).Count, 20 - carried);
     EXPECT_EQ(TextOf(arsenal->_AtkNum.get()), "Damage +3");
     EXPECT_EQ(TextOf(arsenal->_RevNum.get()), "+2 / Loot");
 }
@@ -273,7 +277,7 @@ TEST_F(ScreensTest, ClaimingTwiceRewardsOnceAndTheNextLevelStarts) {
     ASSERT_NE(done, nullptr);
     RunFor(1.1f);
     EXPECT_EQ(TextOf(done->_LevelNum.get()), "LEVEL 1");
-    EXPECT_EQ(TextOf(done->_CoinsNum.get()), "x50");
+    EXPECT_EQ(TextOf(done->_CoinsNum.get()), "x150");
     EXPECT_EQ(TextOf(done->_WeaponNum.get()), "x2");
     ASSERT_TRUE(Press(done->_BtnClaim.get()));
     Press(done->_BtnClaim.get());
@@ -281,7 +285,7 @@ TEST_F(ScreensTest, ClaimingTwiceRewardsOnceAndTheNextLevelStarts) {
     Press(done->_BtnClaim.get());
     Step(1);
     EXPECT_EQ(CommonDataCollection::GameLv(), 2);
-    EXPECT_EQ(Coins(), "55");
+    EXPECT_EQ(Coins(), "155");
     EXPECT_EQ(Data::Manager::ArmsDataManager::Instance().GetArmsData(10001).Count, 2);
     ASSERT_NE(Level(), nullptr);
     EXPECT_EQ(Level()->gameObject()->GetName(), "Level_2");
@@ -292,7 +296,7 @@ TEST_F(ScreensTest, ClaimingTwiceRewardsOnceAndTheNextLevelStarts) {
     EXPECT_NEAR(at.z, 0, 1e-3f);
     RunFor(3);
     EXPECT_FALSE(UI()->IsWindowOpened(WindowID::LevelCompleteView));
-    EXPECT_EQ(TextOf(Home()->_CashNum.get()), "55");
+    EXPECT_EQ(TextOf(Home()->_CashNum.get()), "155");
 
     const auto lines = AnalyticsLines();
     ASSERT_EQ(lines.size(), 3u);
@@ -348,7 +352,7 @@ TEST_F(ScreensTest, BackToHeadquartersGathersTheGangAtTheStart) {
 TEST_F(ScreensTest, ProgressIsKeptAcrossARestartOnTheSameDataFolder) {
     RunPastLoading();
     SetCoins(500);
-    UpgradeDataManager::Instance().BuyGeneralItemLv(UpgradeDataManager::BAG_CAPACITY_ID);
+    UpgradeDataManager::Instance().UpgradeGeneralItemLv(UpgradeDataManager::BAG_CAPACITY_ID);
     Enter("BarBuilding");
     auto* bar = UI()->GetOpenedWindowComponent<Runtime::HQBarView>(WindowID::HQBarView);
     ASSERT_NE(bar, nullptr);
@@ -374,7 +378,7 @@ TEST_F(ScreensTest, ProgressIsKeptAcrossARestartOnTheSameDataFolder) {
     EXPECT_EQ(ActiveMembers(), 3);
     ASSERT_NE(Level(), nullptr);
     EXPECT_EQ(Level()->gameObject()->GetName(), "Level_2");
-    EXPECT_EQ(CaseText(), "0/75");
+    EXPECT_EQ(CaseText(), "0/3.9K");
     EXPECT_EQ(TextOf(Home()->_CashNum.get()), coins);
 }
 

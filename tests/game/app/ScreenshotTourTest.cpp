@@ -153,7 +153,7 @@ TEST_F(ScreenshotTour, BossAgainstTheBuildings) {
 
 namespace {
 
-// The home screen, a shop and Level Complete at phone, tall-phone and desktop sizes, upright
+// The home screen, a shop, Level Complete and the settings at phone, tall-phone and desktop sizes, upright
 // and on the side, and on a notched phone, into STREETCREW_SCREENSHOTS/screens/<size>_<screen>.png.
 // The display must be large enough (e.g. -screen 0 2500x2500x24).
 class ScreenSizesTour : public ScreenshotTour {
@@ -171,7 +171,7 @@ protected:
     static inline const bool kConsolePermitted = Runtime::DebugController::debuggingPermitted();
 };
 
-TEST_F(ScreenSizesTour, HomeShopAndLevelCompleteAtEverySize) {
+TEST_F(ScreenSizesTour, HomeShopLevelCompleteAndSettingsAtEverySize) {
     struct Size {
         int width, height;
         const char* device = "";  // a device model to answer as; a notched one insets the windows
@@ -208,6 +208,10 @@ TEST_F(ScreenSizesTour, HomeShopAndLevelCompleteAtEverySize) {
         RunFor(0.8f);
         shoot("level_complete");
         UI()->CloseWindow(WindowID::LevelCompleteView);
+        UI()->OpenWindow(WindowID::SettingView, Runtime::UILayer::OVERLAY);
+        RunFor(0.6f);
+        shoot("settings");
+        UI()->CloseWindow(WindowID::SettingView);
         RunFor(0.4f);
     }
     Modules::Utilities::DeviceFacts::SetDeviceModel("");

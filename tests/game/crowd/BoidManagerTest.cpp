@@ -96,7 +96,7 @@ TEST_F(BoidManagerTest, CrowdingListsMatchAFullScanAndNeverListTheMemberItself) 
             const Vector3 other = members[j]->transform()->position();
             if (Vector3::Distance(me, other) < limit) expected.push_back(other);
         }
-        const auto& got = members[i]->OtherCollisionRisks;
+        const auto& got = members[i]->OtherCollisionRisks();
         ASSERT_EQ(got.size(), expected.size()) << "member " << i;
         for (size_t k = 0; k < got.size(); ++k) {
             EXPECT_EQ(got[k].x, expected[k].x);
@@ -107,7 +107,7 @@ TEST_F(BoidManagerTest, CrowdingListsMatchAFullScanAndNeverListTheMemberItself) 
     }
     EXPECT_GT(listed, 100u);
     // Two members on one spot list each other, once each.
-    EXPECT_EQ(std::count(members[1]->OtherCollisionRisks.begin(), members[1]->OtherCollisionRisks.end(),
+    EXPECT_EQ(std::count(members[1]->OtherCollisionRisks().begin(), members[1]->OtherCollisionRisks().end(),
                          members[0]->transform()->position()),
               1);
 }
@@ -119,15 +119,15 @@ TEST_F(BoidManagerTest, CrowdingListFilledBetweenFramesSeesWhereMembersStandNow)
     a->transform()->SetPosition({0, 0, 0});
     b->transform()->SetPosition({1, 0, 0});
     app.Step();
-    EXPECT_TRUE(a->OtherCollisionRisks.empty());
+    EXPECT_TRUE(a->OtherCollisionRisks().empty());
     // Moved far from the cell it had in the frame: listed all the same.
     b->transform()->SetPosition({0.01f, 0, 0});
     flock->UpdateNeighbours(a);
-    ASSERT_EQ(a->OtherCollisionRisks.size(), 1u);
-    EXPECT_EQ(a->OtherCollisionRisks[0], Vector3(0.01f, 0, 0));
+    ASSERT_EQ(a->OtherCollisionRisks().size(), 1u);
+    EXPECT_EQ(a->OtherCollisionRisks()[0], Vector3(0.01f, 0, 0));
     b->transform()->SetPosition({2, 0, 0});
     flock->UpdateNeighbours(a);
-    EXPECT_TRUE(a->OtherCollisionRisks.empty());
+    EXPECT_TRUE(a->OtherCollisionRisks().empty());
 }
 
 TEST_F(BoidManagerTest, RemovedMembersWaitInThePoolAndAreReusedOldestFirst) {
@@ -162,6 +162,64 @@ TEST_F(BoidManagerTest, RemovedMembersWaitInThePoolAndAreReusedOldestFirst) {
     EXPECT_EQ(flock->AllBoids()[3].get()->gameObject(), second);
 }
 
+// Every member of the snapshot views its own slot of the flock's arrays, with the values it
+// shows; members let go keep theirs; reused ones start afresh in a new slot.
+TEST_F(BoidManagerTest, ArraysAndMemberViewsAgreeAfterBirthsDeathsAndReuse) {
+    MakeGround();
+    MakeGraph();
+    MakeFlock({{0, 0, -1}, {0.5f, 0, -1}});
+    auto expectViewsAgree = [&](const char* when) {
+        const FlockState& s = flock->State();
+        const auto& all = flock->AllBoids();
+        ASSERT_EQ(s.size(), all.size()) << when;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            Boid* b = all[i].get();
+            ASSERT_EQ(b->FlockSlot(), static_cast<int>(i)) << when;
+            EXPECT_EQ(&b->Velocity(), &s.velocity[i]) << when;
+            EXPECT_EQ(&b->NextVelocity(), &s.nextVelocity[i]) << when;
+            EXPECT_EQ(&b->NextPosition(), &s.nextPosition[i]) << when;
+            EXPECT_EQ(s.transform[i], b->transform()) << when;
+            const auto risks = b->OtherCollisionRisks();
+            EXPECT_EQ(risks.size(), s.riskCount[i]) << when;
+            if (!risks.empty()) {
+                EXPECT_EQ(risks.data(), s.risks.data() + s.riskBegin[i]) << when;
+            }
+        }
+    };
+    std::vector<Boid*> members;
+    for (int i = 0; i < 6; ++i) members.push_back(flock->AddBoid());
+    // Before the first frame nobody is in the snapshot: values of their own.
+    members[0]->Velocity() = {0.1f, 0, 0};
+    EXPECT_EQ(members[0]->FlockSlot(), -1);
+    app.Step();
+    expectViewsAgree("after births");
+    // Members on one spot list each other through the arrays.
+    members[4]->transform()->SetPosition(members[3]->transform()->position());
+    app.Step();
+    expectViewsAgree("after a frame");
+    EXPECT_FALSE(members[3]->OtherCollisionRisks().empty());
+
+    // Deaths: the gone members take their last values with them; the rest close up.
+    const Vector3 lastVelocity = members[1]->Velocity();
+    flock->RemoveBoid(members[1]->gameObject()->GetInstanceID());
+    flock->RemoveBoid(members[4]->gameObject()->GetInstanceID());
+    app.Step();
+    expectViewsAgree("after deaths");
+    EXPECT_EQ(members[1]->FlockSlot(), -1);
+    EXPECT_EQ(members[1]->Velocity(), lastVelocity);
+    EXPECT_TRUE(members[1]->OtherCollisionRisks().empty());
+
+    // Reuse: the pooled member comes back at rest, at the end of the snapshot.
+    Boid* again = flock->AddBoid();
+    EXPECT_EQ(again, members[1]);
+    EXPECT_EQ(again->Velocity(), Vector3::zero());
+    flock->AddBoid();
+    app.Step();
+    expectViewsAgree("after reuse");
+    EXPECT_EQ(flock->AllBoids().back().get()->FlockSlot(), 5);
+    EXPECT_EQ(again->FlockSlot(), 4);
+}
+
 TEST_F(BoidManagerTest, RelocateMovesMembersToTheAnchorsAtTheManagersHeight) {
     MakeGround();
     MakeGraph();
@@ -188,7 +246,7 @@ TEST_F(BoidManagerTest, AveragesFollowTheMembersAfterEachFrame) {
     app.RunFrames(5);
     const auto& all = flock->AllBoids();
     const Vector3 meanPos = (all[0]->transform()->position() + all[1]->transform()->position()) / 2.0f;
-    const Vector3 meanVel = (all[0]->Velocity + all[1]->Velocity) / 2.0f;
+    const Vector3 meanVel = (all[0]->Velocity() + all[1]->Velocity()) / 2.0f;
     EXPECT_NEAR(flock->AvgPosition().x, meanPos.x, 1e-6f);
     EXPECT_NEAR(flock->AvgPosition().z, meanPos.z, 1e-6f);
     EXPECT_NEAR(flock->AvgVelocity().z, meanVel.z, 1e-6f);

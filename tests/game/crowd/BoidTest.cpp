@@ -47,8 +47,8 @@ TEST_F(BoidTest, FollowerLeftBehindRequestsWalksAndRejoinsThenSettlesAside) {
         if (boid->State() == BoidState::MovingToCursor) {
             walked = true;
             // Steering towards the waypoint at the attraction speed, horizontally.
-            EXPECT_NEAR(boid->NextVelocity.magnitude(), 0.5f, 1e-4f);
-            EXPECT_EQ(boid->NextVelocity.y, 0);
+            EXPECT_NEAR(boid->NextVelocity().magnitude(), 0.5f, 1e-4f);
+            EXPECT_EQ(boid->NextVelocity().y, 0);
             maxStep = std::max(maxStep, Vector3::Distance(before, boid->transform()->position()));
         }
         if (walked && boid->State() == BoidState::MovingWithCursor) rejoined = true;
@@ -65,7 +65,7 @@ TEST_F(BoidTest, FollowerLeftBehindRequestsWalksAndRejoinsThenSettlesAside) {
     app.Step();
     EXPECT_EQ(boid->State(), BoidState::Seeking);
     EXPECT_EQ(ev.stops, 2);
-    EXPECT_EQ(boid->Velocity, Vector3::zero());
+    EXPECT_EQ(boid->Velocity(), Vector3::zero());
     app.RunFrames(2);
     ASSERT_EQ(boid->State(), BoidState::MovingToCursor);
     const Vector3 end = boid->CurrentPath().waypoints.back() - leader->transform()->position();
@@ -130,12 +130,12 @@ TEST_F(BoidTest, FollowerCopiesTheCursorVelocityExactly) {
         ASSERT_EQ(boid->State(), BoidState::MovingWithCursor);
         const Vector3 cursorVelocity = leader->Velocity();
         ASSERT_GT(cursorVelocity.magnitude(), 0);
-        EXPECT_EQ(boid->NextVelocity.x, cursorVelocity.x);
-        EXPECT_EQ(boid->NextVelocity.y, cursorVelocity.y);
-        EXPECT_EQ(boid->NextVelocity.z, cursorVelocity.z);
+        EXPECT_EQ(boid->NextVelocity().x, cursorVelocity.x);
+        EXPECT_EQ(boid->NextVelocity().y, cursorVelocity.y);
+        EXPECT_EQ(boid->NextVelocity().z, cursorVelocity.z);
         const Vector3 clamped = Vector3::ClampMagnitude(cursorVelocity, properties->MaxVelocity);
-        EXPECT_EQ(boid->Velocity.x, clamped.x);
-        EXPECT_EQ(boid->Velocity.z, clamped.z);
+        EXPECT_EQ(boid->Velocity().x, clamped.x);
+        EXPECT_EQ(boid->Velocity().z, clamped.z);
         EXPECT_TRUE(boid->IsMoving());
     }
 }
@@ -155,7 +155,7 @@ TEST_F(BoidTest, StopEventFiresOnceWhenTheCursorStops) {
     EXPECT_EQ(ev.stops, 1);
     EXPECT_EQ(ev.starts, 1);
     EXPECT_FALSE(boid->IsMoving());
-    EXPECT_EQ(boid->NextVelocity, Vector3::zero());
+    EXPECT_EQ(boid->NextVelocity(), Vector3::zero());
     EXPECT_EQ(boid->State(), BoidState::MovingWithCursor);
 }
 

@@ -1,4 +1,5 @@
-// The crowd sandbox, settled around a leader who stands still, allocates nothing per frame.
+// The crowd sandbox and the plaza, settled around a leader who stands still, allocate nothing
+// per frame.
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
@@ -14,6 +15,19 @@ TEST_F(SandboxIdle, SettledCrowdAllocatesNothing) {
     testsupport::DataPathGuard shipped;
     engine::SceneManager::LoadScene("Scenes/Sandbox.scene.json");
     app.RunFor(20.0f);  // the crowd gathers and settles; pools and buffers fill
+    long allocations = 0;
+    {
+        testsupport::AllocationCounter counter;
+        app.RunFrames(60);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+}
+
+TEST_F(SandboxIdle, SettledPlazaCrowdAllocatesNothing) {
+    testsupport::DataPathGuard shipped;
+    engine::SceneManager::LoadScene("Scenes/Plaza.scene.json");
+    app.RunFor(15.0f);  // a thousand members find their room around the leader
     long allocations = 0;
     {
         testsupport::AllocationCounter counter;

@@ -1,13 +1,16 @@
 // The plaza as shipped: a crowd member is one object with one body draw (a coarse form for far
-// off), and a big crowd born on the plaza settles with no two bodies inside one another.
+// off), and a big crowd born on the plaza settles with no two bodies inside one another, at
+// rest and after following the leader across the plaza.
 #include <set>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/combat/CrowdSandbox.h"
 #include "game/crowd/BoidManager.h"
 #include "game/crowd/CrowdBody.h"
+#include "game/crowd/SandboxJoystick.h"
 #include "tests/game/crowd/CrowdTestWorld.h"
 
 using namespace Runtime;
@@ -64,6 +67,23 @@ TEST_F(PlazaTest, MemberIsOneBodyDrawWithACoarseFormAndVariedLooks) {
     }
     EXPECT_GE(looks.size(), 8u);
     EXPECT_LE(looks.size(), 12u);
+}
+
+TEST_F(PlazaTest, BigCrowdSettlesWithBodiesApartAtRestAndAfterFollowing) {
+    CrowdSandbox::SetMembersOverride(500);
+    app.Step();
+    CrowdSandbox::SetMembersOverride(-1);
+    ASSERT_EQ(flock->BoidCount(), 500);
+    auto* joystick = engine::GameObject::Find("CrowdSandbox")->GetComponent<SandboxJoystick>();
+    ASSERT_NE(joystick, nullptr);
+    app.RunFor(15.0f);
+    EXPECT_LE(flock->WorstBodyOverlap(), 0.1f) << "born and settled";
+    joystick->SetValues(1, 0.3f);
+    app.RunFor(3.0f);
+    joystick->SetValues(0, 0);
+    app.RunFor(15.0f);
+    EXPECT_LE(flock->WorstBodyOverlap(), 0.1f) << "settled again after following";
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace

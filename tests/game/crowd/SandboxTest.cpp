@@ -51,7 +51,7 @@ protected:
         float speed = 0;
         farthest = 0;
         for (const auto& b : flock->AllBoids()) {
-            speed += b->Velocity.magnitude();
+            speed += b->Velocity().magnitude();
             farthest = std::max(farthest, Vector3::Distance(b->transform()->position(), at));
         }
         meanSpeed = speed / static_cast<float>(flock->AllBoids().size());

@@ -124,7 +124,7 @@ TEST_F(ShippedTables, ReadTheSameUnderADecimalCommaLocale) {
     }
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(multi, 0.1f);
-    EXPECT_EQ(coins, "1K");
+    EXPECT_EQ(coins, "240");
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // and the reset starts the game over as a first run.
 #include "game/screens/SettingView.h"
 
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/QualitySettings.h"
 #include "game/core/SceneObjectManager.h"
 #include "game/crowd/BoidManager.h"
 #include "game/data/ArmsDataManager.h"
 #include "game/data/UpgradeDataManager.h"
 #include "game/persistence/PersistenceManager.h"
+#include "game/platform/GraphicsQuality.h"
 #include "game/screens/HomeView.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/StateSwitchBtn.h"
@@ -76,6 +79,38 @@ TEST_F(SettingViewTest, EachSwitchActsAtOnceAndOutlastsAKilledRun) {
     const int before = *rumbles;
     Press(WindowID::SettingView, "Panel/BtnClose");
     EXPECT_EQ(*rumbles, before + 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The quality button names the level in use and takes the next one on each press (after the
+// highest, the lowest); the pick is saved at once and wins over the renderer's default at the
+// next start.
+TEST_F(SettingViewTest, QualityButtonCyclesTheLevelsAndThePickOutlastsAKilledRun) {
+    Start();
+    engine::QualitySettings::SetQualityLevel(1);
+    SettingView* view = OpenSettings();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->_QualityLabel.get(), nullptr);
+    EXPECT_EQ(view->_QualityLabel->text, "Medium");
+    const struct {
+        int level;
+        const char* name;
+    } presses[] = {{2, "High"}, {0, "Low"}, {1, "Medium"}, {2, "High"}};
+    for (const auto& after : presses) {
+        Press(WindowID::SettingView, "Panel/Quality/Pick");
+        EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), after.level);
+        EXPECT_EQ(view->_QualityLabel->text, after.name);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(Runtime::GraphicsQuality::KEY_QUALITY_LEVEL, -1), after.level);
+    }
+    Kill();
+    engine::QualitySettings::SetQualityLevel(0);
+    Start();
+    // A software rasterizer would start at Low; the pick holds.
+    Runtime::GraphicsQuality::ApplyAtStart("llvmpipe (LLVM 15.0.6, 256 bits)");
+    view = OpenSettings();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->_QualityLabel->text, "High");
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
