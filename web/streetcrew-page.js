@@ -8,7 +8,8 @@
   // What the game reports to the page: first frame time, the built-in player's result.
   const page = (window.streetcrew = { firstFrameMs: null, autoplay: null, saves: 0, errors: [] });
 
-  // Where the boss stands, [x, y, z], or null while there is none (tests read it).
+  // Where the boss stands and his full speed, [x, y, z, speed], or null while there is none
+  // (tests read it).
   page.bossPosition = function () {
     if (!window.Module || !Module._streetcrew_boss_position) return null;
     const text = Module.UTF8ToString(Module._streetcrew_boss_position());
@@ -19,6 +20,26 @@
   page.clock = function () {
     if (!window.Module || !Module._streetcrew_clock) return null;
     return Module.UTF8ToString(Module._streetcrew_clock()).split(' ').map(Number);
+  };
+
+  // Requests through the game's HTTP client, the page's fetch underneath (tests drive it):
+  // start(...) gives an id, result(id) what became of it ({done: false} while under way).
+  function withText(values, call) {
+    const pointers = values.map(function (v) {
+      const n = Module.lengthBytesUTF8(v) + 1, p = Module._malloc(n);
+      Module.stringToUTF8(v, p, n);
+      return p;
+    });
+    try { return call.apply(null, pointers); } finally { pointers.forEach(function (p) { Module._free(p); }); }
+  }
+  page.http = {
+    start: function (method, url, headers, body, connectMs, requestMs, perServer) {
+      return withText([method, url, JSON.stringify(headers || {}), body || ''], function (m, u, h, b) {
+        return Module._streetcrew_http_start(m, u, h, b, connectMs || 0, requestMs || 0, perServer || 0);
+      });
+    },
+    result: function (id) { return JSON.parse(Module.UTF8ToString(Module._streetcrew_http_result(id))); },
+    abort: function (id) { Module._streetcrew_http_abort(id); },
   };
 
   function showError(text) {

@@ -2,11 +2,13 @@
 // frame of the browser, saves in the page's persistent storage. The page passes its query as
 // words "name=value": ?autoplay=1&levels=1 lets the built-in player clear level 1.
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +22,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/web/BrowserStorage.h"
 #include "engine/render/Display.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Gui.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/combat/BossController.h"
 #include "game/core/SceneObjectManager.h"
 #include "game/debug/DebugController.h"
 #include "game/platform/RandomUtils.h"
@@ -167,16 +171,19 @@ void Frame(void* arg) {
 
 }  // namespace
 
-// For a test driving the page: where the boss stands, "[x,y,z]", or "" while there is none.
+// For a test driving the page: where the boss stands and his full walking speed (units a
+// second), "[x,y,z,speed]", or "" while there is none.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* streetcrew_boss_position() {
-    static char text[96];
+    static char text[128];
     text[0] = '\0';
     // Found, not made: asking must not create the manager before the game does.
     const auto* objects = engine::Object::FindObjectOfType<Runtime::SceneObjectManager>();
     engine::GameObject* boss = objects ? objects->CurPlayerGO() : nullptr;
     if (boss && boss->activeInHierarchy()) {
         const engine::Vector3 p = boss->transform()->position();
-        std::snprintf(text, sizeof text, "[%.3f,%.3f,%.3f]", p.x, p.y, p.z);
+        const auto* controller = boss->GetComponent<Runtime::BossController>();
+        std::snprintf(text, sizeof text, "[%.3f,%.3f,%.3f,%.3f]", p.x, p.y, p.z,
+                      controller ? controller->MoveSpeed() : 0.0f);
     }
     return text;
 }
@@ -186,6 +193,61 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* streetcrew_clock() {
     static char text[64];
     std::snprintf(text, sizeof text, "%d %.2f", engine::Time::frameCount(), engine::Time::time());
     return text;
+}
+
+// For a test driving the page: requests through the game's HTTP client (the page's fetch), and
+// what became of them. Start takes the client's settings for this request (0: no limit).
+namespace {
+struct Probe {
+    std::shared_ptr<engine::HttpRequest> request;
+    nlohmann::json result = {{"done", false}};
+};
+std::map<int, Probe>& Probes() {
+    static std::map<int, Probe> probes;
+    return probes;
+}
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int streetcrew_http_start(const char* method, const char* url, const char* headersJson,
+                                                          const char* body, int connectMs, int requestMs,
+                                                          int perServer) {
+    static int next = 1;
+    const int id = next++;
+    engine::HttpClient::SetConnectTimeout(std::chrono::milliseconds(connectMs));
+    engine::HttpClient::SetRequestTimeout(std::chrono::milliseconds(requestMs));
+    engine::HttpClient::SetMaxConnectionPerServer(static_cast<std::uint8_t>(perServer));
+    const auto kind = std::string_view(method) == "POST" ? engine::HttpMethod::Post : engine::HttpMethod::Get;
+    auto request = engine::HttpRequest::Create(url, kind, [id](engine::HttpRequest& r, engine::HttpResponse* response) {
+        nlohmann::json& out = Probes()[id].result;
+        out = {{"done", true}, {"state", engine::ToString(r.State())}, {"exception", r.Exception()}};
+        if (response) {
+            out["status"] = response->statusCode;
+            out["statusText"] = response->statusText;
+            out["bodyBytes"] = response->body.size();
+            out["body"] = response->body.substr(0, 256);
+            nlohmann::json headers = nlohmann::json::object();
+            for (const auto& [name, value] : response->headers) headers[name] = value.substr(0, 256);
+            out["headers"] = headers;
+        }
+    });
+    const nlohmann::json headers = nlohmann::json::parse(headersJson);
+    for (const auto& [name, value] : headers.items()) request->AddHeader(name, value.get<std::string>());
+    request->SetRawData(body);
+    Probes()[id].request = request;
+    request->Send();
+    return id;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void streetcrew_http_abort(int id) {
+    if (auto it = Probes().find(id); it != Probes().end() && it->second.request) it->second.request->Abort();
+}
+
+// "{...}" as above; {"done": false} while the request is under way.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* streetcrew_http_result(int id) {
+    static std::string text;
+    const auto it = Probes().find(id);
+    text = it == Probes().end() ? "null" : it->second.result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text.c_str();
 }
 
 int main(int argc, char** argv) {

@@ -273,14 +273,16 @@ void InputState::UpdateFingers(float dt) {
     struct Source {
         int index;
         Point position;
+        Point start;  // where it came down
         bool held;
     };
     std::vector<Source> sources;
     for (const TouchRecord& t : touches_)
-        sources.push_back({t.fingerId, t.position, t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled});
+        sources.push_back(
+            {t.fingerId, t.position, t.startPosition, t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled});
     // The mouse is one more finger, index -1, while its left button is held.
     const bool mouseHeld = GetKey(KeyCode::Mouse0);
-    if (mouseHeld || mouseFingerHeld_) sources.push_back({-1, mouse_, mouseHeld});
+    if (mouseHeld || mouseFingerHeld_) sources.push_back({-1, mouse_, mouse_, mouseHeld});
     mouseFingerHeld_ = mouseHeld;
 
     std::vector<FingerRecord> next;
@@ -292,7 +294,10 @@ void InputState::UpdateFingers(float dt) {
         if (it == fingers_.end()) {
             if (!s.held) continue;
             f.index = s.index;
-            f.screenPosition = f.lastScreenPosition = f.startScreenPosition = s.position;
+            // A touch that came down and slid before this frame began goes down where it came
+            // down and has already moved: a slow frame must not lose the start of a drag.
+            f.lastScreenPosition = f.startScreenPosition = s.start;
+            f.screenPosition = s.position;
             f.down = true;
         } else {
             f = *it;

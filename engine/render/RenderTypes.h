@@ -93,6 +93,9 @@ struct DrawItem {
     // Clips to a rectangle of the target (pixels, origin at the bottom left).
     bool scissor = false;
     Viewport scissorRect;
+    // False: drawn without anti-aliasing even into a multisampled target (a crowd's many small
+    // copies, which a software rasterizer pays for sample by sample).
+    bool multisample = true;
 };
 
 // One copy of an instanced draw: where it stands and its colour (in place of the item's).

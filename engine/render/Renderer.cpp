@@ -125,6 +125,9 @@ struct State {
 };
 State& S() { return Context().Get<State>(); }
 
+// Copies of one mesh and material from which a batch counts as a crowd.
+constexpr std::size_t kCrowdCopies = 64;
+
 // ---- batches ------------------------------------------------------------------------------------
 
 void FillItem(render::DrawItem& item, render::MeshHandle mesh, const Material::DrawState& d) {
@@ -338,6 +341,9 @@ void RenderCamera(Camera& cam, render::Backend& backend, int cameraIndex) {
         }
         Batch& b = s.batches[static_cast<std::size_t>(u.index)];
         if (full && b.count > 1) SortNearToFar(b);
+        // A crowd's copies are drawn without anti-aliasing: small bodies by the hundred, which a
+        // software rasterizer pays for sample by sample, and which no one sees the edges of.
+        b.item.multisample = b.count < kCrowdCopies;
         if (b.count == 1 && full) {
             b.item.model = b.instances[0].model;
             backend.Draw(b.item);

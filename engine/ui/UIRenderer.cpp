@@ -200,11 +200,11 @@ void UIRenderer::Install() {
     Fingers::OnFingerDown().Remove(s.fingerTokens[0]);
     Fingers::OnFingerUpdate().Remove(s.fingerTokens[1]);
     Fingers::OnFingerUp().Remove(s.fingerTokens[2]);
+    // A finger goes down where it came down; a slide within its first frame follows as a move.
     s.fingerTokens[0] =
-        Fingers::OnFingerDown().Add([](const Finger& f) { EventSystem::PointerDown(f.index, f.screenPosition); });
+        Fingers::OnFingerDown().Add([](const Finger& f) { EventSystem::PointerDown(f.index, f.startScreenPosition); });
     s.fingerTokens[1] = Fingers::OnFingerUpdate().Add([](const Finger& f) {
-        if (!f.down && (f.screenDelta.x != 0 || f.screenDelta.y != 0))
-            EventSystem::PointerMove(f.index, f.screenPosition);
+        if (f.screenDelta.x != 0 || f.screenDelta.y != 0) EventSystem::PointerMove(f.index, f.screenPosition);
     });
     s.fingerTokens[2] =
         Fingers::OnFingerUp().Add([](const Finger& f) { EventSystem::PointerUp(f.index, f.screenPosition); });

@@ -166,7 +166,8 @@ std::string AcrossPlot(const std::string& title, const std::string& axis, const 
           << "\" stroke=\"#999\" stroke-dasharray=\"2 4\"/>\n";
         o << "<text x=\"" << kLeft + w + 4 << "\" y=\"" << Num(Y(v) + 4, 1) << "\" fill=\"#666\">" << label << "</text>\n";
     }
-    double lx = kLeft + 8 * title.size() + 24;
+    // Legend after the title; bold 15 px letters are about 9 px wide.
+    double lx = kLeft + 9 * title.size() + 24;
     for (const Across& k : series) {
         o << "<polyline fill=\"none\" stroke=\"" << k.colour << "\" stroke-width=\"2\"";
         if (*k.dash) o << " stroke-dasharray=\"" << k.dash << "\"";
@@ -193,13 +194,13 @@ std::string AcrossPlots(const std::vector<LevelRecord>& levels) {
         "Earnings", "coins", levels,
         {{"from play", "#2ca02c", [](const LevelRecord& r) { return r.PlayEarnings(); }, ""},
          {"from the bar", "#ff7f0e", [](const LevelRecord& r) { return r.barIncome; }, ""},
-         {"a quarter of play", "#999", [](const LevelRecord& r) { return r.PlayEarnings() / 4; }, "4 3"}},
+         {"play / 4", "#999", [](const LevelRecord& r) { return r.PlayEarnings() / 4; }, "4 3"}},
         {});
     out += AcrossPlot(
-        "Coins and the next wanted price", "coins", levels,
+        "Coins, next wanted price", "coins", levels,
         {{"coins at the end", "#1f77b4", [](const LevelRecord& r) { return r.coinsAtEnd; }, ""},
          {"next wanted price", "#d62728", [](const LevelRecord& r) { return r.nextWant.price; }, ""},
-         {"level earnings", "#999", [](const LevelRecord& r) { return r.PlayEarnings() + r.barIncome; }, "4 3"}},
+         {"earnings", "#999", [](const LevelRecord& r) { return r.PlayEarnings() + r.barIncome; }, "4 3"}},
         {});
     out += AcrossPlot("Crowd", "members", levels,
                       {{"most members", "#d62728", [](const LevelRecord& r) { return static_cast<double>(r.membersMax); }, ""},

@@ -99,11 +99,6 @@ void CrowdBody::Apply() {
         material->SetColor("_RimColor", _RimColor);
     }
     renderer->SetSharedMaterial(material);
-    // The lists came with every member's copy of the prefab: thousands of copies of the same
-    // colours, not needed once the look is chosen.
-    std::vector<Color>().swap(_TorsoColors);
-    std::vector<Color>().swap(_SkinColors);
-    std::vector<Color>().swap(_HairColors);
 }
 
 }  // namespace Runtime

@@ -32,11 +32,10 @@ public:
     engine::Color _RimColor{0, 0, 0, 0};
     int _Looks = 12;
 
-    // Applies once and lets the colour lists go; it then leaves the frame loop, as it has
-    // nothing to do per frame.
+    // Applies once, then goes: a crowd of thousands keeps nothing of it but the mesh it chose.
     void Awake() override {
         Apply();
-        SetEnabled(false);
+        engine::Object::Destroy(this);
     }
     void Apply();
 

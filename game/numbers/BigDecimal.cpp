@@ -533,8 +533,17 @@ struct BigDecimal::Impl {
         if (maxStrip <= 0) return 0;
         if (mpz_sgn(z) == 0) return maxStrip;  // zero trims to no decimals at all
         if (!mpz_divisible_ui_p(z, 10)) return 0;
-        mpz_class ten(10);
-        const auto removed = static_cast<int64_t>(mpz_remove(z, z, ten.get_mpz_t()));
+        // Usually a zero or two: dividing them off one at a time stays in place, where the
+        // general removal builds powers of ten in fresh buffers. Many zeros take the latter.
+        int64_t removed = 0;
+        do {
+            mpz_divexact_ui(z, z, 10);
+            ++removed;
+        } while (removed < 4 && mpz_divisible_ui_p(z, 10));
+        if (removed == 4 && mpz_divisible_ui_p(z, 10)) {
+            mpz_class ten(10);
+            removed += static_cast<int64_t>(mpz_remove(z, z, ten.get_mpz_t()));
+        }
         if (removed > maxStrip) {
             mpz_class scratch;
             mpz_mul(z, z, Pow10(static_cast<uint64_t>(removed - maxStrip), scratch));

@@ -3,8 +3,11 @@
 //   - the built-in player clears level 1 in the page (?autoplay=1&levels=1),
 //   - the picture shows the HUD and the street (not blank),
 //   - a reload keeps the level and the coins (the saves are in IndexedDB),
-//   - touches moving on the screen move the boss,
-//   - no console error appears.
+//   - the first touch of a load moves the boss,
+//   - no console error appears,
+//   - the game's HTTP client over the page's fetch, against a cross-origin loopback server:
+//     answers, a preflighted POST, the body and header caps, the time-outs, an abort and the
+//     per-server limit.
 // Prints the download size (gzip) and the first-frame time, writes screenshots and a summary
 // to build/web-test/, and ends with the line "N passed, N failed".
 //   node --experimental-websocket web/test/browser-test.mjs [build/web]
@@ -15,6 +18,7 @@ import path from 'node:path';
 import { inflateSync } from 'node:zlib';
 
 import { downloadSizes, servePage } from '../serve.mjs';
+import { startCorsServer } from './cors-server.mjs';
 
 const folder = process.argv[2] || 'build/web';
 const outDir = path.join(path.dirname(path.resolve(folder)), 'web-test');
@@ -195,6 +199,58 @@ function colourStats(img, fromRow, toRow) {
   return { colours: counts.size, commonest: top / total };
 }
 
+// --- the HTTP client in the page -------------------------------------------------------------
+
+const BODY_TOO_LARGE = 'The response body is larger than the client accepts (32 MiB)';
+
+async function request(page, c) {
+  const args = [c.method || 'GET', c.url, c.headers || {}, c.body || '', c.connectMs || 0, c.requestMs || 0, c.perServer || 0]
+    .map((a) => JSON.stringify(a)).join(', ');
+  const id = await page.eval(`window.streetcrew.http.start(${args})`);
+  if (c.abortAfterMs) {
+    await sleep(c.abortAfterMs);
+    await page.eval(`window.streetcrew.http.abort(${id})`);
+  }
+  return id;
+}
+const result = (page, id) =>
+  page.waitFor(`(function (r) { return r && r.done ? r : null; })(window.streetcrew.http.result(${id}))`, 60000, `HTTP request ${id}`);
+
+async function checkHttp(page) {
+  const api = await startCorsServer();
+  try {
+    const cases = [
+      { name: 'an answer with its status, headers and body', path: '/ok',
+        ok: (r) => r.state === 'Finished' && r.status === 200 && r.body === 'hello' && r.headers['x-crew'] === 'boss' },
+      { name: 'a POST with a header of its own (preflighted)', path: '/echo', method: 'POST', headers: { 'X-Crew': 'boss' },
+        body: 'crew', ok: (r) => r.state === 'Finished' && r.body === '{"crew":"boss","body":"crew"}' },
+      { name: 'an error answer with its body', path: '/missing',
+        ok: (r) => r.state === 'Finished' && r.status === 404 && r.body.includes('E404') },
+      { name: 'a body announced over the cap', path: '/big-announced', ok: (r) => r.state === 'Error' && r.exception === BODY_TOO_LARGE },
+      { name: 'a body streamed over the cap', path: '/big-chunked', ok: (r) => r.state === 'Error' && r.exception === BODY_TOO_LARGE },
+      { name: 'a compressed error body over the cap', path: '/gzip-bomb', ok: (r) => r.state === 'Error' && r.exception === BODY_TOO_LARGE },
+      { name: 'headers over the cap', path: '/header-flood', ok: (r) => r.state === 'Error' && r.exception !== '' },
+      { name: 'conflicting Content-Length headers', path: '/two-lengths', ok: (r) => r.state === 'Error' && r.exception !== '' },
+      { name: 'no answer within the connect time-out', path: '/never', connectMs: 300, ok: (r) => r.state === 'ConnectionTimedOut' },
+      { name: 'a stalled body past the request time-out', path: '/stalled-body', requestMs: 500, ok: (r) => r.state === 'TimedOut' },
+      { name: 'an abort', path: '/never', abortAfterMs: 300, ok: (r) => r.state === 'Aborted' },
+    ];
+    for (const c of cases) {
+      const r = await result(page, await request(page, { ...c, url: api.base + c.path }));
+      const body = r.body ? ` "${r.body.slice(0, 60)}"` : '';
+      check(`fetch: ${c.name}`, c.ok(r), `${r.state}${r.status ? ' ' + r.status : ''}${r.exception ? ': ' + r.exception : ''}${body}`);
+    }
+    // One connection per server: the second request waits for the first.
+    const ids = [];
+    for (let i = 0; i < 2; i++) ids.push(await request(page, { url: api.base + '/busy', perServer: 1 }));
+    const both = [await result(page, ids[0]), await result(page, ids[1])];
+    check('fetch: the per-server limit', both.every((r) => r.state === 'Finished' && r.body === 'done') && api.state.maxBusy === 1,
+      `${both.map((r) => r.state).join(', ')}; at most ${api.state.maxBusy} at once`);
+  } finally {
+    api.close();
+  }
+}
+
 // --- the run -----------------------------------------------------------------------------------
 
 async function main() {
@@ -267,37 +323,40 @@ async function main() {
     check('a reload keeps the level and the coins', levelAfter === cleared?.[1] && coinsAfter === coins,
       `before: level=${cleared?.[1]} coins=${coins}; after: level=${levelAfter} coins=${coinsAfter}`);
 
-    // 4. Touches move the boss: a finger down in the lower half drags upwards for a second.
+    // 4. Touches move the boss: the load's first touch comes down in the lower half, slides 80
+    // points up and holds. Software WebGL draws the phone's resolution at a few frames a
+    // second, so the walk is measured on the game's clock: at least half the boss's full speed.
     summary.phoneFirstFrameMs = Math.round(await page.open(base));
     console.log(`first frame on the phone's full resolution: ${summary.phoneFirstFrameMs} ms`);
-    const before = await page.waitFor('window.streetcrew.bossPosition()', 60000, 'the boss on the street');
+    await page.waitFor('window.streetcrew.bossPosition()', 60000, 'the boss on the street');
     await sleep(1000);
     const x = phone.width / 2, y = phone.height * 0.7;
-    // The first touch of a page load does not reach the game's joystick (seen in this test,
-    // cause not yet found): a tap first, then the drag.
+    const from = await page.eval('window.streetcrew.bossPosition()');
+    const clockFrom = await page.eval('window.streetcrew.clock()');
+    let clockTo = clockFrom;
     await page.touch('touchStart', x, y);
-    await sleep(200);
-    await page.touch('touchEnd', x, y);
-    await sleep(300);
-    await page.touch('touchStart', x, y);
-    // The finger slides up and stays there; software WebGL draws the phone's resolution at a few
-    // frames a second, so the boss is given up to 20 s of real time to walk a unit.
-    let moved = before;
-    const walkStart = Date.now();
-    for (let i = 1; Date.now() - walkStart < 20000; i++) {
+    // The thumb slides up 80 points over the first 0.8 s and holds there, trembling by a point.
+    for (let i = 1, heldSince = Date.now(); clockTo[1] - clockFrom[1] < 3 && Date.now() - heldSince < 120000; i++) {
       await page.touch('touchMove', x + (i % 2), y - Math.min(i, 8) * 10);
       await sleep(100);
-      moved = (await page.eval('window.streetcrew.bossPosition()')) || moved;
-      if (Math.hypot(moved[0] - before[0], moved[2] - before[2]) > 1) break;
+      clockTo = await page.eval('window.streetcrew.clock()');
     }
+    const to = await page.eval('window.streetcrew.bossPosition()');
     await page.touch('touchEnd', x, y - 80);
-    const distance = moved ? Math.hypot(moved[0] - before[0], moved[2] - before[2]) : 0;
-    check('touches on the screen move the boss', distance > 1,
-      `from (${before.map((v) => v.toFixed(1)).join(', ')}) to (${moved ? moved.map((v) => v.toFixed(1)).join(', ') : 'none'}), ${distance.toFixed(2)} units`);
+    const seconds = clockTo[1] - clockFrom[1];
+    const distance = from && to ? Math.hypot(to[0] - from[0], to[2] - from[2]) : 0;
+    const speed = seconds > 0 ? distance / seconds : 0, full = from ? from[3] : 0;
+    summary.dragSpeed = { unitsPerSecond: speed, fullSpeed: full };
+    check('the first touch of a load moves the boss (a held 80-point drag)', full > 0 && speed >= 0.5 * full,
+      `${distance.toFixed(2)} units in ${seconds.toFixed(1)} game s: ${speed.toFixed(3)} units/s of his full ${full.toFixed(3)}`);
     await page.screenshot('phone.png');
 
     // 5. Nothing went to the console as an error on the way.
     check('no console errors', page.errors.length === 0, page.errors.slice(0, 5).join(' | '));
+
+    // 6. The HTTP client through the page's fetch (the browser logs the failed ones as console
+    // errors, so this comes after the check above).
+    await checkHttp(page);
   } catch (e) {
     check('the browser test ran to its end', false, e.message);
     if (page && page.errors.length) console.log('console errors: ' + page.errors.slice(0, 10).join(' | '));

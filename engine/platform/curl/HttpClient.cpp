@@ -1,9 +1,12 @@
 // The HTTP client over libcurl's multi interface, polled from the frame loop. Sections, in order:
 //   limits and state  the caps on what a server may send, curl's shared state
 //   transfer          one request's easy handle, its buffers and callbacks
-//   requests          state names; creating, sending and aborting a request
+//   requests          a request's construction (the rest is engine/platform/HttpRequest.cpp)
 //   client            the connection cap, starting and stopping transfers
-//   polling           Poll delivers finished requests; Shutdown, Wait, deadlines
+//   polling           Poll delivers finished requests and decodes bodies; Shutdown, Wait, deadlines
+//
+// Compressed bodies are decoded here (ContentDecoder), not by curl, a budget per answer and
+// poll: a few kilobytes of gzip or brotli can expand to the whole body cap.
 #include "engine/platform/HttpClient.h"
 
 #include <curl/curl.h>
@@ -15,8 +18,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EngineContext.h"
-#include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/platform/curl/ContentDecoder.h"
 
 namespace engine {
 
@@ -29,8 +32,21 @@ constexpr std::size_t kMaxBodyBytes = 32u * 1024u * 1024u;
 // Status lines, headers and chunked trailers together; curl's own header limit is per line and
 // does not see trailers.
 constexpr std::size_t kMaxHeaderBytes = 256u * 1024u;
-// First body buffer when the length is unknown; doubling from it lands on kMaxBodyBytes exactly.
+// curl's own limit on one header or trailer line (CURL_MAX_HTTP_HEADER); it reports a longer
+// line as out of memory.
+constexpr std::size_t kMaxHeaderLineBytes = 100u * 1024u;
+// First body buffer when the length is unknown, and where doubling it gives way to the cap.
 constexpr std::size_t kFirstBodyBytes = 64u * 1024u;
+constexpr std::size_t kDoublingBytes = 1024u * 1024u;
+// Encoded bytes plus decoded bytes one answer may take per Poll: about a millisecond or two of
+// inflating, so no frame waits on a hostile body (bench/network measures it).
+constexpr std::size_t kDecodeBytesPerPoll = 512u * 1024u;
+
+const std::string kHeadersTooLarge = "The response headers and trailers are larger than the client accepts (" +
+                                     std::to_string(kMaxHeaderBytes / 1024) + " KiB in all, " +
+                                     std::to_string(kMaxHeaderLineBytes / 1024) + " KiB a line)";
+const std::string kBodyTooLarge = "The response body is larger than the client accepts (" +
+                                  std::to_string(kMaxBodyBytes / (1024 * 1024)) + " MiB)";
 
 using Clock = std::chrono::steady_clock;
 
@@ -81,7 +97,17 @@ struct HttpRequest::Transfer {
     Clock::time_point connectedAt{};  // the request time-out counts from here, not from the queue
     bool bodyTooLarge = false;
     bool headersTooLarge = false;
+    bool lengthsConflict = false;
+    bool unknownCoding = false;
     std::size_t headerBytes = 0;
+    // Of the current header block: the body's length as first stated, its content coding.
+    std::string contentLength;
+    std::string contentEncoding;
+    bool bodyStarted = false;
+    // Set for a compressed body with its first byte; decoded in Poll.
+    std::unique_ptr<ContentDecoder> decoder;
+    std::size_t encodedBytes = 0;
+    bool received = false;  // curl is done with it; only decoding is left
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -91,6 +117,25 @@ struct HttpRequest::Transfer {
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const size_t bytes = size * count;
+        if (!self->bodyStarted) {
+            self->bodyStarted = true;
+            const auto coding = ContentDecoder::Parse(self->contentEncoding);
+            if (coding == ContentDecoder::Coding::Unknown) {
+                self->unknownCoding = true;
+                return 0;
+            }
+            if (coding != ContentDecoder::Coding::Identity) self->decoder = std::make_unique<ContentDecoder>(coding);
+        }
+        if (self->decoder) {
+            // Held as it came; Poll decodes it a slice at a time.
+            self->encodedBytes += bytes;
+            if (self->encodedBytes > kMaxBodyBytes) {
+                self->bodyTooLarge = true;
+                return 0;
+            }
+            self->decoder->Feed(data, bytes);
+            return bytes;
+        }
         std::string& body = self->response->body;
         const size_t needed = body.size() + bytes;
         if (needed > kMaxBodyBytes) {
@@ -98,9 +143,10 @@ struct HttpRequest::Transfer {
             return 0;
         }
         if (needed > body.capacity()) {
-            // The announced length is taken once (it is the encoded length when compressed);
-            // after that the buffer doubles but never past the cap, so it holds at most the cap.
-            size_t next = std::max(body.capacity() * 2, kFirstBodyBytes);
+            // The announced length is taken once; after that the buffer doubles up to
+            // kDoublingBytes and then takes the cap at once (its pages are touched only as the
+            // body fills them, where a doubling copies the body so far within one poll).
+            size_t next = body.capacity() < kDoublingBytes ? std::max(body.capacity() * 2, kFirstBodyBytes) : kMaxBodyBytes;
             if (body.empty()) {
                 curl_off_t announced = -1;
                 curl_easy_getinfo(self->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
@@ -126,6 +172,8 @@ struct HttpRequest::Transfer {
             // A new status line (after 100 Continue or a redirect) starts a new header block.
             self->response->headers.clear();
             self->response->statusText.clear();
+            self->contentLength.clear();
+            self->contentEncoding.clear();
             const auto first = line.find(' ');
             const auto second = first == std::string::npos ? std::string::npos : line.find(' ', first + 1);
             if (second != std::string::npos) self->response->statusText = line.substr(second + 1);
@@ -133,9 +181,34 @@ struct HttpRequest::Transfer {
             std::string value = line.substr(colon + 1);
             const auto start = value.find_first_not_of(" \t");
             value = start == std::string::npos ? std::string() : value.substr(start);
-            self->response->headers.emplace_back(line.substr(0, colon), std::move(value));
+            const std::string name = line.substr(0, colon);
+            if (!self->bodyStarted && !self->NoteHeader(name, value)) return 0;
+            self->response->headers.emplace_back(name, std::move(value));
         }
         return bytes;
+    }
+
+    // Content-Length stated twice (or as a list) must say one length: a body whose end two
+    // parties read differently is refused. Chained codings are kept for the check at the body.
+    bool NoteHeader(const std::string& name, const std::string& value) {
+        if (curl_strequal(name.c_str(), "Content-Encoding")) {
+            contentEncoding += contentEncoding.empty() ? value : ", " + value;
+        } else if (curl_strequal(name.c_str(), "Content-Length")) {
+            std::size_t at = 0;
+            while (at <= value.size()) {
+                const std::size_t comma = std::min(value.find(',', at), value.size());
+                std::string one = value.substr(at, comma - at);
+                const auto first = one.find_first_not_of(" \t");
+                one = first == std::string::npos ? std::string() : one.substr(first, one.find_last_not_of(" \t") - first + 1);
+                if (contentLength.empty()) contentLength = one;
+                if (one != contentLength) {
+                    lengthsConflict = true;
+                    return false;
+                }
+                at = comma + 1;
+            }
+        }
+        return true;
     }
 
     static int OnConnected(void* user, char*, char*, int, int) {
@@ -158,64 +231,10 @@ ClientState::~ClientState() {
 
 // ---- requests -----------------------------------------------------------------------------------
 
-const char* ToString(HttpRequestState state) {
-    switch (state) {
-        case HttpRequestState::Initial:
-            return "Initial";
-        case HttpRequestState::Processing:
-            return "Processing";
-        case HttpRequestState::Finished:
-            return "Finished";
-        case HttpRequestState::Error:
-            return "Error";
-        case HttpRequestState::Aborted:
-            return "Aborted";
-        case HttpRequestState::ConnectionTimedOut:
-            return "ConnectionTimedOut";
-        case HttpRequestState::TimedOut:
-            return "TimedOut";
-    }
-    return "Unknown";
-}
-
 HttpRequest::HttpRequest(std::string url, HttpMethod method, FinishedCallback onFinished)
     : url_(std::move(url)), method_(method), onFinished_(std::move(onFinished)) {}
 
 HttpRequest::~HttpRequest() = default;
-
-std::shared_ptr<HttpRequest> HttpRequest::Create(std::string url, HttpMethod method, FinishedCallback onFinished) {
-    return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url), method, std::move(onFinished)));
-}
-
-void HttpRequest::AddHeader(std::string name, std::string value) {
-    headers_.emplace_back(std::move(name), std::move(value));
-}
-
-void HttpRequest::Send() {
-    if (state_ != HttpRequestState::Initial) throw InvalidOperationException("The request was already sent: " + url_);
-    HttpClient::Start(shared_from_this());
-}
-
-void HttpRequest::Abort() {
-    if (state_ == HttpRequestState::Initial) {
-        state_ = HttpRequestState::Aborted;  // never sent, so nothing to report
-        return;
-    }
-    if (state_ == HttpRequestState::Processing) {
-        HttpClient::Stop(*this);
-        return;
-    }
-    // Done but not yet reported: the caller gave up on it, so its result no longer stands.
-    if (!reported_ && state_ != HttpRequestState::Aborted) {
-        state_ = HttpRequestState::Aborted;
-        exception_.clear();
-        response_.reset();
-    }
-}
-
-bool HttpRequest::IsDone() const {
-    return state_ != HttpRequestState::Initial && state_ != HttpRequestState::Processing;
-}
 
 // ---- client -------------------------------------------------------------------------------------
 
@@ -243,7 +262,8 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, NoProxyList().c_str());
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // The client decodes bodies itself (see Poll); curl passes them on as they came.
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // The connect time-out runs from when the request leaves the per-server queue. The request
     // time-out is kept here, from when the request got its connection (see Poll): curl's own
     // counts the time spent queued behind other requests.
@@ -256,9 +276,14 @@ void HttpClient::Start(const std::shared_ptr<HttpRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HttpRequest::Transfer::OnConnected);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, transfer.get());
 
+    bool acceptsEncoding = false;
     for (const auto& [name, value] : r.headers_) {
         transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
+        acceptsEncoding = acceptsEncoding || curl_strequal(name.c_str(), "Accept-Encoding");
     }
+    if (!acceptsEncoding)
+        transfer->headerList = curl_slist_append(transfer->headerList,
+                                                 (std::string("Accept-Encoding: ") + ContentDecoder::ACCEPTED).c_str());
     if (r.method_ == HttpMethod::Post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.rawData_.size()));
@@ -325,6 +350,12 @@ void HttpClient::Poll() {
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             transfer.response->statusCode = static_cast<int>(status);
+            if (transfer.decoder) {
+                // Received; the decoding below finishes it over the next polls.
+                transfer.received = true;
+                curl_multi_remove_handle(s.multi, easy);
+                continue;
+            }
             request->response_ = std::move(transfer.response);
             request->state_ = HttpRequestState::Finished;
         } else if (result == CURLE_OPERATION_TIMEDOUT) {
@@ -332,13 +363,48 @@ void HttpClient::Poll() {
         } else {
             request->state_ = HttpRequestState::Error;
             if (transfer.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-                request->exception_ = "The response body is larger than the client accepts";
-            } else if (transfer.headersTooLarge) {
-                request->exception_ = "The response headers and trailers are larger than the client accepts";
+                request->exception_ = kBodyTooLarge;
+            } else if (transfer.headersTooLarge || result == CURLE_OUT_OF_MEMORY) {
+                // curl refuses a line over its own limit as "out of memory".
+                request->exception_ = kHeadersTooLarge;
+            } else if (transfer.lengthsConflict) {
+                request->exception_ = "The response states conflicting Content-Length values";
+            } else if (transfer.unknownCoding) {
+                request->exception_ = "The response body is in a content coding the client did not ask for";
             } else {
                 request->exception_ = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result);
             }
         }
+        curl_multi_remove_handle(s.multi, easy);
+        s.active.erase(it);
+        request->transfer_.reset();
+        s.done.push_back(std::move(request));
+    }
+
+    // Compressed bodies: a budget of decoding per answer and poll.
+    std::vector<CURL*> decoded;
+    for (const auto& [easy, request] : s.active) {
+        auto& transfer = *request->transfer_;
+        if (!transfer.decoder) continue;
+        if (!transfer.received && transfer.decoder->Pending() == 0) continue;
+        const auto status = transfer.decoder->Step(transfer.response->body, kDecodeBytesPerPoll, kMaxBodyBytes,
+                                                   transfer.received);
+        if (status == ContentDecoder::Status::More) continue;
+        if (status == ContentDecoder::Status::Done && !transfer.received) continue;  // the rest is ignored
+        if (status == ContentDecoder::Status::Done) {
+            request->response_ = std::move(transfer.response);
+            request->state_ = HttpRequestState::Finished;
+        } else {
+            request->state_ = HttpRequestState::Error;
+            request->exception_ = status == ContentDecoder::Status::TooLarge
+                                      ? kBodyTooLarge
+                                      : "The response body cannot be decoded: it is damaged or cut short";
+        }
+        decoded.push_back(easy);
+    }
+    for (CURL* easy : decoded) {
+        auto it = s.active.find(easy);
+        auto request = it->second;
         curl_multi_remove_handle(s.multi, easy);
         s.active.erase(it);
         request->transfer_.reset();
@@ -393,6 +459,8 @@ void HttpClient::Shutdown() {
 void HttpClient::Wait(std::chrono::milliseconds atMost) {
     auto& s = State();
     if (!s.done.empty()) return;
+    for (const auto& [easy, request] : s.active)
+        if (request->transfer_->received) return;  // decoding left: the next poll has work
     // Wake for the nearest request time-out too: curl does not know about it.
     const auto now = Clock::now();
     auto wait = atMost;

@@ -8,7 +8,7 @@
 // Sections, in order:
 //   the page  the fetch calls in JavaScript
 //   flights   origins, results, the queue per origin, dispatch and landing
-//   requests  state names; creating, sending and aborting a request
+//   requests  a request's construction (the rest is engine/platform/HttpRequest.cpp)
 //   client    the caps and time-outs, starting and stopping transfers
 //   polling   Poll delivers finished requests; Shutdown, deadlines, the page's answer
 #include "engine/platform/HttpClient.h"
@@ -20,7 +20,6 @@
 #include <deque>
 #include <unordered_map>
 
-#include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -78,9 +77,13 @@ EM_JS(void, StartFetch, (int id, const char* url, int post, const char* headersJ
             headerBytes += name.length + value.length + 4;
             headerText += name + ": " + value + "\n";
         });
-        if (headerBytes > maxHeaders) throw stop(1, "The response headers and trailers are larger than the client accepts");
-        const announced = Number(response.headers.get("content-length"));
-        if (announced > maxBody) throw stop(1, "The response body is larger than the client accepts");
+        if (headerBytes > maxHeaders) throw stop(1, "The response headers and trailers are larger than the client accepts (" + maxHeaders / 1024 + " KiB in all)");
+        const bodyTooLarge = "The response body is larger than the client accepts (" + maxBody / 1048576 + " MiB)";
+        // The browser refuses differing Content-Length headers itself; a list must agree too.
+        const lengths = (response.headers.get("content-length") || "").split(",").map(function(v) { return v.trim(); });
+        if (lengths.some(function(v) { return v !== lengths[0]; })) throw stop(1, "The response states conflicting Content-Length values");
+        const announced = Number(lengths[0]);
+        if (announced > maxBody) throw stop(1, bodyTooLarge);
         const chunks = [];
         let size = 0;
         if (response.body) {
@@ -89,7 +92,7 @@ EM_JS(void, StartFetch, (int id, const char* url, int post, const char* headersJ
                 const part = await reader.read();
                 if (part.done) break;
                 size += part.value.length;
-                if (size > maxBody) throw stop(1, "The response body is larger than the client accepts");
+                if (size > maxBody) throw stop(1, bodyTooLarge);
                 chunks.push(part.value);
             }
         }
@@ -223,63 +226,10 @@ struct HttpRequest::Transfer {
     int id = 0;
 };
 
-const char* ToString(HttpRequestState state) {
-    switch (state) {
-        case HttpRequestState::Initial:
-            return "Initial";
-        case HttpRequestState::Processing:
-            return "Processing";
-        case HttpRequestState::Finished:
-            return "Finished";
-        case HttpRequestState::Error:
-            return "Error";
-        case HttpRequestState::Aborted:
-            return "Aborted";
-        case HttpRequestState::ConnectionTimedOut:
-            return "ConnectionTimedOut";
-        case HttpRequestState::TimedOut:
-            return "TimedOut";
-    }
-    return "Unknown";
-}
-
 HttpRequest::HttpRequest(std::string url, HttpMethod method, FinishedCallback onFinished)
     : url_(std::move(url)), method_(method), onFinished_(std::move(onFinished)) {}
 
 HttpRequest::~HttpRequest() = default;
-
-std::shared_ptr<HttpRequest> HttpRequest::Create(std::string url, HttpMethod method, FinishedCallback onFinished) {
-    return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url), method, std::move(onFinished)));
-}
-
-void HttpRequest::AddHeader(std::string name, std::string value) {
-    headers_.emplace_back(std::move(name), std::move(value));
-}
-
-void HttpRequest::Send() {
-    if (state_ != HttpRequestState::Initial) throw InvalidOperationException("The request was already sent: " + url_);
-    HttpClient::Start(shared_from_this());
-}
-
-void HttpRequest::Abort() {
-    if (state_ == HttpRequestState::Initial) {
-        state_ = HttpRequestState::Aborted;
-        return;
-    }
-    if (state_ == HttpRequestState::Processing) {
-        HttpClient::Stop(*this);
-        return;
-    }
-    if (!reported_ && state_ != HttpRequestState::Aborted) {
-        state_ = HttpRequestState::Aborted;
-        exception_.clear();
-        response_.reset();
-    }
-}
-
-bool HttpRequest::IsDone() const {
-    return state_ != HttpRequestState::Initial && state_ != HttpRequestState::Processing;
-}
 
 // ---- client -------------------------------------------------------------------------------------
 

@@ -491,6 +491,15 @@ GLBackend::GpuMesh* GLBackend::Prepare(const DrawItem& item, bool instanced) {
     glColorMask(write, write, write, write);
     const Viewport& clip = item.scissor ? item.scissorRect : passViewport_;
     glScissor(clip.x, clip.y, std::max(0, clip.width), std::max(0, clip.height));
+#if !defined(__EMSCRIPTEN__)  // WebGL keeps multisampling as the canvas was made
+    if (item.multisample != multisampling_) {
+        multisampling_ = item.multisample;
+        if (multisampling_)
+            glEnable(GL_MULTISAMPLE);
+        else
+            glDisable(GL_MULTISAMPLE);
+    }
+#endif
     if (!it->second->hasColors) glVertexAttrib4f(3, 1, 1, 1, 1);
     return it->second.get();
 }
@@ -593,6 +602,12 @@ void GLBackend::EndPass() {
     glDisable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     glDepthMask(GL_TRUE);
+#if !defined(__EMSCRIPTEN__)
+    if (!multisampling_) {
+        glEnable(GL_MULTISAMPLE);
+        multisampling_ = true;
+    }
+#endif
     if (current_->msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, current_->msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, current_->fbo);

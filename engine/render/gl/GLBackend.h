@@ -73,6 +73,9 @@ private:
     // A software rasterizer bins the whole frame before its threads start on it: handing it
     // what is there every so many triangles lets them shade while the rest is binned.
     bool flushEarly_ = false;
+#if !defined(__EMSCRIPTEN__)
+    bool multisampling_ = true;  // GL_MULTISAMPLE, on by default
+#endif
     std::size_t unflushedTriangles_ = 0;
     void Submitted(std::size_t triangles);
     std::vector<float> interleaved_;  // scratch of UpdateMesh, kept between calls

@@ -91,6 +91,8 @@ const std::vector<PlatformHeader>& PlatformHeaders() {
         {std::regex(R"(^backends/imgui_impl_)"), "sdl"},
         {std::regex(R"(^(epoxy|GL|GLES[0-9]*|EGL)/)"), "gl"},
         {std::regex(R"(^curl/)"), "curl"},
+        // The HTTP client's own decoding of compressed bodies.
+        {std::regex(R"(^(zlib\.h$|brotli/))"), "curl"},
         {std::regex(R"(^openssl/)"), "openssl"},
         {std::regex(R"(^sqlite3\.h$)"), "sqlite"},
     };
@@ -103,6 +105,8 @@ const std::map<std::string, std::string> kTestExceptions = {
     {"tests/engine/platform/PrefsStoreTest.cpp", "sqlite"},
     // Feeds SDL's own keyboard and text events to the SDL input backend.
     {"tests/engine/input/SdlInputTest.cpp", "sdl"},
+    // Compresses answer bodies with the encoders of the codings the HTTP client decodes.
+    {"tests/support/Compressed.h", "curl"},
 };
 
 // --- the walk over the sources ---------------------------------------------------------------

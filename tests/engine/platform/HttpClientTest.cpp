@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/Exceptions.h"
+#include "tests/support/Compressed.h"
 #include "tests/support/HeapProbe.h"
 #include "tests/support/LoopbackListener.h"
 
@@ -22,6 +23,10 @@ using engine::HttpRequest;
 using engine::HttpRequestState;
 
 namespace {
+
+const std::string kHeadersTooLarge =
+    "The response headers and trailers are larger than the client accepts (256 KiB in all, 100 KiB a line)";
+const std::string kBodyTooLarge = "The response body is larger than the client accepts (32 MiB)";
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -247,7 +252,7 @@ TEST_F(HttpClientTest, HeaderAndTrailerFloodsStopAtTheLimit) {
             return outcome->done;
         })) << c.name;
         EXPECT_EQ(outcome->state, HttpRequestState::Error) << c.name;
-        EXPECT_EQ(outcome->exception, "The response headers and trailers are larger than the client accepts") << c.name;
+        EXPECT_EQ(outcome->exception, kHeadersTooLarge) << c.name;
         EXPECT_LT(watch.Growth(), 4 * heap::MiB) << c.name;
     }
 }
@@ -262,7 +267,7 @@ TEST_F(HttpClientTest, BodyBufferNeverOutgrowsTheCap) {
         std::size_t peakLimit;  // heap growth allowed while it arrives
     };
     const Case cases[] = {
-        // Doubling ends on the cap: 16 MiB held while the 32 MiB buffer fills.
+        // Doubling up to 1 MiB, then the cap at once: at most the cap and the last small buffer.
         {"chunked at the cap", true, 32, cap + cap / 2 + 2 * heap::MiB},
         // The announced length is reserved once.
         {"announced at the cap", false, 32, cap + 2 * heap::MiB},
@@ -309,7 +314,7 @@ TEST_F(HttpClientTest, BodyBufferNeverOutgrowsTheCap) {
             EXPECT_LE(capacity, cap) << c.name;
         } else {
             EXPECT_EQ(state, HttpRequestState::Error) << c.name;
-            EXPECT_EQ(exception, "The response body is larger than the client accepts") << c.name;
+            EXPECT_EQ(exception, kBodyTooLarge) << c.name;
         }
         EXPECT_LT(watch.Growth(), c.peakLimit) << c.name;
     }
@@ -383,4 +388,127 @@ TEST_F(HttpClientTest, AbortOfAnAnsweredRequestBeforeItsCallbackReportsAborted) 
     }
     EXPECT_GT(sameBatch, 0) << "the two answers never arrived in one poll";
     EXPECT_EQ(HttpClient::ActiveCount(), 0u);
+}
+
+// One length or none: a body whose end the client and a proxy would read differently is refused.
+TEST_F(HttpClientTest, ConflictingContentLengthsAreRefused) {
+    struct Case {
+        const char* name;
+        const char* lengths;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"two headers", "Content-Length: 2\r\nContent-Length: 5\r\n", true},
+        {"a list", "Content-Length: 2, 5\r\n", true},
+        {"the same twice", "Content-Length: 5\r\ncontent-length: 5\r\n", false},
+        {"a list of one length", "Content-Length: 5, 5\r\n", false},
+    };
+    for (const auto& c : cases) {
+        loopback::RawServer server([&](loopback::RawServer::Connection& connection) {
+            connection.Send(std::string("HTTP/1.1 200 OK\r\n") + c.lengths + "\r\nhello");
+        });
+        const Outcome outcome = Run(server.Url("/len"));
+        if (c.refused) {
+            EXPECT_EQ(outcome.state, HttpRequestState::Error) << c.name;
+            EXPECT_EQ(outcome.exception, "The response states conflicting Content-Length values") << c.name;
+            EXPECT_TRUE(outcome.body.empty()) << c.name;
+        } else {
+            EXPECT_EQ(outcome.state, HttpRequestState::Finished) << c.name;
+            EXPECT_EQ(outcome.body, "hello") << c.name;
+        }
+    }
+}
+
+// A single header line over the transport's line limit is named as the header limit, not as
+// the transport's "out of memory".
+TEST_F(HttpClientTest, AnOverlongHeaderLineNamesTheHeaderLimit) {
+    struct Case {
+        const char* name;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"1 MiB line", "HTTP/1.1 200 OK\r\nX-Crew: " + std::string(heap::MiB, 'a') + "\r\n"},
+        {"200 KiB Location", "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1/" + std::string(200 * 1024, 'b') + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        loopback::RawServer server([&](loopback::RawServer::Connection& connection) {
+            connection.Send(c.head + "Content-Length: 0\r\n\r\n");
+        });
+        const Outcome outcome = Run(server.Url("/long"));
+        EXPECT_EQ(outcome.state, HttpRequestState::Error) << c.name;
+        EXPECT_EQ(outcome.exception, kHeadersTooLarge) << c.name;
+    }
+}
+
+// Compressed bodies arrive decoded, whatever the status; damaged ones and bombs are errors, and
+// a bomb never grows the heap much past the body cap.
+TEST_F(HttpClientTest, CompressedBodiesAreDecodedWithinTheCap) {
+    std::string text;
+    for (int i = 0; text.size() < 300 * 1024; ++i) text += "crew member " + std::to_string(i) + " reporting\n";
+    const std::string gzipped = compressed::Gzip(text);
+    const std::string zeros(64 * heap::MiB, '\0');  // twice the cap
+    struct Case {
+        const char* name;
+        const char* status;
+        const char* coding;
+        std::string body;
+        HttpRequestState state;
+        std::string exception;
+    };
+    const Case cases[] = {
+        {"gzip", "200 OK", "gzip", gzipped, HttpRequestState::Finished, ""},
+        {"deflate", "200 OK", "deflate", compressed::Zlib(text), HttpRequestState::Finished, ""},
+        {"bare deflate", "200 OK", "Deflate", compressed::RawDeflate(text), HttpRequestState::Finished, ""},
+        {"brotli error body", "503 Service Unavailable", "br", compressed::Brotli(text), HttpRequestState::Finished, ""},
+        {"gzip cut short", "200 OK", "gzip", gzipped.substr(0, gzipped.size() / 2), HttpRequestState::Error,
+         "The response body cannot be decoded: it is damaged or cut short"},
+        {"not gzip at all", "200 OK", "gzip", "plain text, not gzip", HttpRequestState::Error,
+         "The response body cannot be decoded: it is damaged or cut short"},
+        {"a coding not asked for", "200 OK", "zstd", "\x28\xb5\x2f\xfd", HttpRequestState::Error,
+         "The response body is in a content coding the client did not ask for"},
+        {"chained codings", "200 OK", "gzip, br", gzipped, HttpRequestState::Error,
+         "The response body is in a content coding the client did not ask for"},
+        {"gzip bomb", "500 Internal Server Error", "gzip", compressed::Gzip(zeros), HttpRequestState::Error, kBodyTooLarge},
+        {"deflate bomb", "500 Internal Server Error", "deflate", compressed::Zlib(zeros), HttpRequestState::Error,
+         kBodyTooLarge},
+        {"brotli bomb", "500 Internal Server Error", "br", compressed::Brotli(zeros), HttpRequestState::Error,
+         kBodyTooLarge},
+    };
+    for (const auto& c : cases) {
+        std::string request;
+        loopback::RawServer server([&](loopback::RawServer::Connection& connection) {
+            request = connection.Request();
+            connection.Send(std::string("HTTP/1.1 ") + c.status + "\r\nContent-Encoding: " + c.coding +
+                            "\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n\r\n" + c.body);
+        });
+        heap::PeakWatch watch;
+        auto outcome = std::make_shared<Outcome>();
+        auto r = Make(server.Url("/packed"), HttpMethod::Get, outcome);
+        r->Send();
+        EXPECT_TRUE(loopback::PumpUntil([&] {
+            watch.Sample();
+            return outcome->done;
+        })) << c.name;
+        EXPECT_EQ(outcome->state, c.state) << c.name;
+        EXPECT_EQ(outcome->exception, c.exception) << c.name;
+        if (c.state == HttpRequestState::Finished) {
+            EXPECT_TRUE(outcome->body == text) << c.name;
+        }
+        // The decoded body at most, and brotli's window (as large as the stream states, 4 MiB
+        // from this encoder, at most 16 MiB).
+        const std::size_t window = std::string_view(c.coding) == "br" ? 4 * heap::MiB : 0;
+        EXPECT_LT(watch.Growth(), 32 * heap::MiB + window + 2 * heap::MiB) << c.name;
+        EXPECT_NE(request.find("Accept-Encoding: gzip, deflate, br\r\n"), std::string::npos) << request;
+    }
+    EXPECT_EQ(HttpClient::ActiveCount(), 0u);
+}
+
+// An answer whose body is empty needs no decoding, whatever its coding says.
+TEST_F(HttpClientTest, AnEmptyCompressedBodyIsEmpty) {
+    loopback::RawServer server([&](loopback::RawServer::Connection& connection) {
+        connection.Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 0\r\n\r\n");
+    });
+    const Outcome outcome = Run(server.Url("/empty"));
+    EXPECT_EQ(outcome.state, HttpRequestState::Finished);
+    EXPECT_EQ(outcome.body, "");
 }

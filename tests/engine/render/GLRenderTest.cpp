@@ -257,6 +257,49 @@ TEST_F(GLRender, InstancedDrawsMatchIndividualDraws) {
     EXPECT_EQ(differing, 0);
 }
 
+// Into a multisampled target a crowd's batch (64 copies and more) is drawn without
+// anti-aliasing: its edges are the body's colour or the background, never a blend; a body of
+// its own keeps smooth edges.
+TEST_F(GLRender, CrowdBatchesAreDrawnWithoutAntiAliasing) {
+    if (!NeedDisplay("GLRender.CrowdBatchesAreDrawnWithoutAntiAliasing")) {
+        if (!HaveXvfb()) GTEST_SKIP() << "no display and no xvfb-run: GL pixel checks skipped";
+        return;
+    }
+    ASSERT_TRUE(ok_) << "no GL window under a display";
+    auto rt = std::make_shared<RenderTexture>(128, 128, 24, 4);
+    MakeCamera(rt);
+    auto crowd = std::make_shared<Material>("Unlit");
+    crowd->SetColor("_AlbedoColor", Color(1, 0, 0, 1));
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 9; ++col)
+            Make("Sphere", "Unlit", Color::white(), Vector3(-1.6f + col * 0.2f, -1.5f + row * 0.2f, 0),
+                 Vector3(0.13f, 0.13f, 0.13f))
+                ->SetSharedMaterial(crowd);
+    Make("Sphere", "Unlit", Color(0, 1, 0, 1), Vector3(1.0f, 0.8f, 0), Vector3(0.8f, 0.8f, 0.8f));
+    {
+        IGNORE_SYSTEM_LEAKS;
+        app.Step();
+    }
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(rt->ReadPixels(px));
+    int crowdPixels = 0, crowdBlends = 0, soloPixels = 0, soloBlends = 0;
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        const int r = px[i], g = px[i + 1], b = px[i + 2];
+        if (r > 5) {
+            ++crowdPixels;
+            if (b > 5) ++crowdBlends;  // red over the blue background
+        }
+        if (g > 5) {
+            ++soloPixels;
+            if (b > 5) ++soloBlends;
+        }
+    }
+    EXPECT_GT(crowdPixels, 500) << "the crowd is not in view";
+    EXPECT_GT(soloPixels, 500) << "the lone body is not in view";
+    EXPECT_EQ(crowdBlends, 0);
+    EXPECT_GT(soloBlends, 10);
+}
+
 TEST_F(GLRender, AppWritesAScreenshotOfTheDemoScene) {
     if (std::getenv("STREETCREW_GL_CHILD")) GTEST_SKIP() << "run from the parent only";
     if (!HaveXvfb()) GTEST_SKIP() << "no xvfb-run: the windowed screenshot check is skipped";

@@ -203,6 +203,7 @@ TEST_F(UiFixture, DragStartsPastTheThreshold) {
 
 }  // namespace
 
+#include "engine/input/Input.h"
 #include "engine/ui/Joystick.h"
 
 namespace {
@@ -228,6 +229,33 @@ TEST_F(UiFixture, FloatingJoystickReadsTheThumbOffsetClampedToItsRim) {
     EventSystem::PointerUp(0, Vector2(100, 0));
     EXPECT_EQ(stick->Vertical(), 0);
     EXPECT_FALSE(bg->activeSelf());
+}
+
+// A frame slow enough that the thumb comes down and slides before it begins (a phone's browser
+// at a few frames a second): the stick centres where the thumb came down, not where it is now.
+TEST_F(UiFixture, ATouchThatSlidesWithinItsFirstFrameStillDragsTheJoystick) {
+    GameObject* area = UiObject("JoystickArea", canvasGo);
+    static_cast<RectTransform*>(area->transform())->StretchToParent();
+    area->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+    GameObject* bg = UiObject("Background", area);
+    static_cast<RectTransform*>(bg->transform())->sizeDelta = Vector2(200, 200);
+    auto* stick = area->AddComponent<Joystick>();
+    stick->background = static_cast<RectTransform*>(bg->transform());
+    app.Step();
+    Input::InjectTouch(0, TouchAction::Down, Vector2(100, 100));
+    Input::InjectTouch(0, TouchAction::Move, Vector2(100, 120));
+    Input::InjectTouch(0, TouchAction::Move, Vector2(100, 125));  // 25 px of a 50 px radius
+    app.Step();
+    EXPECT_TRUE(stick->held());
+    EXPECT_NEAR(stick->Vertical(), 0.5f, 1e-4);
+    EXPECT_NEAR(stick->Horizontal(), 0.0f, 1e-4);
+    // Held still: the stick keeps its reading.
+    app.Step();
+    EXPECT_NEAR(stick->Vertical(), 0.5f, 1e-4);
+    Input::InjectTouch(0, TouchAction::Up, Vector2(100, 125));
+    app.Step();
+    EXPECT_FALSE(stick->held());
+    EXPECT_EQ(stick->Vertical(), 0);
 }
 
 // A response curve gives full strength well before the rim; the dead zone still reads zero and

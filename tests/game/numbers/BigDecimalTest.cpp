@@ -62,6 +62,31 @@ TEST(BigDecimal, DivisionIsExactUpTo100DecimalsAndCutBeyond) {
     EXPECT_THROW(BigDecimal(1) % D("0", 3), engine::DivideByZeroException);
 }
 
+TEST(BigDecimal, ExactLongQuotientDropsEveryTrailingZeroItCan) {
+    // A long integer X * 10^zeros with `count` decimals over 1: the quotient is the value with
+    // the fewest decimals, whatever the number of zeros to drop (few, many, more than 100).
+    const mpz_class x = (mpz_class(1) << 200) + 1;  // ends in 7
+    for (const int sign : {1, -1}) {
+        for (const int zeros : {0, 1, 3, 4, 5, 6, 40, 130}) {
+            for (const int count : {0, 2, 5, 50}) {
+                mpz_class scale, integer;
+                mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(zeros));
+                integer = sign * x * scale;
+                const BigDecimal a(integer, count);
+                mpz_class expected = sign * x;
+                int decimals = count - zeros;
+                if (decimals < 0) {
+                    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(-decimals));
+                    expected *= scale;
+                    decimals = 0;
+                }
+                EXPECT_EQ(Rep(a / BigDecimal(1)), "(" + expected.get_str() + ", " + std::to_string(decimals) + ")")
+                    << sign << " " << zeros << " " << count;
+            }
+        }
+    }
+}
+
 TEST(BigDecimal, SumsAndProductsKeepTrailingZeros) {
     EXPECT_EQ(Rep(D("15", 1) + D("5", 1)), "(20, 1)");
     EXPECT_EQ((D("15", 1) + D("5", 1)).ToString(), "2.0");
