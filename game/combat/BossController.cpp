@@ -1,3 +1,8 @@
+// The gang leader; BossController.h states the contract. Sections, in order:
+//   state            set-up, the animation state
+//   after the frame  event areas, enemies in range, cash within reach, the crew lost
+//   guidance         the crew's odds and the advice, the arrow, the camera's lead
+//   members          ring slots round an engaged enemy, the arrow's level target, weapons
 #include "game/combat/BossController.h"
 
 #include <algorithm>
@@ -7,23 +12,32 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/EnterEventArea.h"
+#include "game/combat/FightOdds.h"
+#include "game/combat/HomeUIWindow.h"
 #include "game/combat/HomieController.h"
 #include "game/combat/LevelController.h"
 #include "game/core/SceneObjectManager.h"
 #include "game/crowd/BoidManager.h"
+#include "game/crowd/CameraFollow.h"
+#include "game/data/Currency.h"
+#include "game/data/CurrencyDataManager.h"
 #include "game/data/HomieArmsDataCollection.h"
+#include "game/data/PlayerDataManager.h"
+#include "game/data/UpgradeDataManager.h"
 #include "game/economy/CashBox.h"
 #include "game/economy/Collecting3DAnimation.h"
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/ui/UIManager.h"
 
 using engine::Vector3;
+using Modules::Patterns::BigNumber;
 
 namespace Runtime {
 
@@ -36,10 +50,30 @@ HomieController* AsStandingMember(const engine::Ref<Boid>& ref) {
     return homie != nullptr && !homie->IsDead() ? homie : nullptr;
 }
 
+// How a recruit can be had now: with the coins there are, with the case sold first, or not at
+// all (no room in the crew, or not enough even then).
+BossController::Advice RecruitMeans() {
+    using Data::Manager::UpgradeDataManager;
+    const UpgradeDataManager& upgrades = UpgradeDataManager::Instance();
+    const auto [members, price] = upgrades.GetHQMemberInfo();
+    const float capacity = upgrades.GetItemBonusValue(
+        UpgradeDataManager::MEMBER_CAPACITY_ID, upgrades.GetUpgradeData(UpgradeDataManager::MEMBER_CAPACITY_ID).Level);
+    if (!(capacity > static_cast<float>(members))) return BossController::Advice::None;
+    const auto& currency = Data::Manager::CurrencyDataManager::Instance();
+    if (currency.IsCurrencyEnough(Currency::Coins, price)) return BossController::Advice::Recruit;
+    const BigNumber toSell = Data::Manager::PlayerDataManager::Instance().Case().Sellable();
+    return toSell > BigNumber::Zero && currency.IsCurrencyEnough(Currency::Coins, price - toSell)
+               ? BossController::Advice::SellThenRecruit
+               : BossController::Advice::None;
+}
+
 }  // namespace
+
+// ---- state --------------------------------------------------------------------------------------
 
 void BossController::Awake() {
     SimpleCharacterController::Awake();
+    cameraFollow = GetComponent<CameraFollow>();
     curBossState = idleState = BossState::Idle;
     stateAnimParaDic[BossState::Idle] = "";
     stateAnimParaDic[BossState::Running] = "Running";
@@ -59,6 +93,8 @@ void BossController::ChangeState(BossState next) {
 }
 
 BoidManager* BossController::Flock() const { return GetComponent<BoidManager>(); }
+
+// ---- after the frame ----------------------------------------------------------------------------
 
 void BossController::LateUpdate() {
     CheckEventAreas();
@@ -141,18 +177,45 @@ bool BossController::CrewLost() const {
     return true;
 }
 
-void BossController::TurnArrow() {
-    engine::Transform* home = nullptr;
-    if (CrewLost()) {
-        LevelController* level = SceneObjectManager::Instance()->CurLevel();
-        // The bar is looked up once per level.
-        if (level != homeLevel.get()) {
-            homeLevel = level;
-            homeTarget = level != nullptr ? level->GetHomeGuidance() : nullptr;
-        }
-        home = homeTarget.get();
+// ---- guidance -----------------------------------------------------------------------------------
+
+void BossController::JudgeOdds() {
+    // Being in the bar counts at once; the odds themselves a few times a second.
+    if (EnterEventArea* area = homeArea.get(); isMenuOpened && area && area->_OpenWindow == HomeUIWindow::HIRE)
+        visitedBar = true;
+    const float now = engine::Time::time();
+    if (now < nextOdds) {
+        if (visitedBar) advice = Advice::None;
+        return;
     }
+    nextOdds = now + kOddsInterval;
+    AreaController* next = FightOdds::NextFight(SceneObjectManager::Instance()->CurLevel());
+    const bool was = outmatched;
+    outmatched = next != nullptr &&
+                 FightOdds::Outmatched(FightOdds::Crew(Flock(), FightOdds::RivalKind(next)), FightOdds::Rivals(next));
+    // Judged weak anew (or against another group): the bar is worth a visit again.
+    if (next != judgedFight.get() || (outmatched && !was)) visitedBar = false;
+    judgedFight = next;
+    advice = outmatched && !visitedBar ? RecruitMeans() : Advice::None;
+}
+
+void BossController::TurnArrow() {
+    JudgeOdds();
+    LevelController* level = SceneObjectManager::Instance()->CurLevel();
+    // The headquarters' areas are looked up once per level.
+    if (level != homeLevel.get()) {
+        homeLevel = level;
+        homeTarget = level != nullptr ? level->GetHomeGuidance() : nullptr;
+        saleTarget = level != nullptr ? level->GetAreaOf(HomeUIWindow::SALE) : nullptr;
+    }
+    engine::Transform* home = nullptr;
+    if (CrewLost() || advice == Advice::Recruit)
+        home = homeTarget.get();
+    else if (advice == Advice::SellThenRecruit)
+        home = saleTarget.get();
     arrowTarget = home != nullptr ? home : levelTarget.get();
+    // The camera leads towards where the arrow points.
+    if (CameraFollow* follow = cameraFollow.get()) follow->SetLeadTarget(arrowTarget.get());
     engine::Transform* arrow = _TransArrow.get();
     engine::Transform* target = arrowTarget.get();
     if (arrow == nullptr || target == nullptr) return;
@@ -162,6 +225,8 @@ void BossController::TurnArrow() {
     if ((at - arrow->position()).sqrMagnitude() < 1e-12f) return;
     arrow->LookAt(at, Vector3::up());
 }
+
+// ---- members ------------------------------------------------------------------------------------
 
 void BossController::CollectFreeMembers() {
     freeMembers.clear();

@@ -12,7 +12,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/combat/AreaController.h"
 #include "game/combat/BossState.h"
+#include "game/crowd/CameraFollow.h"
 #include "game/crowd/IHomieWeaponEquipper.h"
 #include "game/crowd/SimpleCharacterController.h"
 
@@ -70,11 +72,23 @@ public:
     CashBox* MyCashBox() const { return _CashBox.get(); }
 
     // Points the arrow at the level's next target (a live enemy, else the portal). While the
-    // crew is gone the arrow points home to the bar instead, where members are recruited.
+    // crew is gone the arrow points home to the bar instead, where members are recruited; so it
+    // does while the crew is too weak for its next fight and a recruit is within its means,
+    // until the leader has been in the bar.
     void SetArrowTarget();
     engine::Transform* ArrowTarget() const { return arrowTarget.get(); }
     // No member of the crew is standing: a fight cannot be won.
     bool CrewLost() const;
+    // The standing crew would lose to the next group of rivals (FightOdds), judged a few times
+    // a second.
+    bool Outmatched() const { return outmatched; }
+    // What an outmatched crew is told while there is room in it and the means for a recruit,
+    // until the leader has been in the bar: recruit there (the arrow points home), or, when the
+    // coins fall short and the case holds the rest, sell first (the arrow points to the sale).
+    enum class Advice { None, Recruit, SellThenRecruit };
+    Advice CrewAdvice() const { return advice; }
+    // Seconds between two judgements of the crew's odds.
+    static constexpr float kOddsInterval = 0.25f;
     // Hands the mounted weapons out to the members in flock order.
     void EquipHomieWeapons() override;
     // Active, standing members without a weapon.
@@ -99,6 +113,7 @@ protected:
     // The radius round the capsule's axis inside which cash is picked up.
     float PickUpRadius() const;
     void TurnArrow();
+    void JudgeOdds();
     BoidManager* Flock() const;
     // The standing members without a target, in flock order; SurroundFree hands them out from
     // the front, so one walk over the flock serves every enemy of a check.
@@ -117,6 +132,14 @@ protected:
     engine::Ref<engine::Transform> levelTarget;
     engine::Ref<LevelController> homeLevel;
     engine::Ref<engine::Transform> homeTarget;
+    engine::Ref<engine::Transform> saleTarget;
+    engine::Ref<CameraFollow> cameraFollow;
+    bool outmatched = false;
+    Advice advice = Advice::None;
+    // In the bar since the crew was last judged outmatched by the group it was judged against.
+    bool visitedBar = false;
+    engine::Ref<AreaController> judgedFight;
+    float nextOdds = 0;
     std::vector<HomieController*> freeMembers;
     size_t nextFree = 0;
     // Colliders already reported for lacking their component, so the log names each once.

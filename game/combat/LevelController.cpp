@@ -25,9 +25,11 @@ int LevelController::LiveEnemyCount() const {
     return n;
 }
 
-engine::Transform* LevelController::GetHomeGuidance() const {
+engine::Transform* LevelController::GetHomeGuidance() const { return GetAreaOf(HomeUIWindow::HIRE); }
+
+engine::Transform* LevelController::GetAreaOf(HomeUIWindow window) const {
     for (EnterEventArea* area : gameObject()->GetComponentsInChildren<EnterEventArea>())
-        if (area->_OpenWindow == HomeUIWindow::HIRE) return area->transform();
+        if (area->_OpenWindow == window) return area->transform();
     return nullptr;
 }
 

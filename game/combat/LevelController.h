@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/combat/HomeUIWindow.h"
 
 namespace Runtime {
 
@@ -33,6 +34,8 @@ public:
     // Where a leader without a crew goes: the headquarters bar, where members are recruited
     // (none when the level has no bar).
     engine::Transform* GetHomeGuidance() const;
+    // The event area that opens `window` in this level's headquarters, or none.
+    engine::Transform* GetAreaOf(HomeUIWindow window) const;
     ExtraMoneyPopper* HomeEMP() const { return _HomeEMP.get(); }
     bool IsClear() const { return isClear; }
     void SetIsClear(bool value) { isClear = value; }

@@ -1,6 +1,11 @@
 #include "game/economy/CashBox.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
 #include "game/data/PlayerDataManager.h"
@@ -16,6 +21,7 @@ using Modules::Patterns::BigNumber;
 using Modules::Patterns::MessageBus;
 
 void CashBox::Awake() {
+    restScale = transform()->localScale();
     auto& bus = MessageBus::Instance();
     bus.Subscribe<Messages::CashPickUp>(this,
                                         [this](const Messages::CashPickUp&, const std::string&) { JudgeState(); });
@@ -29,7 +35,26 @@ void CashBox::Awake() {
 // The home screen adds a pick-up to the case when it animates it, after the message has gone
 // by; the box follows the case itself so that it never shows the fill before the last pick-up.
 void CashBox::LateUpdate() {
-    if (!(PlayerDataManager::Instance().CashCaseAmount == judgedAmount)) JudgeState();
+    const BigNumber& amount = PlayerDataManager::Instance().CashCaseAmount;
+    if (!(amount == judgedAmount)) {
+        const bool landed = amount > judgedAmount;
+        JudgeState();
+        if (landed && _PopScale > 0 && _PopDuration > 0) {
+            // A landing while the case settles swells it again from the size it has (the same
+            // point on the way up), so a stream of landings keeps it full without a jerk.
+            popTime = popTime < 0 ? 0 : std::min(popTime, _PopDuration - popTime);
+        }
+    } else if (popTime >= 0) {
+        popTime += engine::Time::deltaTime();
+    }
+    if (popTime < 0) return;
+    const float k = std::min(popTime / _PopDuration, 1.0f);
+    if (k >= 1) {
+        popTime = -1;
+        transform()->SetLocalScale(restScale);
+        return;
+    }
+    transform()->SetLocalScale(restScale * (1 + _PopScale * std::sin(k * static_cast<float>(M_PI))));
 }
 
 void CashBox::OnDestroy() {

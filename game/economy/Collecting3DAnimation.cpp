@@ -179,6 +179,10 @@ engine::Routine Collecting3DAnimation::UpAndMoveTo(unsigned id) {
         t += engine::Time::deltaTime() * speedFactor;
         self->SetPosition(self->position() + direction * speed);
         speed = std::exp(-4 * t / _ExpansionDuration);
+        if (_PopScale > 0 && _ExpansionDuration > 0) {
+            const float k = std::clamp(t / _ExpansionDuration, 0.0f, 1.0f);
+            self->SetLocalScale(originScale * (1 + _PopScale * std::sin(k * static_cast<float>(M_PI))));
+        }
         co_await engine::NextFixedStep();
     }
 

@@ -44,6 +44,7 @@ public:
         v("_MoveHorizontalFactor", _MoveHorizontalFactor);
         v("_ScaleDiminutionFactor", _ScaleDiminutionFactor);
         v("_ExpansionDuration", _ExpansionDuration);
+        v("_PopScale", _PopScale);
         v("_AnimationSpeed", _AnimationSpeed);
         v("_Mesh", _Mesh);
         v("_IdleTween", _IdleTween);
@@ -64,6 +65,9 @@ public:
     float _MoveHorizontalFactor = 3;
     float _ScaleDiminutionFactor = 2;
     float _ExpansionDuration = 1;
+    // The burst swells the piece by this fraction of its size at the top of its rise and back
+    // (a pop as it leaves the ground); 0 keeps its size.
+    float _PopScale = 0;
     float _AnimationSpeed = 2;
     // Shown while the piece is visible, with every renderer below it (the parts of one model).
     engine::Ref<engine::MeshRenderer> _Mesh;

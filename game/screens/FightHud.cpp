@@ -70,6 +70,8 @@ engine::RectTransform* FightHud::Bar(size_t i) {
         engine::RectTransform* original = _BarTemplate.get();
         if (original == nullptr) return nullptr;
         engine::GameObject* copy = engine::Instantiate(original->gameObject(), original->parent(), false);
+        // Next to the template, among the world's marks: the HUD's panels and hints stay on top.
+        copy->transform()->SetSiblingIndex(original->GetSiblingIndex() + 1);
         bars.push_back(static_cast<engine::RectTransform*>(copy->transform()));
     }
     return bars[i].get();
@@ -88,8 +90,7 @@ void FightHud::LateUpdate() {
                 if (enemy == nullptr || enemy == boss || enemy->ResidualHp() <= 0 || enemy->Hp() <= 0 ||
                     enemy->ResidualHp() >= enemy->Hp())
                     continue;
-                const Vector3 at =
-                    camera->WorldToScreenPoint(enemy->transform()->position() + Vector3(0, _BarLift, 0));
+                const Vector3 at = camera->WorldToScreenPoint(enemy->transform()->position() + Vector3(0, _BarLift, 0));
                 if (at.z < 0) continue;
                 engine::RectTransform* bar = Bar(used);
                 if (bar == nullptr) break;
@@ -107,8 +108,8 @@ void FightHud::LateUpdate() {
             bar->gameObject()->SetActive(false);
     shownBars = static_cast<int>(used);
     if (engine::CanvasGroup* group = _BossBar.get()) {
-        const bool fighting = boss != nullptr && boss->ResidualHp() > 0 &&
-                              (boss->BeingAttack() || boss->ResidualHp() < boss->Hp());
+        const bool fighting =
+            boss != nullptr && boss->ResidualHp() > 0 && (boss->BeingAttack() || boss->ResidualHp() < boss->Hp());
         group->alpha = fighting ? 1.0f : 0.0f;
         if (engine::Image* fill = _BossFill.get(); fill && boss != nullptr && boss->Hp() > 0)
             fill->fillAmount = std::clamp(boss->ResidualHp() / boss->Hp(), 0.0f, 1.0f);

@@ -51,6 +51,8 @@ public:
     static EnemyController* LevelBoss(const LevelController* level);
     // The bars shown over rivals this frame.
     int ShownBars() const { return shownBars; }
+    // Every bar made so far, the shown ones first.
+    const std::vector<engine::Ref<engine::RectTransform>>& Bars() const { return bars; }
 
 private:
     void OnHit(const Messages::FighterHit& hit);

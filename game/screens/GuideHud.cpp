@@ -30,9 +30,17 @@ std::string GuideHud::ObjectiveText(const LevelController* level) {
     return left > 0 ? ViewUtils::Format(RIVALS_LEFT_FORMAT, std::to_string(left)) : GO_TO_EXIT;
 }
 
-std::string GuideHud::CrewHintText(bool crewLost, bool freeRecruit) {
-    if (!crewLost) return "";
-    return freeRecruit ? CREW_LOST_FREE_HINT : CREW_LOST_HINT;
+const char* GuideHud::CrewHintText(bool crewLost, bool freeRecruit, BossController::Advice advice) {
+    if (crewLost) return freeRecruit ? CREW_LOST_FREE_HINT : CREW_LOST_HINT;
+    switch (advice) {
+        case BossController::Advice::Recruit:
+            return CREW_WEAK_HINT;
+        case BossController::Advice::SellThenRecruit:
+            return CREW_WEAK_SELL_HINT;
+        case BossController::Advice::None:
+            break;
+    }
+    return "";
 }
 
 GuideHud::Placement GuideHud::Place(const Vector3& target, const Vector3& boss, const Vector2& size,
@@ -80,9 +88,9 @@ void GuideHud::UpdateMarker() {
     const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
     const Vector3 aim = camera->WorldToScreenPoint(target->position() + Vector3(0, _MarkerLift, 0));
     const Vector3 boss = camera->WorldToScreenPoint(leader->transform()->position() + Vector3(0, 0.06f, 0));
-    Placement place = Place(aim, boss, Vector2(static_cast<float>(engine::Screen::width()),
-                                               static_cast<float>(engine::Screen::height())),
-                            scale);
+    Placement place = Place(
+        aim, boss, Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())),
+        scale);
     // A gentle bob draws the eye.
     if (place.angle == 0) place.at.y += std::sin(engine::Time::unscaledTime() * 6.0f) * 5.0f * scale;
     marker->SetPosition(Vector3(place.at.x, place.at.y, marker->position().z));
@@ -103,10 +111,9 @@ void GuideHud::LateUpdate() {
     }
     BossController* leader = HomeView::Leader();
     const bool lost = leader != nullptr && leader->CrewLost();
-    const bool freeRecruit = lost && HQBarView::FreeRecruit();
-    // The hint is one of three fixed texts: compared in place, copied only when it changes.
-    const char* hint = !lost ? "" : freeRecruit ? CREW_LOST_FREE_HINT : CREW_LOST_HINT;
-    if (engine::Text* text = _CrewHintText.get(); text && text->text != hint) text->SetText(CrewHintText(lost, freeRecruit));
+    const char* hint = CrewHintText(lost, lost && HQBarView::FreeRecruit(),
+                                    leader != nullptr ? leader->CrewAdvice() : BossController::Advice::None);
+    if (engine::Text* text = _CrewHintText.get(); text && text->text != hint) text->SetText(hint);
     if (engine::CanvasGroup* group = _CrewHint.get()) group->alpha = *hint == '\0' ? 0.0f : 1.0f;
     UpdateMarker();
 }

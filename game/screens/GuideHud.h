@@ -2,7 +2,7 @@
 // What the HUD says about where to go: the objective line ("Rivals left: 3", then "Go to the
 // exit"), a marker over the leader's next target that reads at phone size (kept off the HUD's
 // top band and off the boss himself, at the screen's edge turned towards a target out of view),
-// and the hint that a crew that is gone is recruited at the bar.
+// and the hint that a crew that is gone, or too weak for its next fight, is recruited at the bar.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/combat/BossController.h"
 
 namespace Runtime {
 
@@ -22,6 +23,8 @@ public:
     static constexpr const char* GO_TO_EXIT = "Go to the exit";
     static constexpr const char* CREW_LOST_HINT = "Your crew is gone!\nRecruit at the bar";
     static constexpr const char* CREW_LOST_FREE_HINT = "Your crew is gone!\nA free recruit waits at the bar";
+    static constexpr const char* CREW_WEAK_HINT = "Too weak for the next fight!\nRecruit at the bar";
+    static constexpr const char* CREW_WEAK_SELL_HINT = "Too weak for the next fight!\nSell your cash, then recruit";
 
     template <class V>
     void Reflect(V& v) {
@@ -50,8 +53,8 @@ public:
     void LateUpdate() override;
 
     static std::string ObjectiveText(const LevelController* level);
-    // Empty while the crew stands.
-    static std::string CrewHintText(bool crewLost, bool freeRecruit);
+    // Empty while the crew stands and is given no advice.
+    static const char* CrewHintText(bool crewLost, bool freeRecruit, BossController::Advice advice);
     // Where the marker goes, in screen pixels, for a target at `target` (z < 0: behind the
     // camera) with the boss at `boss`, on a screen of `size` with the insets scaled by `scale`;
     // `angle` is its turn in degrees (0: pointing down at the target).

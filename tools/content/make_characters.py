@@ -228,7 +228,8 @@ def player():
                  for b in range(s)]
         stages.append({"name": "Stage%d" % s, "active": s == 0, "children": bills})
     case = {"name": "CashBox", "transform": {"position": [0, 0.032, -0.02]},
-            "components": [{"type": "CashBox", "_StateObjs": [{"ref": "Body/Rig/CashBox/Stage%d" % s} for s in range(5)]}],
+            "components": [{"type": "CashBox", "_StateObjs": [{"ref": "Body/Rig/CashBox/Stage%d" % s} for s in range(5)],
+                            "_PopScale": 0.35, "_PopDuration": 0.18}],
             "children": [part("Case", "Cube", [0, 0.006, 0], [0.026, 0.016, 0.012], [0.45, 0.28, 0.15, 1])] + stages}
     model, _ = body(suit, skin, [0.08, 0.08, 0.09, 1], gear, scale=1.25, extra=[chain, case], controller="Anim/Boss",
                     particles=False)
@@ -257,7 +258,10 @@ def player():
              "_BoidsNum": 0, "_BirthRadius": 1,
              "_BirthPoints": [{"ref": "BirthPoints/P%d" % i} for i in range(len(BIRTH_POINTS))], "_BirthEffect": {"ref": "BirthEffects", "component": "BirthEffectPool"},
              "_AIProperties": {"asset": "Config/AIProperties"}},
-            {"type": "CameraFollow", "_Damping": True, "_DampingTime": 0.3, "_FollowTolerance": 0},
+            # The camera leads a third of the way to the arrow's target, so the next rival or the
+            # exit comes into view; never back down the street, which would put him under the HUD.
+            {"type": "CameraFollow", "_Damping": True, "_DampingTime": 0.3, "_FollowTolerance": 0,
+             "_Lead": 0.35, "_LeadAhead": 0.3, "_LeadBehind": 0, "_LeadSide": 0.15},
             {"type": "DropMoneyReceiver"},
         ],
         "children": [

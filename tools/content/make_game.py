@@ -128,6 +128,7 @@ def house(name, position, size, wall, roof):
     w, h, d = size
     side = -1 if x < 0 else 1
     o = box(name, [x, h / 2, z], [w, h, d], wall, layer=OBSTACLE)
+    o.setdefault("components", []).append({"type": "SeeThrough"})  # never hides the leader
     o["children"] = [
         mesh("Roof", "Cube", [0, 0.5 + 0.03 / h, 0], [1.06, 0.06 / h, 1.06], roof),
         mesh("WindowA", "Cube", [-side * 0.502, 0.15, -0.22], [0.004, 0.25, 0.2], [0.16, 0.2, 0.26, 1]),
@@ -142,7 +143,9 @@ def side_houses(end, colours):
     i = 0
     while z < end - 0.9:
         side = -1 if i % 2 == 0 else 1
-        blocks.append(box("House%d" % i, [side * 0.8, 0.1, z + 0.3], [0.32, 0.2, 0.5], colours[i % 4], layer=OBSTACLE))
+        block = box("House%d" % i, [side * 0.8, 0.1, z + 0.3], [0.32, 0.2, 0.5], colours[i % 4], layer=OBSTACLE)
+        block["components"].append({"type": "SeeThrough"})  # never hides the leader
+        blocks.append(block)
         z += 0.85
         i += 1
     return blocks

@@ -56,8 +56,9 @@ def sign(name, position, scale=1.0, yaw=0):
         {"type": "MeshFilter", "primitive": "Quad"},
         {"type": "MeshRenderer", "materials": [{"asset": "Materials/Game/Signs/" + name}]}]}
     board = mesh("Board", "Cube", [0, 0, 0.002], [w + 0.008, h + 0.008, 0.004], [0.12, 0.11, 0.16, 1])
+    # It fades while it hangs between the camera and the leader.
     return {"name": "Sign", "transform": {"position": list(position), "rotation": [SIGN_TILT, yaw, 0]},
-            "children": [face, board]}
+            "components": [{"type": "SeeThrough"}], "children": [face, board]}
 
 
 def area(action, size=(0.16, 0.1, 0.16), extra=None):
@@ -73,7 +74,10 @@ def area(action, size=(0.16, 0.1, 0.16), extra=None):
 def building(name, action, awning, extra_children=(), area_extra=None):
     """A block of 0.3 x 0.14 x 0.24 facing +z, its area in front."""
     wall, roof = [0.62, 0.55, 0.48, 1], [0.3, 0.26, 0.24, 1]
-    return {"name": name, "children": [
+    # Its walls and roof fade while the leader walks behind it, so they never hide him.
+    fade = {"type": "SeeThrough", "_Parts": [{"ref": part, "component": "MeshRenderer"}
+                                             for part in ("Block", "Roof", "Awning", "Door")]}
+    return {"name": name, "components": [fade], "children": [
         box("Block", [0, 0.07, 0], [0.3, 0.14, 0.24], wall, layer=OBSTACLE),
         mesh("Roof", "Cube", [0, 0.145, 0], [0.32, 0.012, 0.26], roof),
         mesh("Awning", "Cube", [0, 0.1, 0.135], [0.28, 0.008, 0.04], awning, rotation=[15, 0, 0]),

@@ -222,7 +222,8 @@ def home_view():
         node("Icon", rt(size=(54, 54)), [{"type": "Image", "sprite": {"asset": "Atlas/UI/Gear"}, "raycastTarget": False}])],
         amin=(1, 1))
     gear["components"].append({"type": "SettingBtn"})
-    hint = node("HintPanel", rt(amin=(0.5, 0), size=(470, 150), pos=(0, 330)), [
+    # Low on the screen: the camera leads up the street, so the boss stands below the middle.
+    hint = node("HintPanel", rt(amin=(0.5, 0), size=(470, 150), pos=(0, 150)), [
         image("panel_frame", [1, 1, 1, 0.85], sliced=True), {"type": "CanvasGroup", "alpha": 0}], [
         label("Text", "Drag anywhere or use WASD to lead your crew.\nBeat the rivals and grab their cash,\n"
                       "then sell it at the green building.", 21, (0, 0), (450, 130), WHITE)])

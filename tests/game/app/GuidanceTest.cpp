@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "game/combat/AreaController.h"
-#include "game/combat/EnterEventArea.h"
 #include "game/combat/EnemyController.h"
+#include "game/combat/EnterEventArea.h"
+#include "game/combat/FightOdds.h"
 #include "game/combat/HomieController.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
+#include "game/data/PlayerDataManager.h"
 #include "game/data/UpgradeDataManager.h"
+#include "game/screens/FightHud.h"
 #include "game/screens/GuideHud.h"
 #include "game/screens/HQBarView.h"
 #include "game/screens/HomeView.h"
@@ -45,7 +48,8 @@ protected:
     static std::vector<Runtime::EnemyController*> Rivals() {
         std::vector<Runtime::EnemyController*> out;
         for (const auto& area : Level()->_AllArea)
-            for (const auto& t : area->_TransEnemys) out.push_back(t->gameObject()->GetComponent<Runtime::EnemyController>());
+            for (const auto& t : area->_TransEnemys)
+                out.push_back(t->gameObject()->GetComponent<Runtime::EnemyController>());
         return out;
     }
     static void SetCoins(double coins) {
@@ -97,8 +101,8 @@ TEST_F(GuidanceTest, TheMarkerKeepsOffTheHudAndTheBoss) {
         float x, y, angle;
     };
     const Case cases[] = {
-        {{300, 500, 1}, bossFar, 300, 500, 0},    // in view: over the target, pointing down
-        {{270, 2000, 1}, bossFar, 270, top, 180},  // up the street, above the HUD: at the band, pointing up
+        {{300, 500, 1}, bossFar, 300, 500, 0},            // in view: over the target, pointing down
+        {{270, 2000, 1}, bossFar, 270, top, 180},         // up the street, above the HUD: at the band, pointing up
         {{-400, middle, 1}, bossFar, edge, middle, 270},  // far left: at the left margin, pointing left
         {{270, 300, 1}, {270, 300, 1}, 270, 300 + g->_BossClearance, 0},  // on the boss: above him
     };
@@ -155,6 +159,115 @@ TEST_F(GuidanceTest, ALostCrewWithCoinsIsToldToRecruit) {
     EXPECT_EQ(TextOf(bar->Row(1)->_CostNum.get()), "5");
 }
 
+// The odds from the fight formula: each side's hit points times its damage per second (a blow
+// per loop of the attack clip: 0.5 s for fists).
+TEST_F(GuidanceTest, TheCrewsOddsComeFromTheFightFormula) {
+    RunPastLoading();
+    Runtime::AreaController* first = Runtime::FightOdds::NextFight(Level());
+    ASSERT_EQ(first, Level()->_AllArea[0].get());
+    auto* thug = Rivals()[0];
+    const auto& formula = Data::Manager::PlayerDataManager::Instance();
+    const Runtime::FightSide crew = Runtime::FightOdds::Crew(Flock(), thug->EnemyID());
+    const auto& upgrades = UpgradeDataManager::Instance();
+    const int members = ActiveMembers();
+    ASSERT_GT(members, 0);
+    EXPECT_DOUBLE_EQ(crew.hitPoints, members * upgrades.GetGangsterHP());
+    EXPECT_DOUBLE_EQ(crew.damagePerSecond, members * upgrades.GetGangsterAtk() / 0.5);
+    const Runtime::FightSide rivals = Runtime::FightOdds::Rivals(first);
+    double points = 0, perSecond = 0;  // the first area's rivals, all with fists (a blow per 0.5 s)
+    for (const auto& t : first->_TransEnemys) {
+        auto* rival = t->gameObject()->GetComponent<Runtime::EnemyController>();
+        points += static_cast<int>(rival->ResidualHp());
+        perSecond += -formula.GetFightResult(-1, rival->EnemyID(), 0, 0).first / 0.5;
+    }
+    EXPECT_DOUBLE_EQ(rivals.hitPoints, points);
+    EXPECT_DOUBLE_EQ(rivals.damagePerSecond, perSecond);
+    // The fresh crew beats the first rivals.
+    EXPECT_FALSE(Runtime::FightOdds::Outmatched(crew, rivals));
+
+    struct Case {
+        Runtime::FightSide crew, rivals;
+        bool outmatched;
+    };
+    const Case cases[] = {
+        {{100, 10}, {50, 10}, false},  // more points, the same blows
+        {{100, 10}, {100, 10}, true},  // an even fight is not one to walk into
+        {{40, 30}, {100, 10}, false},  // fewer points but hard blows
+        {{0, 0}, {10, 1}, true},       // no crew at all
+        {{10, 1}, {0, 0}, false},      // nobody left to fight
+        {{10, 1}, {500, 0}, false},    // rivals that never strike
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Runtime::FightOdds::Outmatched(c.crew, c.rivals), c.outmatched)
+            << c.crew.hitPoints << "x" << c.crew.damagePerSecond << " vs " << c.rivals.hitPoints << "x"
+            << c.rivals.damagePerSecond;
+}
+
+// A crew too weak for the next fight is told to recruit and sent to the bar (or to the sale
+// first when the case makes up the coins), only when it can (room in the crew and the means),
+// and only until the boss has been there.
+TEST_F(GuidanceTest, AWeakCrewIsSentToRecruitUntilItHasBeenToTheBar) {
+    RunPastLoading();
+    const auto rivals = Rivals();
+    engine::Transform* bar = InLevel("Headquarters/BarBuilding/Area");
+    EXPECT_FALSE(Leader()->Outmatched());
+    SetCoins(0);
+    rivals[0]->SetResidualHp(5000);
+    RunFor(0.5f);
+    // Too weak, but nothing to recruit with: the fight stays the way on.
+    EXPECT_TRUE(Leader()->Outmatched());
+    EXPECT_EQ(CrewHint(), "");
+    EXPECT_EQ(Leader()->ArrowTarget(), rivals[0]->transform());
+
+    // Short of coins, with the rest in the case: sell first, then recruit.
+    const BigNumber price = UpgradeDataManager::Instance().GetHQMemberInfo().second;
+    Data::Manager::PlayerDataManager::Instance().Case().SetAmount(price - BigNumber(1.0));
+    SetCoins(1);
+    RunFor(0.5f);
+    EXPECT_EQ(CrewHint(), GuideHud::CREW_WEAK_SELL_HINT);
+    EXPECT_EQ(Leader()->ArrowTarget(), InLevel("Headquarters/SaleBuilding/Area"));
+    Enter("SaleBuilding");
+    PlaceLeader({0, 0, 0.3f});
+    RunFor(3);  // the sale's pieces land
+    EXPECT_TRUE(CommonDataCollection::Coins() == price) << CommonDataCollection::Coins().ToString();
+    EXPECT_EQ(CrewHint(), GuideHud::CREW_WEAK_HINT);
+    EXPECT_EQ(Leader()->ArrowTarget(), bar);
+
+    // In the bar (and out again) the advice has been taken: the arrow leads on to the fight.
+    Enter("BarBuilding");
+    UI()->CloseWindow(WindowID::HQBarView);
+    PlaceLeader({0, 0, 0.3f});
+    RunFor(0.5f);
+    EXPECT_TRUE(Leader()->Outmatched());
+    EXPECT_EQ(CrewHint(), "");
+    EXPECT_EQ(Leader()->ArrowTarget(), rivals[0]->transform());
+
+    // Weak again after a turn for the better: sent again.
+    rivals[0]->SetResidualHp(1);
+    RunFor(0.5f);
+    EXPECT_FALSE(Leader()->Outmatched());
+    rivals[0]->SetResidualHp(5000);
+    RunFor(0.5f);
+    EXPECT_EQ(Leader()->ArrowTarget(), bar);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A hurt rival's bar is one of the world's marks: the HUD's panels and hints are drawn over it.
+TEST_F(GuidanceTest, RivalBarsStayUnderTheHudPanels) {
+    RunPastLoading();
+    auto* home = UI()->GetOpenedWindowComponent<Runtime::HomeView>(WindowID::HomeView);
+    auto* fight = home->GetComponent<Runtime::FightHud>();
+    auto* rival = Rivals()[0];
+    rival->SetResidualHp(rival->Hp() - 1);
+    PlaceLeader(rival->transform()->position() + engine::Vector3(0, 0, -0.6f));
+    Step(3);
+    ASSERT_GT(fight->ShownBars(), 0);
+    const int coins = home->transform()->Find("Coins")->GetSiblingIndex();
+    const int hint = Guide()->_CrewHint->transform()->GetSiblingIndex();
+    ASSERT_LT(coins, hint);
+    for (const auto& bar : fight->Bars()) EXPECT_LT(bar->GetSiblingIndex(), coins);
+}
+
 // A button that cannot be used says why: on its caption, and in a toast when pressed.
 TEST_F(GuidanceTest, DisabledButtonsSayWhy) {
     RunPastLoading();
@@ -191,7 +304,8 @@ namespace {
 // Every text of the shipped windows and items is at least 20 units high: at 540 px wide its
 // capitals stand 14 px or more, which reads on a phone.
 TEST(ShippedTexts, NoneIsTooSmallToRead) {
-    const std::filesystem::path root = std::filesystem::path(STREETCREW_SOURCE_DIR) / "assets" / "Resources" / "Prefabs";
+    const std::filesystem::path root =
+        std::filesystem::path(STREETCREW_SOURCE_DIR) / "assets" / "Resources" / "Prefabs";
     int checked = 0;
     std::function<void(const nlohmann::json&, const std::string&, const std::string&)> walk =
         [&](const nlohmann::json& j, const std::string& file, const std::string& at) {

@@ -10,10 +10,13 @@
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "game/combat/AreaController.h"
+#include "game/combat/EnemyController.h"
+#include "game/combat/HomieController.h"
 #include "game/core/MessageBus.h"
 #include "game/core/Messages.h"
-#include "game/combat/HomieController.h"
 #include "game/debug/DebugController.h"
+#include "game/economy/Collecting3DAnimation.h"
 #include "game/economy/Collecting3DEffectController.h"
 #include "game/platform/DeviceFacts.h"
 #include "game/platform/IphoneXScreenUtils.h"
@@ -92,8 +95,8 @@ TEST_F(ScreenshotTour, LoadingHudFightAndShops) {
     Shoot("8_level_complete");
 }
 
-// How play feels: cash flying to the boss, the fight's numbers and bars, the marker and the
-// objective, the hint for a crew that is gone, and a button saying why it cannot be used
+// How play feels: cash popping and flying to the boss, the fight's numbers and bars, the marker
+// and the objective, the hint for a crew that is gone, and a button saying why it cannot be used
 // (docs/screenshots/feel/ holds the ones in the README).
 TEST_F(ScreenshotTour, FeelOfPlay) {
     RunFor(3.3f);
@@ -103,7 +106,13 @@ TEST_F(ScreenshotTour, FeelOfPlay) {
     collector->CollectItemAtPositionAndSetParent(6, Runtime::SceneObjectManager::Instance()->DropMoneyParent(),
                                                  LeaderPosition() + engine::Vector3(0.02f, 0, 0.04f),
                                                  Modules::Patterns::BigNumber(3.0));
-    RunFor(0.5f);
+    // Shot as the pieces pop on their way up.
+    const auto popping = [&] {
+        for (const auto& piece : collector->_itemList)
+            if (piece && piece->transform()->localScale().x > piece->OriginScale().x * 1.4f) return true;
+        return false;
+    };
+    for (int i = 0; i < 45 * 3 && !popping(); ++i) Step();
     Shoot("feel_pick_up");
     RunFor(2);
     // A fight: shot as soon as numbers rise over the blows and a rival's bar shows.
@@ -130,6 +139,18 @@ TEST_F(ScreenshotTour, FeelOfPlay) {
     Press(bar->Row(1)->Button());
     RunFor(0.8f);
     Shoot("feel_disabled_reason");
+}
+
+// A crew too weak for the rival ahead (made far tougher here), with the coins for a recruit: the
+// hint says so and the arrow and the marker point home to the bar.
+TEST_F(ScreenshotTour, AWeakCrewIsSentToRecruit) {
+    RunFor(3.3f);
+    Data::DBCollection::CommonDataCollection::SetCoins(Modules::Patterns::BigNumber(100.0));
+    Modules::Patterns::MessageBus::Instance().Publish(Messages::CurrencyChange{});
+    Level()->_AllArea[0]->_TransEnemys[0]->gameObject()->GetComponent<Runtime::EnemyController>()->SetResidualHp(900);
+    ASSERT_TRUE(WalkTo({0, 0, 0.6f}, 0.05f));
+    RunFor(1);
+    Shoot("feel_weak_crew");
 }
 
 // The boss run into the bar's side that faces the camera and into the arsenal's front beside

@@ -1,5 +1,6 @@
 // The boss against the buildings and walls of the real first level: pushed into them with the
-// keys, no part of his drawn body (arms, fists, the cash case on his back) ever enters one.
+// keys, no part of his drawn body (arms, fists, the cash case on his back) ever enters one; and
+// wherever he stands, whatever comes between him and the camera is drawn see-through.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,8 +9,11 @@
 #include "engine/input/KeyCode.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/crowd/SeeThrough.h"
 #include "tests/support/GameWorld.h"
 
 namespace {
@@ -82,6 +86,51 @@ TEST_F(WallsTest, NoPartOfTheBossEntersABuildingOrAWall) {
         // He did reach it: his body came up to the wall, not stopped far short of it.
         EXPECT_GE(deepest, -0.02f) << push.what;
     }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Behind a name board, behind a building, on a pad and in the open street: every part of the
+// level that hides a point of the boss from the camera belongs to something faded, and the board
+// or building he stands behind is.
+TEST_F(WallsTest, NothingIsDrawnOverTheBoss) {
+    RunPastLoading();
+    struct Spot {
+        const char* what;
+        Vector3 at;
+        const char* fades;  // the object under the level that must be faded there, or none
+    };
+    const Spot spots[] = {
+        {"behind the arsenal's board", {0.2f, 0, 0.19f}, "Headquarters/Signs/ArsenalSign"},
+        {"behind the bar", {-0.47f, 0, 0.3f}, "Headquarters/BarBuilding"},
+        {"by the upgrade shop's side", {-0.3f, 0, -0.25f}, nullptr},
+        {"in the open street", {0, 0, 0.7f}, nullptr},
+    };
+    const auto renderers = Level()->gameObject()->GetComponentsInChildren<engine::MeshRenderer>();
+    for (const Spot& spot : spots) {
+        PlaceLeader(spot.at);
+        Step(2);
+        const Vector3 eye = engine::Camera::main()->transform()->position();
+        const Vector3 feet = LeaderPosition();
+        for (engine::MeshRenderer* r : renderers) {
+            if (!r->enabled() || !r->gameObject()->activeInHierarchy()) continue;
+            for (const float h : {0.01f, 0.06f, 0.115f}) {
+                if (!Runtime::SeeThrough::Hides(*r, eye, feet + Vector3(0, h, 0))) continue;
+                auto* fade = r->gameObject()->GetComponentInParent<Runtime::SeeThrough>();
+                EXPECT_TRUE(fade != nullptr && fade->Faded())
+                    << spot.what << ": " << r->gameObject()->GetName() << " hides him at height " << h;
+            }
+        }
+        if (spot.fades != nullptr) {
+            engine::Transform* t = InLevel(spot.fades);
+            ASSERT_NE(t, nullptr) << spot.fades;
+            auto* fade = t->gameObject()->GetComponent<Runtime::SeeThrough>();
+            ASSERT_NE(fade, nullptr) << spot.fades;
+            EXPECT_TRUE(fade->Faded()) << spot.what;
+        }
+    }
+    // Out in the open nothing stays faded.
+    for (auto* fade : Level()->gameObject()->GetComponentsInChildren<Runtime::SeeThrough>())
+        EXPECT_FALSE(fade->Faded()) << fade->gameObject()->GetName();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -261,6 +261,45 @@ TEST_F(ControllerTest, OverlappingGroundRaisesByHalfTheStepOffset) {
     EXPECT_NEAR(character->transform()->position().y, -0.001f + 0.00005f, 1e-7f);
 }
 
+// With a lead target the camera moves a share of the way towards it, within its limits ahead,
+// behind and to the sides; it goes back to the plain offset once the target is gone.
+TEST_F(ControllerTest, CameraFollowLeadsTowardsItsTargetWithinLimits) {
+    auto* cam = MakeCamera(0);
+    auto* player = engine::GameObject::Create("Player");
+    player->transform()->SetPosition({1, 0, 1});
+    auto* follow = player->AddComponent<CameraFollow>();
+    follow->SetCameraToFollow(cam);
+    follow->SetOriginPos({0, 1, -1});
+    follow->SetIsFollowing(true);
+    follow->_Lead = 0.35f;
+    follow->_LeadAhead = 0.3f;
+    follow->_LeadBehind = 0.15f;
+    follow->_LeadSide = 0.15f;
+    auto* target = engine::GameObject::Create("Target");
+    follow->SetLeadTarget(target->transform());
+    struct Case {
+        Vector3 offset, lead;  // the target from the player, and the camera's lead
+    };
+    const Case cases[] = {
+        {{0, 0, 0.5f}, {0, 0, 0.175f}},       // a share of the way
+        {{0, 0, 3}, {0, 0, 0.3f}},            // far ahead: as far as it goes ahead
+        {{0, 0, -3}, {0, 0, -0.15f}},         // behind: less far
+        {{-2, 0, 0.2f}, {-0.15f, 0, 0.07f}},  // to the side: each axis within its own limit
+        {{0.2f, 0.5f, 0}, {0.07f, 0, 0}},     // its height does not move the camera
+    };
+    for (const Case& c : cases) {
+        target->transform()->SetPosition(player->transform()->position() + c.offset);
+        app.RunFor(0.1f);
+        const Vector3 at = cam->transform()->position() - (player->transform()->position() + Vector3(0, 1, -1));
+        EXPECT_NEAR(at.x, c.lead.x, 1e-5f) << c.offset.x << "," << c.offset.z;
+        EXPECT_NEAR(at.y, c.lead.y, 1e-5f) << c.offset.x << "," << c.offset.z;
+        EXPECT_NEAR(at.z, c.lead.z, 1e-5f) << c.offset.x << "," << c.offset.z;
+    }
+    engine::Object::Destroy(target);
+    app.RunFor(0.1f);
+    EXPECT_EQ(cam->transform()->position(), Vector3(1, 1, 0));
+}
+
 TEST_F(ControllerTest, CameraFollowSnapsOrSmoothsWithinTolerance) {
     auto* cam = MakeCamera(0);
     auto* player = engine::GameObject::Create("Player");

@@ -77,6 +77,45 @@ TEST_F(CashBoxTest, ABiggerCaseAfterAnUpgradeLowersTheStage) {
     EXPECT_EQ(ShownStage(box), 2);
 }
 
+// Cash landing in the case pops it: it swells by the pop scale and settles back within the pop's
+// duration; a landing while it settles swells it again without a jerk back to its size; a sale,
+// which empties it, does not pop it.
+TEST_F(CashBoxTest, LandingCashPopsTheCase) {
+    CashBox* box = MakeBox();
+    box->_PopScale = 0.35f;
+    box->_PopDuration = 0.18f;
+    const auto size = [&] { return box->transform()->localScale().x; };
+    struct Run {
+        float largest = 0;
+    };
+    const auto watch = [&](float seconds) {
+        Run r;
+        for (float t = 0; t < seconds; t += kStep) {
+            Steps(1);
+            r.largest = std::max(r.largest, size());
+        }
+        return r;
+    };
+    SetCase("10");
+    const Run one = watch(0.3f);
+    EXPECT_NEAR(one.largest, 1.35f, 0.02f);
+    EXPECT_EQ(size(), 1.0f);  // settled
+
+    // Another piece lands as the case settles: it swells again from the size it has.
+    SetCase("11");
+    Steps(8);  // 0.16 s of 0.18: past the peak
+    const float settling = size();
+    ASSERT_LT(settling, 1.3f);
+    SetCase("12");
+    Steps(1);
+    EXPECT_GE(size(), settling);
+    EXPECT_NEAR(watch(0.3f).largest, 1.35f, 0.02f);
+    EXPECT_EQ(size(), 1.0f);
+
+    SetCase("0");  // sold
+    EXPECT_LE(watch(0.3f).largest, 1.0f);
+}
+
 TEST_F(CashBoxTest, ADestroyedBoxLeavesTheBus) {
     const std::size_t before = MessageBus::Instance().ReceiverCount<Messages::CashPickUp>();
     CashBox* box = MakeBox();

@@ -273,6 +273,40 @@ TEST_F(Collecting3DTest, DroppedPiecesLandOnTheCircleWaitAndEachDeliversItsAmoun
     EXPECT_TRUE(controller->JudgeIfAllStop());
 }
 
+// A piece picked up pops: it swells by its pop scale as it rises and is back to its size when
+// it flies off, shrinking into the receiver; without a pop scale it never grows.
+TEST_F(Collecting3DTest, APickedUpPiecePopsAsItLeavesTheGround) {
+    engine::GameObject* player = Make("Player", {0.5f, 0, 1.2f});
+    player->AddComponent<DropMoneyReceiver>();
+    receiverObject = player;
+    for (const float pop : {0.0f, 0.6f}) {
+        Collecting3DEffectController* controller =
+            MakeController("Prefabs/Game/CashBundle", CollectItemType::PICKUP, Mode::EXPLOSION_ONCE);
+        controller->DropAt(1, {0.5f, 0.003f, 1.0f}, N("5"));
+        Seconds(3);
+        ASSERT_EQ(controller->_itemList.size(), 1u);
+        Collecting3DAnimation* piece = controller->_itemList[0].get();
+        piece->_PopScale = pop;
+        const float size = piece->OriginScale().x;
+        ASSERT_EQ(piece->transform()->localScale().x, size);
+        controller->PickUp(piece);
+        // The burst takes _ExpansionDuration / _AnimationSpeed seconds.
+        const float burst = piece->_ExpansionDuration / piece->_AnimationSpeed;
+        float largest = 0, atFlight = 0;
+        for (float t = 0; piece->IsRunning() && t < 2; t += kStep) {
+            Steps(1);
+            const float now = piece->transform()->localScale().x;
+            largest = std::max(largest, now);
+            if (t < burst + kStep) atFlight = now;
+        }
+        EXPECT_FALSE(piece->IsRunning()) << pop;
+        EXPECT_NEAR(largest, size * (1 + pop), size * 0.05f) << pop;
+        EXPECT_NEAR(atFlight, size, size * 0.2f) << pop;
+        EXPECT_EQ(piece->transform()->localScale().x, size) << pop;  // at rest again
+    }
+    EXPECT_EQ(pickUps.size(), 2u);
+}
+
 TEST_F(Collecting3DTest, PoppedPiecesCannotBePickedUpInTheAir) {
     Collecting3DEffectController* controller =
         MakeController("Prefabs/Game/CashBundle", CollectItemType::IMMEDIATELY, Mode::EXPLOSION_ONCE);
