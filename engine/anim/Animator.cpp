@@ -220,7 +220,11 @@ void Animator::OnEnable() {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    bools_[name] = value;
+    // A parameter never set reads false: clearing it needs no entry.
+    if (auto it = bools_.find(name); it != bools_.end())
+        it->second = value;
+    else if (value)
+        bools_.emplace(name, true);
     Choose();
 }
 
@@ -231,12 +235,13 @@ bool Animator::GetBool(const std::string& name) const {
 
 void Animator::Choose() {
     if (!_Controller) return;
-    std::string next = _Controller->defaultClip();
+    const std::string* chosen = &_Controller->defaultClip();
     for (auto& [param, clip] : _Controller->parameters())
         if (GetBool(param)) {
-            next = clip;
+            chosen = &clip;
             break;
         }
+    const std::string& next = *chosen;
     if (next != current_) {
         // Blend from what the body shows now (a fade in progress included).
         if (bound_ == _Controller.get() && !bindings_.empty()) {
@@ -286,6 +291,9 @@ void Animator::Bind() {
     }
     shown_.assign(bindings_.size(), PoseOffset{});
     from_ = shown_;
+    posedClip_ = nullptr;
+    // Every parameter has its entry from now on, so that setting one allocates nothing.
+    for (const auto& parameter : bound_->parameters()) bools_.try_emplace(parameter.first, false);
 }
 
 void Animator::ApplyPose(float dt) {
@@ -295,19 +303,42 @@ void Animator::ApplyPose(float dt) {
     const AnimationClip* clip = _Controller->Clip(current_);
     fadeElapsed_ += dt * speed;
     const float w = blendWeight();
+    // Without a fade, the same clip as last frame gives the same pose where its time stands
+    // still or a part's track never moves (a part without a track rests).
+    const bool settled = w >= 1 && posedWeight_ >= 1 && clip == posedClip_;
+    const bool sameTime = settled && time_ == posedTime_;
+    posedClip_ = clip;
+    posedTime_ = time_;
+    posedWeight_ = w;
     for (size_t k = 0; k < bindings_.size(); ++k) {
-        Transform* t = bindings_[k].part.get();
+        Binding& b = bindings_[k];
+        Transform* t = b.part.get();
         if (!t) continue;
-        PoseOffset target;
         const int track = clip ? clip->trackOfPath[k] : -1;
+        if (settled && b.written && (sameTime || track < 0 || clip->tracks[static_cast<size_t>(track)].still) &&
+            Holds(*t, b))
+            continue;
+        PoseOffset target;
         if (track >= 0) target = clip->tracks[static_cast<size_t>(track)].Sample(time_);
         const PoseOffset o = w >= 1 ? target : PoseOffset::Lerp(from_[k], target, w);
         shown_[k] = o;
-        const Binding& b = bindings_[k];
         t->SetLocalPosition(b.restPosition + o.position);
-        t->SetLocalRotation(b.restRotation * Quaternion::Euler(o.euler));
+        t->SetLocalRotation(b.restRotation * o.rotation);
         t->SetLocalScale(Vector3(b.restScale.x * o.scale.x, b.restScale.y * o.scale.y, b.restScale.z * o.scale.z));
+        b.written = true;
+        b.writtenPosition = t->localPosition();
+        b.writtenRotation = t->localRotation();
+        b.writtenScale = t->localScale();
     }
+}
+
+bool Animator::Holds(const Transform& t, const Binding& b) {
+    // Exactly: a small move by someone else is put back as a large one would be.
+    auto same = [](const Vector3& a, const Vector3& c) { return a.x == c.x && a.y == c.y && a.z == c.z; };
+    const Quaternion& q = t.localRotation();
+    const Quaternion& w = b.writtenRotation;
+    return same(t.localPosition(), b.writtenPosition) && same(t.localScale(), b.writtenScale) && q.x == w.x &&
+           q.y == w.y && q.z == w.z && q.w == w.w;
 }
 
 void Animator::Advance(float dt) {

@@ -135,11 +135,19 @@ private:
         Vector3 restPosition;
         Quaternion restRotation;
         Vector3 restScale;
+        // What was last written to the part: a pose that has not changed is not written again
+        // while the part still holds it.
+        bool written = false;
+        Vector3 writtenPosition;
+        Quaternion writtenRotation;
+        Vector3 writtenScale;
     };
     void Choose();
     void AdvanceClip(float dt);
     void Bind();
     void ApplyPose(float dt);
+    // Whether the part still holds exactly what was last written to it.
+    static bool Holds(const Transform& t, const Binding& b);
     std::map<std::string, bool> bools_;
     std::string current_;
     float time_ = 0;
@@ -149,6 +157,9 @@ private:
     std::vector<Binding> bindings_;
     std::vector<PoseOffset> shown_, from_;
     float fadeElapsed_ = 0, fadeLength_ = 0;
+    // The clip, its time and the blend weight the pose was last made for.
+    const AnimationClip* posedClip_ = nullptr;
+    float posedTime_ = -1, posedWeight_ = 0;
 };
 
 }  // namespace engine

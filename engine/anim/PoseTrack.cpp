@@ -8,7 +8,7 @@ namespace engine {
 PoseOffset PoseOffset::Lerp(const PoseOffset& a, const PoseOffset& b, float t) {
     PoseOffset o;
     o.position = a.position + (b.position - a.position) * t;
-    o.euler = a.euler + (b.euler - a.euler) * t;
+    o.rotation = Quaternion::Slerp(a.rotation, b.rotation, t);
     o.scale = a.scale + (b.scale - a.scale) * t;
     return o;
 }
@@ -18,7 +18,7 @@ PoseOffset PoseTrack::Sample(float time) const {
     if (hasPosition)
         o.position = Vector3(position[0].Evaluate(time), position[1].Evaluate(time), position[2].Evaluate(time));
     if (hasRotation)
-        o.euler = Vector3(rotation[0].Evaluate(time), rotation[1].Evaluate(time), rotation[2].Evaluate(time));
+        o.rotation = Quaternion::Euler(rotation[0].Evaluate(time), rotation[1].Evaluate(time), rotation[2].Evaluate(time));
     if (hasScale) o.scale = Vector3(scale[0].Evaluate(time), scale[1].Evaluate(time), scale[2].Evaluate(time));
     return o;
 }
@@ -47,6 +47,7 @@ PoseTrack PoseTrack::FromJson(const Json& j, const std::string& file, const std:
         else
             fail(path + "/interpolation", "expected \"ease\", \"linear\" or \"smooth\"");
     }
+    bool moving = false;  // some channel's keys differ
     auto channel = [&](const char* name, AnimationCurve out[3]) {
         if (!j.contains(name)) return false;
         const std::string p = path + "/" + name;
@@ -54,6 +55,7 @@ PoseTrack PoseTrack::FromJson(const Json& j, const std::string& file, const std:
         if (!keys.is_array() || keys.empty()) fail(p, "expected an array of keys [time, x, y, z]");
         std::vector<Keyframe> k[3];
         float last = -1;
+        const Json* first = nullptr;
         for (size_t i = 0; i < keys.size(); ++i) {
             const std::string kp = p + "/" + std::to_string(i);
             const Json& key = keys[i];
@@ -61,6 +63,9 @@ PoseTrack PoseTrack::FromJson(const Json& j, const std::string& file, const std:
             for (size_t c = 0; c < 4; ++c)
                 if (!key[c].is_number() || !std::isfinite(key[c].get<double>()))
                     fail(kp + "/" + std::to_string(c), "expected a number");
+            if (!first) first = &key;
+            for (size_t c = 1; c < 4; ++c)
+                if (key[c].get<float>() != (*first)[c].get<float>()) moving = true;
             const float time = key[0].get<float>();
             if (time < 0 || time > clipLength + 1e-5f) fail(kp + "/0", "the key lies outside the clip's length");
             if (time <= last) fail(kp + "/0", "keys must rise in time");
@@ -91,6 +96,8 @@ PoseTrack PoseTrack::FromJson(const Json& j, const std::string& file, const std:
     t.hasScale = channel("scale", t.scale);
     if (!t.hasPosition && !t.hasRotation && !t.hasScale)
         fail(path, "a track moves a \"position\", \"rotation\" or \"scale\"");
+    // Equal keys give flat tangents in every interpolation, so the curves hold their value.
+    t.still = !moving;
     return t;
 }
 

@@ -12,13 +12,16 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 
+// An offset from the rest pose; the rotation is kept as a quaternion, turned after the rest
+// rotation.
 struct PoseOffset {
     Vector3 position{0, 0, 0};
-    Vector3 euler{0, 0, 0};
+    Quaternion rotation = Quaternion::identity();
     Vector3 scale{1, 1, 1};
     static PoseOffset Lerp(const PoseOffset& a, const PoseOffset& b, float t);
 };
@@ -26,6 +29,8 @@ struct PoseOffset {
 struct PoseTrack {
     std::string path;
     bool hasPosition = false, hasRotation = false, hasScale = false;
+    // Every key of every channel holds the same values: the offset is the same at any time.
+    bool still = false;
     AnimationCurve position[3], rotation[3], scale[3];
 
     // The offset at a time of the clip; channels the track lacks stay at rest.

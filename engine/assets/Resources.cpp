@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string_view>
 #include <sstream>
 #include <unordered_map>
 
@@ -14,9 +15,19 @@ namespace engine {
 namespace {
 
 // Loaded content outlives Reset: it is the same files until the content folder changes.
+// Entries are found by a key of the path's characters, so that a hit copies no path.
+struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        if (a.first != b.first) return a.first < b.first;
+        return std::string_view(a.second) < std::string_view(b.second);
+    }
+};
+
 struct Cache {
     static constexpr Lifetime lifetime = Lifetime::Process;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> entries;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>, KeyLess> entries;
     std::unordered_map<const void*, std::string> paths;
     uint64_t generation = 1;
 };
@@ -68,17 +79,17 @@ std::optional<std::string> Resources::FindFile(const std::string& path, const st
     return std::nullopt;
 }
 
-std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
     auto& c = C();
-    auto key = std::make_pair(type, path);
-    if (auto it = c.entries.find(key); it != c.entries.end()) return it->second;
+    if (auto it = c.entries.find(std::make_pair(type, path)); it != c.entries.end()) return it->second;
     auto loader = Loaders().find(type);
     if (loader == Loaders().end())
         throw InvalidOperationException(std::string("No resource loader for asset type ") + type.name());
-    std::shared_ptr<void> asset = loader->second(path);
+    const std::string owned(path);
+    std::shared_ptr<void> asset = loader->second(owned);
     if (!asset) return nullptr;
-    c.entries[key] = asset;
-    c.paths[asset.get()] = path;
+    c.entries[std::make_pair(type, owned)] = asset;
+    c.paths[asset.get()] = owned;
     return asset;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -36,8 +37,9 @@ public:
     // exists wins. The path must stay inside the Resources folder.
     static std::optional<std::string> FindFile(const std::string& path, const std::vector<std::string>& extensions);
 
+    // A path already loaded is found without a copy of it.
     template <class T>
-    static std::shared_ptr<T> Load(const std::string& path) {
+    static std::shared_ptr<T> Load(std::string_view path) {
         return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path));
     }
 
@@ -61,7 +63,7 @@ public:
 
 private:
     using Loader = std::function<std::shared_ptr<void>(const std::string&)>;
-    static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
+    static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
     static void RegisterErased(std::type_index type, Loader loader);
 };
 

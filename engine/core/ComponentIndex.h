@@ -24,6 +24,8 @@ namespace engine::detail {
 struct ComponentBucket {
     std::vector<Component*> items;  // in scene order as of the walk `sortedFor`
     std::uint64_t sortedFor = 0;
+    // By query number: the offset from a Component of this type to its T, once asked.
+    std::vector<std::ptrdiff_t> casts;
 };
 
 class ComponentIndex {
@@ -37,6 +39,11 @@ public:
     // The first live component that is a T in scene order, or null.
     template <class T>
     static T* First(bool includeInactive);
+
+    // dynamic_cast<T*>(c), answered from the component's type: the cast runs once per type and
+    // T, after that it is two loads. A component not listed (while it is built or freed) is cast.
+    template <class T>
+    static T* Cast(Component* c);
 
 private:
     // The listed types that are a T, each with the offset from its Component to its T.
@@ -65,9 +72,13 @@ private:
     // Each type a query asks for gets a number, the same in every context, on its first use.
     static std::size_t NextQueryNumber();
     template <class T>
-    struct QueryNumber {
-        static inline std::size_t value = ~std::size_t{0};
-    };
+    static std::size_t QueryNumber() {
+        static const std::size_t number = NextQueryNumber();
+        return number;
+    }
+    static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MAX, kNotA = PTRDIFF_MIN;
+    template <class T>
+    static T* CastFirstTime(Component* c, ComponentBucket& b, std::size_t number);
     template <class T>
     static Match& MatchOf(State& s);
     static void Classify(State& s, Match& m, IsA isA);
@@ -86,9 +97,30 @@ private:
 };
 
 template <class T>
+T* ComponentIndex::Cast(Component* c) {
+    ComponentBucket* b = c->indexBucket_;
+    if (!b) [[unlikely]]
+        return dynamic_cast<T*>(c);
+    const std::size_t number = QueryNumber<T>();
+    if (number < b->casts.size()) [[likely]] {
+        const std::ptrdiff_t offset = b->casts[number];
+        if (offset == kNotA) return nullptr;
+        if (offset != kUnknown) return As<T>(c, offset);
+    }
+    return CastFirstTime<T>(c, *b, number);
+}
+
+template <class T>
+T* ComponentIndex::CastFirstTime(Component* c, ComponentBucket& b, std::size_t number) {
+    if (b.casts.size() <= number) b.casts.resize(number + 1, kUnknown);
+    T* t = dynamic_cast<T*>(c);
+    b.casts[number] = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+    return t;
+}
+
+template <class T>
 ComponentIndex::Match& ComponentIndex::MatchOf(State& s) {
-    std::size_t& number = QueryNumber<T>::value;
-    if (number == ~std::size_t{0}) number = NextQueryNumber();
+    const std::size_t number = QueryNumber<T>();
     if (s.matches.size() <= number) s.matches.resize(number + 1);
     Match& m = s.matches[number];
     if (!m.pending.empty() || m.typesSeen < s.byAge.size())

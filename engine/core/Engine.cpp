@@ -63,6 +63,7 @@ struct FrameLists {
     std::vector<Behaviour*> live;
     size_t holes = 0;
     std::vector<Tracked> pendingStart;
+    std::vector<Tracked> startBatch;  // the starts being run; kept for its capacity
     std::vector<TrackedMono> scheduled;
     std::vector<Doomed> doomed;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -219,11 +220,13 @@ struct EngineAccess {
     }
 
     static void RunPendingStarts() {
-        auto& pending = L().pendingStart;
-        // Starts queued by a Start run in the same pass.
-        while (!pending.empty()) {
-            std::vector<Tracked> batch;
-            batch.swap(pending);
+        FrameLists& lists = L();
+        // Starts queued by a Start run in the same pass. The two lists trade places and keep
+        // their capacity, so a warm frame that queues starts allocates nothing.
+        while (!lists.pendingStart.empty()) {
+            std::vector<Tracked> batch = std::move(lists.startBatch);
+            batch.clear();
+            batch.swap(lists.pendingStart);
             for (auto& t : batch) {
                 if (!t.alive()) continue;
                 Behaviour* b = t.b;
@@ -232,6 +235,8 @@ struct EngineAccess {
                 b->started_ = true;
                 Guarded(b, [&] { b->Start(); });
             }
+            batch.clear();
+            lists.startBatch = std::move(batch);
         }
     }
 
@@ -316,10 +321,10 @@ struct EngineAccess {
             for (GameObject* g : subtree) g->activeInHierarchy_ = false;
             for (GameObject* g : subtree)
                 for (size_t i = 0; i < g->components_.size(); ++i)
-                    if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) Dead(b);
+                    if (auto* b = detail::ComponentIndex::Cast<Behaviour>(g->components_[i].get())) Dead(b);
             for (GameObject* g : subtree)
                 for (size_t i = 0; i < g->components_.size(); ++i)
-                    if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_) {
+                    if (auto* b = detail::ComponentIndex::Cast<Behaviour>(g->components_[i].get()); b && b->awoken_) {
                         b->awoken_ = false;
                         Guarded(b, [&] { b->OnDestroy(); });
                     }

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -97,7 +98,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     detail::ComponentIndex::Add(c);
     Transform::NoteHierarchyChange();  // caches of an object's components refresh too
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = detail::ComponentIndex::Cast<Behaviour>(c);
     if (b && activeInHierarchy_) Engine::OnBehaviourLive(b);  // Awake, OnEnable, queued Start
 }
 
@@ -111,22 +112,53 @@ void GameObject::UpdateHierarchyFlags(bool parentActive, std::vector<GameObject*
     for (auto& child : children_) child->UpdateHierarchyFlags(now, activated, deactivated);
 }
 
+namespace {
+// The lists of a refresh, one pair per nesting level (a callback may switch other objects), kept
+// for their capacity so that switching objects on and off allocates nothing once warm.
+struct ActivationLists {
+    std::vector<GameObject*> activated, deactivated;
+};
+class ActivationScratch {
+public:
+    ActivationScratch() {
+        if (Levels().size() <= depth_) Levels().push_back(std::make_unique<ActivationLists>());
+        lists_ = Levels()[depth_++].get();
+        lists_->activated.clear();
+        lists_->deactivated.clear();
+    }
+    ~ActivationScratch() { --depth_; }
+    ActivationScratch(const ActivationScratch&) = delete;
+    ActivationScratch& operator=(const ActivationScratch&) = delete;
+    ActivationLists& lists() { return *lists_; }
+
+private:
+    static std::vector<std::unique_ptr<ActivationLists>>& Levels() {
+        static std::vector<std::unique_ptr<ActivationLists>> levels;
+        return levels;
+    }
+    static inline std::size_t depth_ = 0;
+    ActivationLists* lists_;
+};
+}  // namespace
+
 void GameObject::RefreshActivation() {
     // A root counts as placed only once it belongs to a scene (prefab builds are not yet).
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
 
-    std::vector<GameObject*> activated, deactivated;
+    ActivationScratch scratch;
+    std::vector<GameObject*>& activated = scratch.lists().activated;
+    std::vector<GameObject*>& deactivated = scratch.lists().deactivated;
     UpdateHierarchyFlags(parentActive, activated, deactivated);
 
     for (GameObject* go : deactivated) {
         for (size_t i = 0; i < go->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) Engine::OnBehaviourDead(b);
+            if (auto* b = detail::ComponentIndex::Cast<Behaviour>(go->components_[i].get())) Engine::OnBehaviourDead(b);
     }
     for (GameObject* go : activated) {
         if (!go->activeInHierarchy_) continue;  // a callback turned it off again
         for (size_t i = 0; i < go->components_.size(); ++i) {
             if (!go->activeInHierarchy_) break;
-            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) Engine::OnBehaviourLive(b);
+            if (auto* b = detail::ComponentIndex::Cast<Behaviour>(go->components_[i].get())) Engine::OnBehaviourLive(b);
         }
     }
 }

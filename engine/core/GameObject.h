@@ -55,17 +55,18 @@ public:
         return raw;
     }
 
+    // Component types are matched from the index of live components, without a cast per call.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+            if (auto* t = detail::ComponentIndex::Cast<T>(c.get()); t && !c->IsDestroyed()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (auto* t = detail::ComponentIndex::Cast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         return out;
     }
     template <class T>
@@ -93,7 +94,7 @@ public:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+            if (auto* t = detail::ComponentIndex::Cast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
 

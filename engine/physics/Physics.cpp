@@ -95,12 +95,16 @@ std::uint32_t Mask(int layerMask) { return static_cast<std::uint32_t>(layerMask)
 
 Collider* ColliderOf(int proxy) { return static_cast<Collider*>(S().world.user(proxy)); }
 
-std::vector<Collider*> Collect(const Shape& q, int layerMask, bool triggers) {
+void Collect(const Shape& q, int layerMask, bool triggers, std::vector<Collider*>& out) {
     Physics::SyncTransforms();
     S().world.Overlap(q, Mask(layerMask), triggers, S().scratch);
-    std::vector<Collider*> out;
-    out.reserve(S().scratch.size());
+    out.clear();
     for (int id : S().scratch) out.push_back(ColliderOf(id));
+}
+
+std::vector<Collider*> Collect(const Shape& q, int layerMask, bool triggers) {
+    std::vector<Collider*> out;
+    Collect(q, layerMask, triggers, out);
     return out;
 }
 
@@ -255,10 +259,28 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
     return Collect(Shape::Sphere(ToVec3d(position), std::abs(radius)), layerMask, queryTriggers);
 }
 
+void Physics::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, int layerMask,
+                            bool queryTriggers) {
+    if (!FiniteQuery({position}, {radius})) {
+        out.clear();
+        return;
+    }
+    Collect(Shape::Sphere(ToVec3d(position), std::abs(radius)), layerMask, queryTriggers, out);
+}
+
 std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                int layerMask, bool queryTriggers) {
     if (!FiniteQuery({point0, point1}, {radius})) return {};
     return Collect(Shape::Capsule(ToVec3d(point0), ToVec3d(point1), std::abs(radius)), layerMask, queryTriggers);
+}
+
+void Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius, std::vector<Collider*>& out,
+                             int layerMask, bool queryTriggers) {
+    if (!FiniteQuery({point0, point1}, {radius})) {
+        out.clear();
+        return;
+    }
+    Collect(Shape::Capsule(ToVec3d(point0), ToVec3d(point1), std::abs(radius)), layerMask, queryTriggers, out);
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, bool queryTriggers) {

@@ -30,8 +30,13 @@ public:
 
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
                                                 bool queryTriggers = true);
+    // The same into the caller's buffer (cleared first), which a per-frame caller keeps.
+    static void OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out,
+                              int layerMask = AllLayers, bool queryTriggers = true);
     static std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
                                                  int layerMask = AllLayers, bool queryTriggers = true);
+    static void OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                               std::vector<Collider*>& out, int layerMask = AllLayers, bool queryTriggers = true);
     static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultRaycastLayers,
                             bool queryTriggers = true);
     // CheckSphere for many spheres of one mask at once, hits[i] for (centres[i], radii[i]): one

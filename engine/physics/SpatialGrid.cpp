@@ -65,7 +65,7 @@ void SpatialGrid::Unlink(int id) {
             const auto pos = std::find(v.begin(), v.end(), id);
             *pos = v.back();
             v.pop_back();
-            if (v.empty()) cells_.erase(it);
+            // An emptied cell stays, with its capacity, for the next body that walks in.
         }
 }
 

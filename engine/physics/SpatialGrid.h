@@ -31,7 +31,7 @@ public:
         const Range r = RangeOf(box);
         const std::int64_t cells = (std::int64_t{r.x1} - r.x0 + 1) * (std::int64_t{r.z1} - r.z0 + 1);
         if (cells > static_cast<std::int64_t>(cells_.size())) {
-            // A query wider than the occupied cells walks those instead.
+            // A query wider than the cells ever used walks those instead.
             for (const auto& [key, ids] : cells_) {
                 const int x = static_cast<int>(static_cast<std::uint32_t>(key >> 32));
                 const int z = static_cast<int>(static_cast<std::uint32_t>(key));
@@ -81,7 +81,7 @@ public:
         if (t0 > t1) return;
         const double walk = (std::abs(d.x) + std::abs(d.z)) * (t1 - t0) * inv_ + 2;
         if (walk > static_cast<double>(cells_.size())) {
-            // A walk longer than the occupied cells visits those instead, nearest first.
+            // A walk longer than the cells ever used visits those instead, nearest first.
             RayQuerySparse(o, d, t0, t1, maxT, stamp, fn);
             return;
         }
@@ -148,6 +148,7 @@ private:
         order.clear();
         const double oc[2] = {o.x, o.z}, dc[2] = {d.x, d.z};
         for (const auto& entry : cells_) {
+            if (entry.second.empty()) continue;
             const int cell[2] = {static_cast<int>(static_cast<std::uint32_t>(entry.first >> 32)),
                                  static_cast<int>(static_cast<std::uint32_t>(entry.first))};
             double enter = t0, exit = t1;

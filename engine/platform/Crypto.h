@@ -10,6 +10,11 @@
 
 namespace engine::crypto {
 
+// Sets the library up ahead of the first digest or cipher, which would pay for it otherwise
+// (thousands of allocations and most of a millisecond): the game calls it as it starts, so
+// that the first save does not. Any later call is free.
+void Prepare();
+
 // False only when the library cannot run the digest.
 bool Md5(const void* data, std::size_t size, std::array<std::uint8_t, 16>& digest);
 

@@ -115,7 +115,7 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
     SetSharedMaterial(std::move(m));
 }
 
-std::vector<std::shared_ptr<Material>> MeshRenderer::materials() {
+const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
     for (std::size_t i = 0; i < sharedMaterials_.size(); ++i) Instance(i);
     return sharedMaterials_;
 }

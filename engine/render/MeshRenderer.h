@@ -46,7 +46,7 @@ public:
     std::shared_ptr<Material> material();
     void SetMaterial(std::shared_ptr<Material> m);
     // This renderer's own copies of all materials.
-    std::vector<std::shared_ptr<Material>> materials();
+    const std::vector<std::shared_ptr<Material>>& materials();
     void SetMaterials(std::vector<std::shared_ptr<Material>> m);
 
     MeshFilter* meshFilter() const;

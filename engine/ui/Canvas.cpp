@@ -50,7 +50,7 @@ CanvasWalker& HitWalker() {
 template <class T>
 T* Find(GameObject* go) {
     for (auto& c : go->components())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::ComponentIndex::Cast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -60,7 +60,7 @@ void AddNodes(GameObject* go, int parent, bool root, std::vector<UINode>& out) {
     {
         UINode& n = out.back();
         n.go = go;
-        n.rect = dynamic_cast<RectTransform*>(go->transform());
+        n.rect = detail::ComponentIndex::Cast<RectTransform>(go->transform());
         n.parent = parent;
         n.graphic = Find<Graphic>(go);
         n.mask = Find<Mask>(go);
@@ -72,10 +72,10 @@ void AddNodes(GameObject* go, int parent, bool root, std::vector<UINode>& out) {
         n.fill = Find<ScreenFill>(go);
         n.nestedCanvas = !root && Find<Canvas>(go) != nullptr;
         if (n.graphic)
-            n.kind = dynamic_cast<Image*>(n.graphic)      ? UINode::Kind::Image
-                     : dynamic_cast<RawImage*>(n.graphic) ? UINode::Kind::RawImage
-                     : dynamic_cast<Text*>(n.graphic)     ? UINode::Kind::Text
-                                                          : UINode::Kind::Other;
+            n.kind = detail::ComponentIndex::Cast<Image>(n.graphic)      ? UINode::Kind::Image
+                     : detail::ComponentIndex::Cast<RawImage>(n.graphic) ? UINode::Kind::RawImage
+                     : detail::ComponentIndex::Cast<Text>(n.graphic)     ? UINode::Kind::Text
+                                                                         : UINode::Kind::Other;
     }
     if (!out[static_cast<size_t>(index)].nestedCanvas)
         for (auto& child : go->children()) AddNodes(child.get(), index, false, out);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Crypto.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tween.h"
 #include "game/combat/LevelController.h"
@@ -31,6 +32,8 @@ void GameManager::Awake() {
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     Modules::Utilities::IphoneXScreenUtils::InstallSafeArea();
     engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE);
+    // The saves' cipher is ready before the first save needs it.
+    engine::crypto::Prepare();
 }
 
 void GameManager::Start() {

@@ -131,7 +131,8 @@ void BossController::CheckEventAreas() {
 
 void BossController::CheckEnemies() {
     bool collected = false;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), _AttackRange, _EnemyLayer)) {
+    engine::Physics::OverlapSphere(transform()->position(), _AttackRange, nearby, _EnemyLayer);
+    for (engine::Collider* c : nearby) {
         auto* enemy = c->gameObject()->GetComponent<EnemyController>();
         if (enemy == nullptr) {
             if (reported.insert(c->GetInstanceID()).second)
@@ -155,7 +156,8 @@ float BossController::PickUpRadius() const { return std::max(GetCapsuleGeometry(
 void BossController::CheckCash() {
     Collecting3DEffectController* collector = _CollectingEffectController.get();
     const CapsuleGeometry g = GetCapsuleGeometry();
-    for (engine::Collider* c : engine::Physics::OverlapCapsule(g.p0, g.p1, PickUpRadius(), _DropMoneyLayer)) {
+    engine::Physics::OverlapCapsule(g.p0, g.p1, PickUpRadius(), nearby, _DropMoneyLayer);
+    for (engine::Collider* c : nearby) {
         auto* piece = c->gameObject()->GetComponent<Collecting3DAnimation>();
         if (piece == nullptr) {
             if (reported.insert(c->GetInstanceID()).second)

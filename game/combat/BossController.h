@@ -18,6 +18,10 @@
 #include "game/crowd/IHomieWeaponEquipper.h"
 #include "game/crowd/SimpleCharacterController.h"
 
+namespace engine {
+class Collider;
+}  // namespace engine
+
 namespace Runtime {
 
 class BoidManager;
@@ -140,6 +144,7 @@ protected:
     size_t nextFree = 0;
     // Colliders already reported for lacking their component, so the log names each once.
     std::set<int> reported;
+    std::vector<engine::Collider*> nearby;  // kept between frames: looking allocates nothing
 };
 
 }  // namespace Runtime

@@ -119,7 +119,8 @@ void EnemyController::Step(float dt) {
 }
 
 HomieController* EnemyController::FindMemberInRange() const {
-    for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), _AttackRange, _HomieLayer)) {
+    engine::Physics::OverlapSphere(transform()->position(), _AttackRange, nearby, _HomieLayer);
+    for (engine::Collider* c : nearby) {
         auto* member = c->gameObject()->GetComponent<HomieController>();
         // A fallen member lies there for a while; it takes no more blows.
         if (member != nullptr && member->ResidualHp() > 0) return member;

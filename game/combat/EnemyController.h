@@ -19,6 +19,10 @@
 #include "game/combat/EnemyState.h"
 #include "game/combat/PatrolDir.h"
 
+namespace engine {
+class Collider;
+}  // namespace engine
+
 namespace Runtime {
 
 class HomieController;
@@ -116,6 +120,7 @@ protected:
     engine::TweenPtr knock;
     engine::Vector3 modelOrigin;
     bool modelOriginKnown = false;
+    mutable std::vector<engine::Collider*> nearby;  // kept between frames: looking allocates nothing
 };
 
 }  // namespace Runtime

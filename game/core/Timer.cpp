@@ -1,6 +1,7 @@
 #include "game/core/Timer.h"
 
 #include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "engine/assets/Reflection.h"
@@ -33,6 +34,7 @@ void Timer::SwitchOn(float interval, int repeatCount, TimerCallback onInterval, 
     _RepeatCount = repeatCount;
     onIntervalCall = std::move(onInterval);
     onCompleteCall = std::move(onComplete);
+    ++callbacksSet;
     Reset();
     Run();
 }
@@ -40,6 +42,7 @@ void Timer::SwitchOn(float interval, int repeatCount, TimerCallback onInterval, 
 void Timer::SwitchOn(TimerCallback onInterval, TimerCallback onComplete) {
     onIntervalCall = std::move(onInterval);
     onCompleteCall = std::move(onComplete);
+    ++callbacksSet;
     Reset();
     Run();
 }
@@ -79,17 +82,34 @@ void Timer::AddInterval(float dt) {
     } else if (currentCount >= _RepeatCount) {
         _AutoStart = false;
         SetEnabled(false);
-        // Copied: the callback may switch the timer on again with a new one.
-        if (TimerCallback onComplete = onCompleteCall) onComplete(this);
+        Call(onCompleteCall);
         if (IsDestroyed()) return;
         OnCompleteEvent.Invoke();
         if (_AutoDestory && !enabled() && !IsDestroyed()) engine::Object::Destroy(this);
         return;
     }
 
-    if (TimerCallback onInterval = onIntervalCall) onInterval(this);
+    Call(onIntervalCall);
     if (IsDestroyed()) return;
     OnIntervalEvent.Invoke();
+}
+
+void Timer::Call(TimerCallback& slot) {
+    if (!slot) return;
+    // The callback runs from a local of its own, moved out (no copy, no allocation): it may
+    // switch the timer on with new callbacks, which then stay.
+    struct Running {
+        Timer* timer;
+        TimerCallback& slot;
+        TimerCallback callback;
+        std::uint64_t set;
+        // Put back unless replaced, also when the callback throws.
+        ~Running() {
+            if (timer->callbacksSet == set) slot = std::move(callback);
+        }
+    } running{this, slot, std::move(slot), callbacksSet};
+    slot = nullptr;
+    running.callback(this);
 }
 
 }  // namespace Runtime

@@ -2,6 +2,8 @@
 // A physics-step interval timer: after _Delay it ticks every _Interval seconds, forever
 // (_RepeatCount <= 0) or until _RepeatCount ticks, and can destroy itself when done. Ticks are
 // measured from the previous tick, so DeltaTime reports the real spacing.
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/EventList.h"
 #include "game/core/TimerCallback.h"
@@ -59,6 +61,9 @@ protected:
 
 private:
     void Run();
+    // Calls a callback in place; one that sets new callbacks keeps them.
+    void Call(TimerCallback& slot);
+    std::uint64_t callbacksSet = 0;  // rises whenever SwitchOn sets the callbacks
 };
 
 }  // namespace Runtime

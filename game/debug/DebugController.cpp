@@ -134,6 +134,7 @@ void DebugController::Start() {
     camera->SetEnabled(_isShowDebugCamera);
     _debugCamera = camera;
     if (_localization && isActiveAndEnabled()) ClaimKeys(true);
+    SyncOverlay();
 }
 
 void DebugController::LoadCaptions() {
@@ -201,7 +202,7 @@ void DebugController::ChooseFont() {
 }
 
 void DebugController::OnEnable() {
-    if (!_overlayToken) _overlayToken = engine::Gui::AddOverlay("Debug console", [this] { OnGUI(); });
+    SyncOverlay();
     if (_started && _localization) ClaimKeys(true);
 }
 
@@ -241,10 +242,24 @@ void DebugController::ClaimKeys(bool claim) {
 
 void DebugController::Update() {
     DrainPendingLogs();
-    if (!AllowDebugging) return;
-    if (engine::Input::GetKeyDown(TOGGLE_KEY) || ThreeFingerTap()) _shown = !_shown;
-    FPSUpdate();
-    DebugCameraUpdate();
+    if (AllowDebugging) {
+        if (engine::Input::GetKeyDown(TOGGLE_KEY) || ThreeFingerTap()) _shown = !_shown;
+        FPSUpdate();
+        DebugCameraUpdate();
+    }
+    SyncOverlay();
+}
+
+// The console's overlay is there only while the console shows: with nothing of it on screen
+// the developer GUI does no work at all.
+void DebugController::SyncOverlay() {
+    const bool wanted = isActiveAndEnabled() && AllowDebugging && _shown && _localization;
+    if (wanted && !_overlayToken) {
+        _overlayToken = engine::Gui::AddOverlay("Debug console", [this] { OnGUI(); });
+    } else if (!wanted && _overlayToken) {
+        engine::Gui::RemovePanel(_overlayToken);
+        _overlayToken = 0;
+    }
 }
 
 bool DebugController::ThreeFingerTap() const {

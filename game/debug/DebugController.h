@@ -117,7 +117,10 @@ public:
 
     // State, as the tabs show it.
     bool shown() const { return _shown; }
-    void SetShown(bool shown) { _shown = shown; }
+    void SetShown(bool shown) {
+        _shown = shown;
+        SyncOverlay();
+    }
     bool expansion() const { return _expansion; }
     void SetExpansion(bool expanded);
     DebugType debugType() const { return _debugType; }
@@ -177,6 +180,8 @@ private:
     void ChooseFont();
     static std::optional<std::string> FindChineseFont();
     void ClaimKeys(bool claim);
+    // Registers the console's overlay while it shows, removes it while it does not.
+    void SyncOverlay();
     void FPSUpdate();
     void DebugCameraUpdate();
     bool ThreeFingerTap() const;

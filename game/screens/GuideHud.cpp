@@ -100,8 +100,14 @@ void GuideHud::UpdateMarker() {
 void GuideHud::LateUpdate() {
     LevelController* level = SceneObjectManager::Instance()->CurLevel();
     if (engine::Text* objective = _Objective.get()) {
-        const std::string text = ObjectiveText(level);
-        if (objective->text != text) objective->SetText(text);
+        const int left = level != nullptr ? level->LiveEnemyCount() : -1;
+        if (!objectiveMade || objectiveLevel.get() != level || objectiveLeft != left) {
+            objectiveText = ObjectiveText(level);
+            objectiveLevel = level;
+            objectiveLeft = left;
+            objectiveMade = true;
+        }
+        if (objective->text != objectiveText) objective->SetText(objectiveText);
     }
     BossController* leader = HomeView::Leader();
     const bool lost = leader != nullptr && leader->CrewLost();

@@ -67,6 +67,13 @@ public:
 
 private:
     void UpdateMarker();
+
+    // What the objective says, made again only when the level or its rivals left change, so a
+    // frame in which nothing changes builds no text.
+    engine::Ref<LevelController> objectiveLevel;
+    int objectiveLeft = -1;
+    bool objectiveMade = false;
+    std::string objectiveText;
 };
 
 }  // namespace Runtime

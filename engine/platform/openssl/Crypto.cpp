@@ -29,6 +29,20 @@ struct ContextFree {
 
 }  // namespace
 
+void Prepare() {
+    static const bool prepared = [] {
+        // One digest and one cipher of each kind the game runs find and cache the algorithms.
+        const std::uint8_t key[32] = {}, iv[16] = {}, block[16] = {};
+        std::array<std::uint8_t, 16> digest{};
+        Md5(block, sizeof block, digest);
+        std::vector<std::uint8_t> out;
+        for (AesMode mode : {AesMode::Ecb, AesMode::Cbc})
+            for (std::size_t size : {std::size_t{16}, std::size_t{24}, std::size_t{32}}) Aes(true, mode, key, size, iv, block, sizeof block, out);
+        return true;
+    }();
+    (void)prepared;
+}
+
 bool Md5(const void* data, std::size_t size, std::array<std::uint8_t, 16>& digest) {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;

@@ -122,6 +122,36 @@ TEST_F(PoseFixture, EventsFireOncePerLoopAndNeverForALeftOrSkippedClip) {
     EXPECT_EQ(anim->currentClip(), "Hold");
 }
 
+TEST_F(PoseFixture, APoseThatHoldsStillIsNotWrittenAgainUnlessThePartWasMoved) {
+    // Hold's keys never change and Hand has no track in it: after the switch, nothing moves.
+    anim->SetBool("Hold", true);
+    app.Step(0.02f);
+    app.Step(0.02f);
+    const std::uint64_t armStamp = arm->changeStamp(), handStamp = hand->changeStamp();
+    app.RunFor(0.5f, 0.02f);
+    EXPECT_EQ(arm->changeStamp(), armStamp);
+    EXPECT_EQ(hand->changeStamp(), handStamp);
+    // Something else turns the arm and shrinks the hand: the pose puts both back.
+    arm->SetLocalRotation(Quaternion::identity());
+    hand->SetLocalScale(Vector3(2, 2, 2.0001f));
+    app.Step(0.02f);
+    EXPECT_NEAR(ArmPitch(), -90, 0.1);
+    EXPECT_EQ(hand->localScale().z, 2);
+    // A clip that moves is written every frame, also where its time stands still again.
+    anim->SetBool("Hold", false);
+    anim->SetBool("Swing", true);
+    app.RunFor(0.3f, 0.02f);
+    const float pitch = ArmPitch();
+    anim->speed = 0;
+    const std::uint64_t held = arm->changeStamp();
+    app.RunFor(0.1f, 0.02f);
+    EXPECT_EQ(arm->changeStamp(), held);
+    EXPECT_EQ(ArmPitch(), pitch);
+    anim->speed = 1;
+    app.Step(0.02f);
+    EXPECT_GT(arm->changeStamp(), held);
+}
+
 TEST(PoseTrackJson, BadTracksNameFileAndPath) {
     const struct {
         const char* tracks;

@@ -1,6 +1,6 @@
 // Finding objects by type through the index of live components: the same answers, in the same
 // order, as a walk of the loaded scenes that casts every component, whatever the hierarchy went
-// through.
+// through; and the index's casts answer as dynamic_cast.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,7 +56,24 @@ void ExpectSameAsWalk(const std::string& when) {
     }
 }
 
+// The cast from the index answers as dynamic_cast, for every component and type asked.
+template <class T>
+void ExpectCastAsDynamicCast(const std::string& when) {
+    detail::ForEachLoadedObject(
+        [&](GameObject* go) {
+            for (auto& c : go->components())
+                EXPECT_EQ(detail::ComponentIndex::Cast<T>(c.get()), dynamic_cast<T*>(c.get())) << when;
+            return true;
+        },
+        true);
+}
+
 void ExpectAllSameAsWalk(const std::string& when) {
+    ExpectCastAsDynamicCast<Probe>(when);
+    ExpectCastAsDynamicCast<BlueProbe>(when);
+    ExpectCastAsDynamicCast<Marked>(when);
+    ExpectCastAsDynamicCast<Behaviour>(when);
+    ExpectCastAsDynamicCast<Transform>(when);
     ExpectSameAsWalk<Probe>(when);
     ExpectSameAsWalk<RedProbe>(when);
     ExpectSameAsWalk<BlueProbe>(when);

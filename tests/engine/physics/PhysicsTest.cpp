@@ -107,6 +107,12 @@ TEST_F(PhysicsTest, OverlapsFollowCreationOrderLayersTriggersAndActivity) {
               (std::vector<std::string>{"Wall", "Area"}));
     EXPECT_EQ(Names(Physics::OverlapSphere(c, 0.02f, LayerMask::GetMask({"Obstacle"}), false)),
               (std::vector<std::string>{"Wall"}));
+    // The buffer forms answer the same, into a buffer they clear first.
+    std::vector<Collider*> found = {nullptr};
+    Physics::OverlapSphere(c, 0.02f, found, LayerMask::GetMask({"Obstacle"}));
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"Wall", "Area"}));
+    Physics::OverlapCapsule(c, c + Vector3(0, 0.01f, 0), 0.02f, found, 1 << kHomie);
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"Mate"}));
     EXPECT_TRUE(Physics::CheckSphere(c, 0.02f, 1 << kHomie));
     EXPECT_FALSE(Physics::CheckSphere(c, 0.02f, 1 << 12));
 
@@ -348,6 +354,9 @@ TEST_F(PhysicsTest, NonFiniteQueriesAndPlacementsTakePartInNothing) {
     EXPECT_FALSE(Physics::Raycast({-1, 0, 0}, {1, 0, 0}, hit, nan));
     EXPECT_TRUE(Physics::OverlapCapsule({0, 0, 0}, {nan, 0, 0}, 0.01f).empty());
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, nan).empty());
+    std::vector<Collider*> found = {nullptr};
+    Physics::OverlapSphere({nan, 0, 0}, 0.1f, found);
+    EXPECT_TRUE(found.empty());
     EXPECT_FALSE(Physics::CheckCapsule({0, 0, 0}, {0, std::numeric_limits<float>::infinity(), 0}, 0.01f));
     EXPECT_FALSE(Physics::CheckSphere({nan, 0, 0}, 0.1f));
     ASSERT_EQ(warnings.size(), 1u);  // reported once

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "engine/app/HeadlessApp.h"
@@ -69,6 +70,26 @@ TEST_F(TimerTest, CompletionThatSwitchesOnAgainKeepsTheTimer) {
     app.RunFor(0.5f);
     EXPECT_EQ(rounds, 3);
     EXPECT_EQ(go->GetComponent<Timer>(), nullptr);  // the third completion did not restart it
+}
+
+TEST_F(TimerTest, ACallbackThatSetsNewCallbacksHandsOverToThem) {
+    // The callback that runs is replaced while it runs (its captures must survive the call);
+    // the new ones take the next ticks, and one that keeps its callbacks keeps firing.
+    Timer* timer = go->AddComponent<Timer>();
+    std::vector<std::string> calls;
+    const std::string first = "first, with a capture long enough to live on the heap";
+    timer->SwitchOn(0.25f, 0,
+                    [&, first](Timer* t) {
+                        calls.push_back(first);
+                        t->SwitchOn([&](Timer*) { calls.push_back("second"); }, nullptr);
+                        calls.push_back(first);  // still alive after the swap
+                    },
+                    nullptr);
+    app.RunFor(1.1f);
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], first);
+    EXPECT_EQ(calls[1], first);
+    for (size_t i = 2; i < calls.size(); ++i) EXPECT_EQ(calls[i], "second");
 }
 
 TEST_F(TimerTest, KeepsItselfWhenAutoDestroyIsOff) {

@@ -393,7 +393,13 @@ TEST_F(DebugConsoleTest, F1TogglesTheConsoleAndTheEnginePanelsMoveToF2) {
     tap(engine::KeyCode::F1);
     EXPECT_FALSE(console->shown());
     EXPECT_FALSE(engine::Gui::visible());
+    // With nothing of it on screen the GUI does no work at all.
+    const int drawn = engine::Gui::framesDrawn();
+    app.Step();
+    app.Step();
+    EXPECT_EQ(engine::Gui::framesDrawn(), drawn);
     tap(engine::KeyCode::F2);
+    EXPECT_GT(engine::Gui::framesDrawn(), drawn);
     EXPECT_TRUE(engine::Gui::visible());
     EXPECT_FALSE(console->shown());
     tap(engine::KeyCode::F1);
@@ -423,6 +429,9 @@ TEST_F(DebugConsoleTest, AReleaseBuildWithoutTheFlagRunsNoConsole) {
     EXPECT_TRUE(console->logInformations().empty());
     EXPECT_EQ(console->lastDrawnFrame(), -1);
     EXPECT_EQ(engine::Gui::toggleKey(), engine::KeyCode::F1);
+    const int drawn = engine::Gui::framesDrawn();
+    app.Step();
+    EXPECT_EQ(engine::Gui::framesDrawn(), drawn);  // the hidden GUI does not run
     DebugController::SetDebuggingPermitted(true);
 }
 
