@@ -2,12 +2,15 @@
 // game it needs the memory of; started again on the same data folder, it must go on from what
 // was saved (nothing lost, nothing counted twice) and still clear level 5.
 //
-// The delay is printed; STREETCREW_KILL_DELAY_MS=<ms> replays a failing run with the same one.
+// The delay is a random share of the wall time level 1 took in the same run (level 2 is longer),
+// so it falls inside level 2 however fast the build plays. It is printed;
+// STREETCREW_KILL_DELAY_MS=<ms> replays a failing run with the same one.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,8 +29,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLastLevel = 5;
-// Level 2 lasts some 15-30 s of wall time in the debug build; the kill falls inside its first part.
-constexpr int kLongestDelayMs = 12000;
 constexpr auto kRunLimit = std::chrono::minutes(12);
 
 // A running game whose standard output is read line by line as it comes.
@@ -152,10 +153,12 @@ Played Play(const fs::path& data, int levels) {
     return run;
 }
 
-int DelayMs() {
+// A fixed delay from the environment, else a random share of `levelOneMs`.
+int DelayMs(long long levelOneMs) {
     if (const char* fixed = std::getenv("STREETCREW_KILL_DELAY_MS"); fixed && *fixed) return std::atoi(fixed);
     std::random_device seed;
-    return std::uniform_int_distribution<int>(0, kLongestDelayMs)(seed);
+    const auto longest = static_cast<int>(std::max(1LL, levelOneMs));
+    return std::uniform_int_distribution<int>(0, longest)(seed);
 }
 
 TEST(KillAndResume, KilledInLevelTwoResumesFromTheSaveAndClearsLevelFive) {
@@ -165,8 +168,6 @@ TEST(KillAndResume, KilledInLevelTwoResumesFromTheSaveAndClearsLevelFive) {
     fs::create_directories(data);
 
     // First run: fresh folder, killed once level 2 is under way.
-    const int delay = DelayMs();
-    std::printf("killing the player %d ms into level 2 (replay: STREETCREW_KILL_DELAY_MS=%d)\n", delay, delay);
     std::string beforeKill, levelTwoStart;
     bool levelTwoCleared = false;
     {
@@ -174,13 +175,22 @@ TEST(KillAndResume, KilledInLevelTwoResumesFromTheSaveAndClearsLevelFive) {
                      "--data-dir", data.string()});
         ASSERT_TRUE(child.Started());
         const auto limit = Clock::now() + kRunLimit;
+        std::optional<Clock::time_point> levelOneStarted;
         while (auto line = child.NextLine(limit)) {
+            if (line->rfind("level 1 starts: ", 0) == 0) levelOneStarted = Clock::now();
             if (line->rfind("level 2 starts: ", 0) == 0) {
                 levelTwoStart = line->substr(16);
                 break;
             }
         }
         ASSERT_FALSE(levelTwoStart.empty()) << "level 2 never started:\n" << child.Output();
+        ASSERT_TRUE(levelOneStarted) << "level 1 never started:\n" << child.Output();
+        const auto levelOneMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *levelOneStarted).count();
+        const int delay = DelayMs(levelOneMs);
+        std::printf(
+            "level 1 took %lld ms; killing the player %d ms into level 2 (replay: STREETCREW_KILL_DELAY_MS=%d)\n",
+            static_cast<long long>(levelOneMs), delay, delay);
         const auto killAt = Clock::now() + std::chrono::milliseconds(delay);
         while (auto line = child.NextLine(killAt))
             if (line->rfind("level 2 cleared", 0) == 0) levelTwoCleared = true;
