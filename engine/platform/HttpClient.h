@@ -107,6 +107,9 @@ private:
     static void Stop(HttpRequest& request);
     // When the request time-out of a request in flight runs out; never before it is connected.
     static std::chrono::steady_clock::time_point Deadline(const HttpRequest& request);
+    // Runs the callbacks of finished requests, once each; a callback may finish or start others,
+    // which land in `done` again and are reported in the same call.
+    static void ReportFinished(std::vector<std::shared_ptr<HttpRequest>>& done);
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 // What a request is, whichever transport carries it: its state names, creation, sending once,
-// aborting. The transports (curl on the desktop, the page's fetch in the browser) live in their
+// aborting, reporting. The transports (curl on the desktop, the page's fetch in the browser) live in their
 // backend folders and give HttpClient::Start and HttpClient::Stop.
 #include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
 #include "engine/platform/HttpClient.h"
+
+#include <exception>
 
 namespace engine {
 
@@ -58,6 +61,23 @@ void HttpRequest::Abort() {
 
 bool HttpRequest::IsDone() const {
     return state_ != HttpRequestState::Initial && state_ != HttpRequestState::Processing;
+}
+
+void HttpClient::ReportFinished(std::vector<std::shared_ptr<HttpRequest>>& done) {
+    while (!done.empty()) {
+        auto batch = std::move(done);
+        done.clear();
+        for (auto& request : batch) {
+            if (request->reported_) continue;
+            request->reported_ = true;
+            if (!request->onFinished_) continue;
+            try {
+                request->onFinished_(*request, request->response_.get());
+            } catch (const std::exception& e) {
+                Log::Error(std::string("HttpRequest finished callback failed: ") + e.what());
+            }
+        }
+    }
 }
 
 }  // namespace engine

@@ -323,20 +323,7 @@ void HttpClient::Poll() {
         Land(s, result.id);
     }
 
-    while (!s.done.empty()) {
-        auto batch = std::move(s.done);
-        s.done.clear();
-        for (auto& request : batch) {
-            if (request->reported_) continue;
-            request->reported_ = true;
-            if (!request->onFinished_) continue;
-            try {
-                request->onFinished_(*request, request->response_.get());
-            } catch (const std::exception& e) {
-                Log::Error(std::string("HttpRequest finished callback failed: ") + e.what());
-            }
-        }
-    }
+    ReportFinished(s.done);
 }
 
 void HttpClient::Shutdown() {
